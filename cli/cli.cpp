@@ -1,0 +1,76 @@
+#include "cli.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "command.h"
+#include "exit_codes.h"
+
+namespace kelm::cli {
+namespace {
+
+constexpr std::string_view kDefaultCommand = "size";
+
+void printOverview(std::ostream& out) {
+  out << "Usage: kelm <command> [options]\n\n"
+         "Kelm designs print-ready identity codes. Commands:\n";
+  for (const Command& c : commands()) {
+    out << "  " << c.name << std::string(10 - std::min<std::size_t>(c.name.size(), 9), ' ')
+        << c.summary << "\n";
+  }
+  out << "\nRun 'kelm <command> --help' for a command's options.\n";
+}
+
+void printHelp(const Command& c, std::ostream& out) {
+  out << "Usage: kelm " << c.name << " " << c.usage << "\n\n" << c.description << "\n";
+  if (c.options.empty()) return;
+  out << "\nOptions:\n";
+  for (const OptionSpec& o : c.options) {
+    std::string names(o.name);
+    if (!o.shortName.empty()) names = std::string(o.shortName) + ", " + names;
+    out << "  " << names << std::string(names.size() < 22 ? 22 - names.size() : 1, ' ') << o.help
+        << "\n";
+  }
+}
+
+}  // namespace
+
+int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  std::vector<std::string> rest = args;
+  std::string name(kDefaultCommand);
+  if (!rest.empty() && (rest.front() == "--help" || rest.front() == "-h" || rest.front() == "help")) {
+    printOverview(out);
+    return kExitOk;
+  }
+  if (!rest.empty() && !rest.front().empty() && rest.front()[0] != '-') {
+    name = rest.front();
+    rest.erase(rest.begin());
+  }
+  const auto& all = commands();
+  const auto command =
+      std::find_if(all.begin(), all.end(), [&](const Command& c) { return c.name == name; });
+  if (command == all.end()) {
+    err << "kelm: unknown command '" << name << "' (see 'kelm --help')\n";
+    return kExitUsage;
+  }
+  if (std::find(rest.begin(), rest.end(), "--help") != rest.end() ||
+      std::find(rest.begin(), rest.end(), "-h") != rest.end()) {
+    printHelp(*command, out);
+    return kExitOk;
+  }
+  try {
+    const Arguments parsed = Arguments::parse(rest, command->options, command->maxPositionals);
+    Streams streams{out, err};
+    return command->run(parsed, streams);
+  } catch (const UsageError& e) {
+    err << "kelm " << name << ": " << e.what() << "\n";
+    return kExitUsage;
+  }
+}
+
+const std::vector<Command>& commands() {
+  static const std::vector<Command> all{sizeCommand()};
+  return all;
+}
+
+}  // namespace kelm::cli

@@ -1,0 +1,32 @@
+#include "command.h"
+#include "exit_codes.h"
+#include "report_output.h"
+#include "state/derived_values.h"
+#include "state/size_report.h"
+
+namespace kelm::cli {
+
+Command sizeCommand() {
+  return Command{
+      .name = "size",
+      .summary = "print the size readout of the workspace",
+      .usage = "[--json]",
+      .description = "Prints how large the design prints: the outer size in mm, inches and dots, "
+                     "the symbol chosen,\nthe bytes used, the logo budget and every warning.",
+      .options = {{.name = "--json", .help = "print one JSON object instead of text lines"}},
+      .maxPositionals = 0,
+      .run =
+          [](const Arguments& args, Streams& io) {
+            const AppSettings settings;
+            const SizeReport report = singleCodeReport(singleSizeFor(settings));
+            if (args.has("--json")) {
+              writeReportJson(report, io.out);
+            } else {
+              writeReportText(report, io.out);
+            }
+            return kExitOk;
+          },
+  };
+}
+
+}  // namespace kelm::cli

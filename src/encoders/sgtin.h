@@ -1,0 +1,34 @@
+// Serialised GTIN written as a GS1 element string, a GS1 Digital Link or an EPC Tag URI.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kelm {
+
+class Sgtin {
+ public:
+  // Normalises the GTIN first (its errors come first), then refuses an empty serial.
+  Sgtin(std::string_view gtin, std::string serial);
+
+  const std::string& gtin() const { return gtin_; }
+  const std::string& serial() const { return serial_; }
+
+  // "(01)" + GTIN-14 + "(21)" + serial.
+  std::string toElementString() const;
+  // domain + "/01/" + GTIN-14 + "/21/" + the percent-encoded serial.
+  std::string toDigitalLink(std::string_view domain) const;
+  // "urn:epc:id:sgtin:" + company prefix + "." + item reference + "." + serial.
+  std::string toEpcTagUri(std::int64_t companyPrefixLength) const;
+
+ private:
+  std::string gtin_;
+  std::string serial_;
+};
+
+// A Digital Link path value: unreserved bytes (A–Z a–z 0–9 - . _) as they are, every other
+// byte as %XX with uppercase hex digits.
+std::string percentEncodePathValue(std::string_view text);
+
+}  // namespace kelm

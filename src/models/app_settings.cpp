@@ -1,0 +1,49 @@
+#include "models/app_settings.h"
+
+namespace kelm {
+
+AppSettings AppSettings::copyWith(const Changes& c) const {
+  AppSettings next = *this;
+  if (c.mode) next.mode = *c.mode;
+  if (c.oneDSymbology) next.oneDSymbology = *c.oneDSymbology;
+  if (c.twoDSymbology) next.twoDSymbology = *c.twoDSymbology;
+  if (c.data) next.data = *c.data;
+  if (c.ecLevel) next.ecLevel = *c.ecLevel;
+  if (c.dpi) next.dpi = *c.dpi;
+  if (c.xDimensionMm) next.xDimensionMm = *c.xDimensionMm;
+  if (c.barHeightMm) next.barHeightMm = *c.barHeightMm;
+  if (c.logoSideMm) next.logoSideMm = *c.logoSideMm;
+  if (c.logoEcBudget) next.logoEcBudget = *c.logoEcBudget;
+  if (c.logoImagePath) next.logoImagePath = *c.logoImagePath;
+  if (c.arrangement) next.arrangement = *c.arrangement;
+  if (c.labelGapMm) next.labelGapMm = *c.labelGapMm;
+  if (c.labelPaddingMm) next.labelPaddingMm = *c.labelPaddingMm;
+  if (c.batchPrefix) next.batchPrefix = *c.batchPrefix;
+  if (c.batchStart) next.batchStart = *c.batchStart;
+  if (c.batchCount) next.batchCount = *c.batchCount;
+  if (c.batchPadding) next.batchPadding = *c.batchPadding;
+  if (c.batchColumns) next.batchColumns = *c.batchColumns;
+  if (c.pageFormat) next.pageFormat = *c.pageFormat;
+  return next;
+}
+
+Symbology AppSettings::activeSymbology() const {
+  return hasTwoD(mode) ? twoDSymbology : oneDSymbology;
+}
+
+std::optional<std::string> AppSettings::resolved() const { return data.resolve().payload; }
+
+EncodeConfig AppSettings::singleConfig() const {
+  return EncodeConfig{
+      .symbology = activeSymbology(),
+      .data = resolved().value_or(std::string()),
+      .ecLevel = ecLevel,
+      .dpi = dpi,
+      .xDimensionMm = xDimensionMm,
+      .barHeightMm = barHeightMm,
+      .logoSideMm = logoSideMm,
+      .logoEcBudget = logoEcBudget,
+  };
+}
+
+}  // namespace kelm

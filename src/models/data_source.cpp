@@ -1,0 +1,60 @@
+#include "models/data_source.h"
+
+#include "encoders/nsn.h"
+#include "encoders/sgtin.h"
+#include "models/errors.h"
+
+namespace kelm {
+
+DataSourceInput DataSourceInput::copyWith(const Changes& c) const {
+  DataSourceInput next = *this;
+  if (c.kind) next.kind = *c.kind;
+  if (c.rawText) next.rawText = *c.rawText;
+  if (c.gtin) next.gtin = *c.gtin;
+  if (c.serial) next.serial = *c.serial;
+  if (c.sgtinFormat) next.sgtinFormat = *c.sgtinFormat;
+  if (c.companyPrefixLength) next.companyPrefixLength = *c.companyPrefixLength;
+  if (c.digitalLinkDomain) next.digitalLinkDomain = *c.digitalLinkDomain;
+  if (c.nsn) next.nsn = *c.nsn;
+  return next;
+}
+
+std::string DataSourceInput::sgtinPayload(const std::string& serialText,
+                                          SgtinFormat format) const {
+  const Sgtin sgtin(gtin, serialText);
+  switch (format) {
+    case SgtinFormat::elementString: return sgtin.toElementString();
+    case SgtinFormat::digitalLink: return sgtin.toDigitalLink(digitalLinkDomain);
+    case SgtinFormat::epcTagUri: return sgtin.toEpcTagUri(companyPrefixLength);
+  }
+  return sgtin.toElementString();
+}
+
+Resolution DataSourceInput::resolve() const {
+  try {
+    switch (kind) {
+      case DataSourceKind::rawText:
+        if (rawText.empty()) return Resolution::failure("Enter some text to encode");
+        return Resolution::ok(rawText);
+      case DataSourceKind::sgtin: return Resolution::ok(sgtinPayload(serial, sgtinFormat));
+      case DataSourceKind::nsn: return Resolution::ok(Nsn(nsn).digits());
+    }
+  } catch (const FormatError& e) {
+    return Resolution::failure(e.what());
+  } catch (const ArgumentError& e) {
+    return Resolution::failure(e.what());
+  }
+  return Resolution::failure("Unknown data source");
+}
+
+std::string DataSourceInput::encodeWith(const std::string& serialText,
+                                        std::optional<SgtinFormat> format) const {
+  switch (kind) {
+    case DataSourceKind::nsn: return serialText;
+    case DataSourceKind::rawText: return rawText + serialText;
+    case DataSourceKind::sgtin: return sgtinPayload(serialText, format.value_or(sgtinFormat));
+  }
+  return serialText;
+}
+
+}  // namespace kelm

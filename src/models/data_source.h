@@ -1,0 +1,64 @@
+// What a code encodes: free text, an SGTIN in one of three syntaxes, or a NATO Stock Number.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "models/symbology.h"
+
+namespace kelm {
+
+// Either the payload to encode or the message saying why there is none.
+struct Resolution {
+  std::optional<std::string> payload;
+  std::optional<std::string> error;
+
+  static Resolution ok(std::string text) { return {std::move(text), std::nullopt}; }
+  static Resolution failure(std::string message) { return {std::nullopt, std::move(message)}; }
+  bool isOk() const { return payload.has_value(); }
+  bool operator==(const Resolution&) const = default;
+};
+
+inline constexpr std::string_view kDefaultDigitalLinkDomain = "https://id.gs1.org";
+inline constexpr std::string_view kDefaultRawText = "https://example.com";
+
+struct DataSourceInput {
+  DataSourceKind kind = DataSourceKind::sgtin;
+  std::string rawText{kDefaultRawText};
+  std::string gtin = "80614141123458";
+  std::string serial = "6789";
+  SgtinFormat sgtinFormat = SgtinFormat::digitalLink;
+  std::int64_t companyPrefixLength = 7;
+  std::string digitalLinkDomain{kDefaultDigitalLinkDomain};
+  std::string nsn = "9515-00-003-6945";
+
+  // Fields to change; an absent one keeps its value.
+  struct Changes {
+    std::optional<DataSourceKind> kind;
+    std::optional<std::string> rawText;
+    std::optional<std::string> gtin;
+    std::optional<std::string> serial;
+    std::optional<SgtinFormat> sgtinFormat;
+    std::optional<std::int64_t> companyPrefixLength;
+    std::optional<std::string> digitalLinkDomain;
+    std::optional<std::string> nsn;
+  };
+  DataSourceInput copyWith(const Changes& changes) const;
+
+  // The payload of the single code; validation failures become the message.
+  Resolution resolve() const;
+
+  // The payload for one generated serial. Validation failures propagate as FormatError or
+  // ArgumentError.
+  std::string encodeWith(const std::string& serial,
+                         std::optional<SgtinFormat> format = std::nullopt) const;
+
+  bool operator==(const DataSourceInput&) const = default;
+
+ private:
+  std::string sgtinPayload(const std::string& serialText, SgtinFormat format) const;
+};
+
+}  // namespace kelm

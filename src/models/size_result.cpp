@@ -1,0 +1,34 @@
+#include "models/size_result.h"
+
+#include "models/number_format.h"
+
+namespace kelm {
+
+PhysicalSize PhysicalSize::fromDots(std::int64_t widthPx, std::int64_t heightPx, double dpi) {
+  return PhysicalSize{
+      .widthMm = static_cast<double>(widthPx) / dpi * 25.4,
+      .heightMm = static_cast<double>(heightPx) / dpi * 25.4,
+      .widthPx = widthPx,
+      .heightPx = heightPx,
+      .dpi = dpi,
+  };
+}
+
+PhysicalSize PhysicalSize::fromModules(std::int64_t widthModules, std::int64_t heightModules,
+                                       std::int64_t dotsPerModule, double dpi) {
+  return fromDots(widthModules * dotsPerModule, heightModules * dotsPerModule, dpi);
+}
+
+std::string PhysicalSize::mm() const {
+  return fixedDecimal(widthMm, 2) + " × " + fixedDecimal(heightMm, 2) + " mm";
+}
+
+std::string PhysicalSize::inch() const {
+  return fixedDecimal(widthInch(), 3) + " × " + fixedDecimal(heightInch(), 3) + " in";
+}
+
+std::string PhysicalSize::px() const {
+  return std::to_string(widthPx) + " × " + std::to_string(heightPx) + " px";
+}
+
+}  // namespace kelm

@@ -1,0 +1,60 @@
+// How large a symbol prints: whole printer dots first, millimetres derived from them.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kelm {
+
+struct PhysicalSize {
+  double widthMm = 0.0;
+  double heightMm = 0.0;
+  std::int64_t widthPx = 0;
+  std::int64_t heightPx = 0;
+  double dpi = 0.0;
+
+  // A size of whole dots; millimetres follow as dots ÷ dpi × 25.4.
+  static PhysicalSize fromDots(std::int64_t widthPx, std::int64_t heightPx, double dpi);
+  static PhysicalSize fromModules(std::int64_t widthModules, std::int64_t heightModules,
+                                  std::int64_t dotsPerModule, double dpi);
+
+  double widthInch() const { return widthMm / 25.4; }
+  double heightInch() const { return heightMm / 25.4; }
+  // "18.80 × 18.80 mm"
+  std::string mm() const;
+  // "0.740 × 0.740 in"
+  std::string inch() const;
+  // "222 × 222 px"
+  std::string px() const;
+
+  bool operator==(const PhysicalSize&) const = default;
+};
+
+struct LogoBudget {
+  double coverage = 0.0;  // logo area ÷ symbol area (quiet zone excluded)
+  double allowed = 0.0;   // the level's recovery × the budget share
+  double maxSafeMm = 0.0;  // logo side whose coverage equals `allowed`
+
+  // A coverage that is not a number counts as over budget.
+  bool withinBudget() const { return coverage <= allowed; }
+  bool operator==(const LogoBudget&) const = default;
+};
+
+struct SizeResult {
+  PhysicalSize physical;
+  std::string versionLabel;
+  std::int64_t byteCount = 0;
+  std::optional<std::int64_t> capacityBytes;
+  std::optional<LogoBudget> logo;
+  bool fits = true;
+  std::vector<std::string> warnings;
+  // False when the print parameters (resolution, X-dimension) give no physical size at all;
+  // `physical` is then zero and the readout shows "—".
+  bool measurable = true;
+
+  bool operator==(const SizeResult&) const = default;
+};
+
+}  // namespace kelm

@@ -1,0 +1,92 @@
+// The closed enumerations of the workspace, each value with its display label and predicates.
+// Value names (enumName) are also the form in which project files store them.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace kelm {
+
+enum class AppMode { oneD, oneDSerial, twoD, twoDSerial, combo, comboSerial };
+enum class Symbology { qrCode, dataMatrix, gs1_128, code128, code39, ean13, upcA };
+enum class QrEcLevel { low, medium, quartile, high };
+enum class LabelArrangement { stacked, sideBySide };
+enum class PageFormat { a4, letter };
+enum class DataSourceKind { rawText, sgtin, nsn };
+enum class SgtinFormat { elementString, digitalLink, epcTagUri };
+
+// Every value of each enumeration, in declaration order.
+template <class E>
+struct EnumValues;
+template <>
+struct EnumValues<AppMode> {
+  static constexpr std::array all{AppMode::oneD,       AppMode::oneDSerial, AppMode::twoD,
+                                  AppMode::twoDSerial, AppMode::combo,      AppMode::comboSerial};
+};
+template <>
+struct EnumValues<Symbology> {
+  static constexpr std::array all{Symbology::qrCode,  Symbology::dataMatrix, Symbology::gs1_128,
+                                  Symbology::code128, Symbology::code39,     Symbology::ean13,
+                                  Symbology::upcA};
+};
+template <>
+struct EnumValues<QrEcLevel> {
+  static constexpr std::array all{QrEcLevel::low, QrEcLevel::medium, QrEcLevel::quartile,
+                                  QrEcLevel::high};
+};
+template <>
+struct EnumValues<LabelArrangement> {
+  static constexpr std::array all{LabelArrangement::stacked, LabelArrangement::sideBySide};
+};
+template <>
+struct EnumValues<PageFormat> {
+  static constexpr std::array all{PageFormat::a4, PageFormat::letter};
+};
+template <>
+struct EnumValues<DataSourceKind> {
+  static constexpr std::array all{DataSourceKind::rawText, DataSourceKind::sgtin,
+                                  DataSourceKind::nsn};
+};
+template <>
+struct EnumValues<SgtinFormat> {
+  static constexpr std::array all{SgtinFormat::elementString, SgtinFormat::digitalLink,
+                                  SgtinFormat::epcTagUri};
+};
+
+// Stable identifiers ("twoD", "gs1_128", ...).
+std::string_view enumName(AppMode v);
+std::string_view enumName(Symbology v);
+std::string_view enumName(QrEcLevel v);
+std::string_view enumName(LabelArrangement v);
+std::string_view enumName(PageFormat v);
+std::string_view enumName(DataSourceKind v);
+std::string_view enumName(SgtinFormat v);
+
+// Texts the user sees.
+std::string_view label(AppMode v);
+std::string_view label(Symbology v);
+std::string_view label(QrEcLevel v);
+std::string_view label(LabelArrangement v);
+std::string_view label(PageFormat v);
+std::string_view label(DataSourceKind v);
+std::string_view label(SgtinFormat v);
+
+bool hasOneD(AppMode m);
+bool hasTwoD(AppMode m);
+bool isSerial(AppMode m);
+bool isCombo(AppMode m);
+
+bool is2D(Symbology s);
+int quietZoneModules(Symbology s);
+
+// Nominal fraction of the symbol that the level restores.
+double recovery(QrEcLevel l);
+// Column of the QR capacity table (declaration order).
+int levelIndex(QrEcLevel l);
+// "L · 7%" — how a level is offered to the user.
+std::string_view levelChoiceLabel(QrEcLevel l);
+
+double pageWidthMm(PageFormat p);
+double pageHeightMm(PageFormat p);
+
+}  // namespace kelm

@@ -1,0 +1,152 @@
+#include "sizing/sizer.h"
+
+#include <cmath>
+
+#include "models/number_format.h"
+#include "sizing/datamatrix_capacity.h"
+#include "sizing/dpi.h"
+#include "sizing/linear_metrics.h"
+#include "sizing/logo_ec.h"
+#include "sizing/qr_capacity.h"
+
+namespace kelm {
+namespace {
+
+double dotsToMm(std::int64_t dots, double dpi) { return static_cast<double>(dots) / dpi * 25.4; }
+
+std::string percentText(double fraction) { return fixedDecimal(fraction * 100, 1); }
+
+}  // namespace
+
+SizeResult Sizer::compute(const EncodeConfig& config) {
+  std::vector<std::string> problems;
+  if (!(std::isfinite(config.dpi) && config.dpi > 0)) {
+    problems.emplace_back("Resolution must be greater than 0 DPI.");
+  }
+  if (!(std::isfinite(config.xDimensionMm) && config.xDimensionMm > 0)) {
+    problems.emplace_back("X-dimension must be greater than 0 mm.");
+  }
+  if (!problems.empty()) return unmeasurable(config, std::move(problems));
+  return dispatch(config);
+}
+
+SizeResult Sizer::dispatch(const EncodeConfig& config) {
+  switch (config.symbology) {
+    case Symbology::qrCode: return qr(config);
+    case Symbology::dataMatrix: return dataMatrix(config);
+    default: return linear(config);
+  }
+}
+
+SizeResult Sizer::qr(const EncodeConfig& config) {
+  const std::int64_t bytes = config.byteCount();
+  const auto version = QrCapacity::minVersionForBytes(bytes, config.ecLevel);
+  if (!version) {
+    return overflow(config,
+                    "Data exceeds QR capacity at EC " + std::string(label(config.ecLevel)));
+  }
+  const std::int64_t dots = Dpi::moduleDots(config.xDimensionMm, config.dpi);
+  const int modules = QrCapacity::modules(*version);
+  const int outer = modules + 2 * quietZoneModules(Symbology::qrCode);
+
+  SizeResult result;
+  result.physical = PhysicalSize::fromModules(outer, outer, dots, config.dpi);
+  result.logo = logo(config, result.warnings, dotsToMm(modules * dots, config.dpi),
+                     recovery(config.ecLevel));
+  const std::string m = std::to_string(modules);
+  result.versionLabel =
+      "Version " + std::to_string(*version) + " · " + m + "×" + m + " modules";
+  result.byteCount = bytes;
+  result.capacityBytes = QrCapacity::byteCapacity(*version, config.ecLevel);
+  return result;
+}
+
+SizeResult Sizer::dataMatrix(const EncodeConfig& config) {
+  const std::int64_t bytes = config.byteCount();
+  const auto symbol = DataMatrixCapacity::minSizeForBytes(bytes);
+  if (!symbol) return overflow(config, "Data exceeds the largest Data Matrix symbol");
+  const std::int64_t dots = Dpi::moduleDots(config.xDimensionMm, config.dpi);
+  const int outer = symbol->size + 2 * quietZoneModules(Symbology::dataMatrix);
+  // ECC 200 has no selectable level; its fixed correction share stands in for the recovery.
+  const double share = static_cast<double>(symbol->eccCodewords) /
+                       static_cast<double>(symbol->eccCodewords + symbol->dataCodewords);
+
+  SizeResult result;
+  result.physical = PhysicalSize::fromModules(outer, outer, dots, config.dpi);
+  result.logo = logo(config, result.warnings, dotsToMm(dots * symbol->size, config.dpi), share);
+  result.warnings.push_back("Data Matrix correction is fixed at " +
+                            std::to_string(roundHalfAway(share * 100)) +
+                            "% (ECC 200) — not adjustable.");
+  const std::string s = std::to_string(symbol->size);
+  result.versionLabel = "Size " + s + "×" + s;
+  result.byteCount = bytes;
+  result.capacityBytes = symbol->byteCapacity();
+  return result;
+}
+
+SizeResult Sizer::linear(const EncodeConfig& config) {
+  const std::int64_t modules = LinearMetrics::moduleWidth(config.symbology, config.data);
+  const std::int64_t dots = Dpi::moduleDots(config.xDimensionMm, config.dpi);
+  const std::int64_t widthPx = dots * (modules + 2 * quietZoneModules(config.symbology));
+  const std::int64_t heightPx = Dpi::dots(config.barHeightMm, config.dpi);
+
+  SizeResult result;
+  result.physical = PhysicalSize::fromDots(widthPx, heightPx, config.dpi);
+  if (config.symbology != Symbology::ean13 && config.symbology != Symbology::upcA) {
+    result.warnings.emplace_back(
+        "Width is an estimate; the encoder's mode choices may shift it by a few modules.");
+  }
+  if (config.logoSideMm > 0) {
+    result.warnings.emplace_back(
+        "A logo must not overlap the bars of a 1D code — it is placed in the caption/quiet band "
+        "only.");
+  }
+  result.versionLabel = std::string(label(config.symbology)) + " · " + std::to_string(modules) +
+                        " modules wide";
+  result.byteCount = config.byteCount();
+  return result;
+}
+
+std::optional<LogoBudget> Sizer::logo(const EncodeConfig& config,
+                                      std::vector<std::string>& warnings, double symbolSideMm,
+                                      double recoveryFraction) {
+  if (!(config.logoSideMm > 0)) return std::nullopt;
+  const LogoBudget budget =
+      LogoEc::evaluate(config.logoSideMm, recoveryFraction, config.logoEcBudget, symbolSideMm);
+  if (!budget.withinBudget()) {
+    warnings.push_back("Logo covers " + percentText(budget.coverage) +
+                       "% of the symbol — over the " + percentText(budget.allowed) +
+                       "% budget. Max safe logo ≈ " + fixedDecimal(budget.maxSafeMm, 1) +
+                       " mm.");
+  }
+  return budget;
+}
+
+SizeResult Sizer::overflow(const EncodeConfig& config, const std::string& message) {
+  SizeResult result;
+  result.physical = PhysicalSize{.dpi = config.dpi};
+  result.versionLabel = "—";
+  result.byteCount = config.byteCount();
+  result.fits = false;
+  result.warnings.push_back(message);
+  return result;
+}
+
+SizeResult Sizer::unmeasurable(const EncodeConfig& config, std::vector<std::string> problems) {
+  // The symbol choice depends only on the payload, so it is still reported; every figure that
+  // would divide by the bad parameters is left out.
+  EncodeConfig probe = config;
+  probe.dpi = 300.0;
+  probe.xDimensionMm = 1.0;
+  probe.barHeightMm = 0.0;
+  if (is2D(config.symbology)) probe.logoSideMm = 0.0;  // its figures need the real dots
+  SizeResult result = dispatch(probe);
+  result.physical = PhysicalSize{.dpi = config.dpi};
+  result.logo.reset();
+  result.measurable = false;
+  problems.insert(problems.end(), result.warnings.begin(), result.warnings.end());
+  result.warnings = std::move(problems);
+  return result;
+}
+
+}  // namespace kelm

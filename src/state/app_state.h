@@ -1,0 +1,22 @@
+// The workspace's state container: the controller and the derived values around it.
+#pragma once
+
+#include <optional>
+
+#include "models/size_result.h"
+#include "state/app_controller.h"
+#include "state/reactive.h"
+
+namespace kelm {
+
+class AppState {
+ public:
+  AppState();
+  AppState(const AppState&) = delete;
+  AppState& operator=(const AppState&) = delete;
+
+  AppController appControllerProvider;
+  reactive::Derived<std::optional<SizeResult>> singleSizeProvider;
+};
+
+}  // namespace kelm

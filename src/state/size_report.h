@@ -1,0 +1,45 @@
+// What the size readout states for the current workspace, gathered by mode. The window's
+// readout and `kelm size` both show this.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "models/app_settings.h"
+#include "models/size_result.h"
+
+namespace kelm {
+
+struct LogoLine {
+  bool ok = false;
+  std::string text;
+  bool operator==(const LogoLine&) const = default;
+};
+
+struct SizeReport {
+  std::optional<PhysicalSize> size;  // none shows "—"
+  std::string description = "—";
+  std::optional<std::int64_t> byteCount;
+  std::optional<std::int64_t> capacityBytes;
+  std::optional<LogoLine> logoLine;
+  std::vector<std::string> warnings;
+
+  // The size's `mm` text, or "—".
+  std::string sizeText() const;
+  // "0.740 × 0.740 in   ·   222 × 222 px @ 300 DPI", or empty without a size.
+  std::string detailText() const;
+  // "44 / 62 bytes used", "26 bytes", or empty without a byte count.
+  std::string byteText() const;
+  // "✓ …" or "✗ …", or empty without a logo line.
+  std::string logoText() const;
+};
+
+// Within budget when coverage ≤ allowed; none without logo figures.
+std::optional<LogoLine> logoLineFor(const SizeResult& result);
+
+// The report of a single code (modes `oneD` and `twoD`).
+SizeReport singleCodeReport(const std::optional<SizeResult>& single);
+
+}  // namespace kelm
