@@ -13,12 +13,18 @@ using kelm::Symbology;
 
 std::string payloadFor(Symbology s) {
   switch (s) {
-    case Symbology::gs1_128: return "(01)80614141123458(21)6789";
-    case Symbology::code128: return "ABC-12345678";
-    case Symbology::code39: return "KELM-0042";
-    case Symbology::ean13: return "4006381333931";
-    case Symbology::upcA: return "036000291452";
-    default: return "https://id.gs1.org/01/80614141123458/21/6789";
+    case Symbology::gs1_128:
+      return "(01)80614141123458(21)6789";
+    case Symbology::code128:
+      return "ABC-12345678";
+    case Symbology::code39:
+      return "KELM-0042";
+    case Symbology::ean13:
+      return "4006381333931";
+    case Symbology::upcA:
+      return "036000291452";
+    default:
+      return "https://id.gs1.org/01/80614141123458/21/6789";
   }
 }
 
@@ -28,7 +34,8 @@ void BM_SizerCompute(benchmark::State& state) {
   config.symbology = symbology;
   config.data = payloadFor(symbology);
   state.SetLabel(std::string(kelm::label(symbology)));
-  for (auto _ : state) benchmark::DoNotOptimize(kelm::Sizer::compute(config));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(kelm::Sizer::compute(config));
 }
 BENCHMARK(BM_SizerCompute)->DenseRange(0, 6);
 
@@ -36,7 +43,8 @@ void BM_Resolve(benchmark::State& state) {
   DataSourceInput input;
   input.kind = static_cast<DataSourceKind>(state.range(0));
   state.SetLabel(std::string(kelm::label(input.kind)));
-  for (auto _ : state) benchmark::DoNotOptimize(input.resolve());
+  for (auto _ : state)
+    benchmark::DoNotOptimize(input.resolve());
 }
 BENCHMARK(BM_Resolve)->DenseRange(0, 2);
 
@@ -44,7 +52,8 @@ void BM_ResolveSgtinFormats(benchmark::State& state) {
   DataSourceInput input;
   input.sgtinFormat = static_cast<kelm::SgtinFormat>(state.range(0));
   state.SetLabel(std::string(kelm::label(input.sgtinFormat)));
-  for (auto _ : state) benchmark::DoNotOptimize(input.resolve());
+  for (auto _ : state)
+    benchmark::DoNotOptimize(input.resolve());
 }
 BENCHMARK(BM_ResolveSgtinFormats)->DenseRange(0, 2);
 

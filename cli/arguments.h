@@ -16,7 +16,7 @@ class UsageError : public std::runtime_error {
 };
 
 struct OptionSpec {
-  std::string_view name;      // "--json"
+  std::string_view name;       // "--json"
   std::string_view shortName;  // "-o" or empty
   bool takesValue = false;
   bool repeatable = false;

@@ -10,7 +10,8 @@ void writeReportText(const SizeReport& report, std::ostream& out) {
        {report.detailText(), report.description, report.byteText(), report.logoText()}) {
     if (!line.empty()) out << line << "\n";
   }
-  for (const std::string& warning : report.warnings) out << "⚠  " << warning << "\n";
+  for (const std::string& warning : report.warnings)
+    out << "⚠  " << warning << "\n";
 }
 
 void writeReportJson(const SizeReport& report, std::ostream& out) {
@@ -18,9 +19,10 @@ void writeReportJson(const SizeReport& report, std::ostream& out) {
   Json json = Json::object();
   if (report.size) {
     const PhysicalSize& s = *report.size;
-    json["size"] = Json{{"widthMm", s.widthMm},   {"heightMm", s.heightMm}, {"widthPx", s.widthPx},
-                        {"heightPx", s.heightPx}, {"dpi", s.dpi},           {"mm", s.mm()},
-                        {"inch", s.inch()},       {"px", s.px()}};
+    json["size"] = Json{{"widthMm", s.widthMm}, {"heightMm", s.heightMm},
+                        {"widthPx", s.widthPx}, {"heightPx", s.heightPx},
+                        {"dpi", s.dpi},         {"mm", s.mm()},
+                        {"inch", s.inch()},     {"px", s.px()}};
   } else {
     json["size"] = nullptr;
   }

@@ -11,8 +11,9 @@ Command sizeCommand() {
       .name = "size",
       .summary = "print the size readout of the workspace",
       .usage = "[--json]",
-      .description = "Prints how large the design prints: the outer size in mm, inches and dots, "
-                     "the symbol chosen,\nthe bytes used, the logo budget and every warning.",
+      .description =
+          "Prints how large the design prints: the outer size in mm, inches and dots, "
+          "the symbol chosen,\nthe bytes used, the logo budget and every warning.",
       .options = {{.name = "--json", .help = "print one JSON object instead of text lines"}},
       .maxPositionals = 0,
       .run =

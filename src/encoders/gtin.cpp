@@ -34,8 +34,7 @@ std::string Gtin::normalize14(std::string_view text) {
   if (!isAllDigits(trimmed)) throw FormatError("GTIN must be numeric", trimmed);
   const std::size_t n = trimmed.size();
   if (n != 8 && n != 12 && n != 13 && n != 14) {
-    throw FormatError("GTIN must be 8, 12, 13 or 14 digits", trimmed,
-                      static_cast<std::int64_t>(n));
+    throw FormatError("GTIN must be 8, 12, 13 or 14 digits", trimmed, static_cast<std::int64_t>(n));
   }
   if (!isValid(trimmed)) throw FormatError("GTIN check digit is invalid", trimmed);
   return std::string(14 - n, '0') + trimmed;

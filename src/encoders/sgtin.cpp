@@ -10,7 +10,9 @@ Sgtin::Sgtin(std::string_view gtin, std::string serial)
   if (serial_.empty()) throw FormatError("SGTIN serial must not be empty", serial_);
 }
 
-std::string Sgtin::toElementString() const { return "(01)" + gtin_ + "(21)" + serial_; }
+std::string Sgtin::toElementString() const {
+  return "(01)" + gtin_ + "(21)" + serial_;
+}
 
 std::string Sgtin::toDigitalLink(std::string_view domain) const {
   if (!domain.empty() && domain.back() == '/') domain.remove_suffix(1);
@@ -19,8 +21,8 @@ std::string Sgtin::toDigitalLink(std::string_view domain) const {
 
 std::string Sgtin::toEpcTagUri(std::int64_t companyPrefixLength) const {
   if (companyPrefixLength < 6 || companyPrefixLength > 12) {
-    throw ArgumentError("GS1 Company Prefix length must be between 6 and 12",
-                        "companyPrefixLength", companyPrefixLength);
+    throw ArgumentError("GS1 Company Prefix length must be between 6 and 12", "companyPrefixLength",
+                        companyPrefixLength);
   }
   const auto length = static_cast<std::size_t>(companyPrefixLength);
   const std::string companyPrefix = gtin_.substr(1, length);

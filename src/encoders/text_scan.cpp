@@ -47,7 +47,8 @@ bool isWhitespaceAt(std::string_view text, std::size_t pos, std::size_t& length)
 
 std::string_view trimWhitespace(std::string_view text) {
   std::size_t start = 0, len = 0;
-  while (start < text.size() && isWhitespaceAt(text, start, len)) start += len;
+  while (start < text.size() && isWhitespaceAt(text, start, len))
+    start += len;
   std::size_t end = start;
   // Find the end of the last non-space character.
   for (std::size_t pos = start; pos < text.size();) {
@@ -55,7 +56,8 @@ std::string_view trimWhitespace(std::string_view text) {
       pos += len;
     } else {
       ++pos;
-      while (pos < text.size() && (static_cast<unsigned char>(text[pos]) & 0xC0) == 0x80) ++pos;
+      while (pos < text.size() && (static_cast<unsigned char>(text[pos]) & 0xC0) == 0x80)
+        ++pos;
       end = pos;
     }
   }

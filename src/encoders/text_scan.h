@@ -5,7 +5,9 @@
 
 namespace kelm {
 
-inline bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+inline bool isAsciiDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // White space as the identifier fields understand it: ASCII blanks and controls plus the
 // Unicode spaces a paste may bring (NBSP, the U+2000 block, line/paragraph separators, ideographic

@@ -31,7 +31,9 @@ Symbology AppSettings::activeSymbology() const {
   return hasTwoD(mode) ? twoDSymbology : oneDSymbology;
 }
 
-std::optional<std::string> AppSettings::resolved() const { return data.resolve().payload; }
+std::optional<std::string> AppSettings::resolved() const {
+  return data.resolve().payload;
+}
 
 EncodeConfig AppSettings::singleConfig() const {
   return EncodeConfig{

@@ -19,13 +19,15 @@ DataSourceInput DataSourceInput::copyWith(const Changes& c) const {
   return next;
 }
 
-std::string DataSourceInput::sgtinPayload(const std::string& serialText,
-                                          SgtinFormat format) const {
+std::string DataSourceInput::sgtinPayload(const std::string& serialText, SgtinFormat format) const {
   const Sgtin sgtin(gtin, serialText);
   switch (format) {
-    case SgtinFormat::elementString: return sgtin.toElementString();
-    case SgtinFormat::digitalLink: return sgtin.toDigitalLink(digitalLinkDomain);
-    case SgtinFormat::epcTagUri: return sgtin.toEpcTagUri(companyPrefixLength);
+    case SgtinFormat::elementString:
+      return sgtin.toElementString();
+    case SgtinFormat::digitalLink:
+      return sgtin.toDigitalLink(digitalLinkDomain);
+    case SgtinFormat::epcTagUri:
+      return sgtin.toEpcTagUri(companyPrefixLength);
   }
   return sgtin.toElementString();
 }
@@ -36,8 +38,10 @@ Resolution DataSourceInput::resolve() const {
       case DataSourceKind::rawText:
         if (rawText.empty()) return Resolution::failure("Enter some text to encode");
         return Resolution::ok(rawText);
-      case DataSourceKind::sgtin: return Resolution::ok(sgtinPayload(serial, sgtinFormat));
-      case DataSourceKind::nsn: return Resolution::ok(Nsn(nsn).digits());
+      case DataSourceKind::sgtin:
+        return Resolution::ok(sgtinPayload(serial, sgtinFormat));
+      case DataSourceKind::nsn:
+        return Resolution::ok(Nsn(nsn).digits());
     }
   } catch (const FormatError& e) {
     return Resolution::failure(e.what());
@@ -50,9 +54,12 @@ Resolution DataSourceInput::resolve() const {
 std::string DataSourceInput::encodeWith(const std::string& serialText,
                                         std::optional<SgtinFormat> format) const {
   switch (kind) {
-    case DataSourceKind::nsn: return serialText;
-    case DataSourceKind::rawText: return rawText + serialText;
-    case DataSourceKind::sgtin: return sgtinPayload(serialText, format.value_or(sgtinFormat));
+    case DataSourceKind::nsn:
+      return serialText;
+    case DataSourceKind::rawText:
+      return rawText + serialText;
+    case DataSourceKind::sgtin:
+      return sgtinPayload(serialText, format.value_or(sgtinFormat));
   }
   return serialText;
 }

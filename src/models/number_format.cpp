@@ -9,7 +9,7 @@ namespace kelm {
 
 std::int64_t roundHalfAway(double value) {
   if (std::isnan(value)) return 0;
-  const double rounded = std::round(value);  // halves away from zero
+  const double rounded = std::round(value);       // halves away from zero
   constexpr double kMax = 9.2233720368547748e18;  // 2^63, the first value beyond int64
   if (rounded >= kMax) return std::numeric_limits<std::int64_t>::max();
   if (rounded < -kMax) return std::numeric_limits<std::int64_t>::min();

@@ -33,8 +33,8 @@ struct PhysicalSize {
 };
 
 struct LogoBudget {
-  double coverage = 0.0;  // logo area ÷ symbol area (quiet zone excluded)
-  double allowed = 0.0;   // the level's recovery × the budget share
+  double coverage = 0.0;   // logo area ÷ symbol area (quiet zone excluded)
+  double allowed = 0.0;    // the level's recovery × the budget share
   double maxSafeMm = 0.0;  // logo side whose coverage equals `allowed`
 
   // A coverage that is not a number counts as over budget.

@@ -14,6 +14,8 @@ std::int64_t Dpi::moduleDots(double mm, double dpi) {
   return std::clamp<std::int64_t>(dots(mm, dpi), 1, kMaxModuleDots);
 }
 
-std::int64_t Dpi::dots(double mm, double dpi) { return roundHalfAway(mm / 25.4 * dpi); }
+std::int64_t Dpi::dots(double mm, double dpi) {
+  return roundHalfAway(mm / 25.4 * dpi);
+}
 
 }  // namespace kelm

@@ -13,12 +13,16 @@ std::int64_t LinearMetrics::moduleWidth(Symbology symbology, std::string_view pa
   const auto n = static_cast<std::int64_t>(utf::utf16Length(payload));
   switch (symbology) {
     case Symbology::code128:
-    case Symbology::gs1_128: return code128(payload);
-    case Symbology::code39: return n * 14 + 27;
+    case Symbology::gs1_128:
+      return code128(payload);
+    case Symbology::code39:
+      return n * 14 + 27;
     case Symbology::ean13:
-    case Symbology::upcA: return 95;
+    case Symbology::upcA:
+      return 95;
     case Symbology::qrCode:
-    case Symbology::dataMatrix: break;
+    case Symbology::dataMatrix:
+      break;
   }
   throw ArgumentError(std::string(label(symbology)) + " is not 1D", "symbology");
 }
@@ -26,9 +30,9 @@ std::int64_t LinearMetrics::moduleWidth(Symbology symbology, std::string_view pa
 std::int64_t LinearMetrics::code128(std::string_view payload) {
   // 11 modules per symbol character, 35 for start, check and the 13-module stop; an all-digit
   // payload packs two digits per character.
-  const bool allDigits = !payload.empty() && std::all_of(payload.begin(), payload.end(), [](char c) {
-    return c >= '0' && c <= '9';
-  });
+  const bool allDigits =
+      !payload.empty() &&
+      std::all_of(payload.begin(), payload.end(), [](char c) { return c >= '0' && c <= '9'; });
   const auto n = static_cast<std::int64_t>(utf::utf16Length(payload));
   return (allDigits ? (n + 1) / 2 : n) * 11 + 35;
 }

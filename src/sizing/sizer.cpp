@@ -12,9 +12,13 @@
 namespace kelm {
 namespace {
 
-double dotsToMm(std::int64_t dots, double dpi) { return static_cast<double>(dots) / dpi * 25.4; }
+double dotsToMm(std::int64_t dots, double dpi) {
+  return static_cast<double>(dots) / dpi * 25.4;
+}
 
-std::string percentText(double fraction) { return fixedDecimal(fraction * 100, 1); }
+std::string percentText(double fraction) {
+  return fixedDecimal(fraction * 100, 1);
+}
 
 }  // namespace
 
@@ -32,9 +36,12 @@ SizeResult Sizer::compute(const EncodeConfig& config) {
 
 SizeResult Sizer::dispatch(const EncodeConfig& config) {
   switch (config.symbology) {
-    case Symbology::qrCode: return qr(config);
-    case Symbology::dataMatrix: return dataMatrix(config);
-    default: return linear(config);
+    case Symbology::qrCode:
+      return qr(config);
+    case Symbology::dataMatrix:
+      return dataMatrix(config);
+    default:
+      return linear(config);
   }
 }
 
@@ -42,8 +49,7 @@ SizeResult Sizer::qr(const EncodeConfig& config) {
   const std::int64_t bytes = config.byteCount();
   const auto version = QrCapacity::minVersionForBytes(bytes, config.ecLevel);
   if (!version) {
-    return overflow(config,
-                    "Data exceeds QR capacity at EC " + std::string(label(config.ecLevel)));
+    return overflow(config, "Data exceeds QR capacity at EC " + std::string(label(config.ecLevel)));
   }
   const std::int64_t dots = Dpi::moduleDots(config.xDimensionMm, config.dpi);
   const int modules = QrCapacity::modules(*version);
@@ -51,11 +57,10 @@ SizeResult Sizer::qr(const EncodeConfig& config) {
 
   SizeResult result;
   result.physical = PhysicalSize::fromModules(outer, outer, dots, config.dpi);
-  result.logo = logo(config, result.warnings, dotsToMm(modules * dots, config.dpi),
-                     recovery(config.ecLevel));
+  result.logo =
+      logo(config, result.warnings, dotsToMm(modules * dots, config.dpi), recovery(config.ecLevel));
   const std::string m = std::to_string(modules);
-  result.versionLabel =
-      "Version " + std::to_string(*version) + " · " + m + "×" + m + " modules";
+  result.versionLabel = "Version " + std::to_string(*version) + " · " + m + "×" + m + " modules";
   result.byteCount = bytes;
   result.capacityBytes = QrCapacity::byteCapacity(*version, config.ecLevel);
   return result;
@@ -101,8 +106,8 @@ SizeResult Sizer::linear(const EncodeConfig& config) {
         "A logo must not overlap the bars of a 1D code — it is placed in the caption/quiet band "
         "only.");
   }
-  result.versionLabel = std::string(label(config.symbology)) + " · " + std::to_string(modules) +
-                        " modules wide";
+  result.versionLabel =
+      std::string(label(config.symbology)) + " · " + std::to_string(modules) + " modules wide";
   result.byteCount = config.byteCount();
   return result;
 }
@@ -116,8 +121,7 @@ std::optional<LogoBudget> Sizer::logo(const EncodeConfig& config,
   if (!budget.withinBudget()) {
     warnings.push_back("Logo covers " + percentText(budget.coverage) +
                        "% of the symbol — over the " + percentText(budget.allowed) +
-                       "% budget. Max safe logo ≈ " + fixedDecimal(budget.maxSafeMm, 1) +
-                       " mm.");
+                       "% budget. Max safe logo ≈ " + fixedDecimal(budget.maxSafeMm, 1) + " mm.");
   }
   return budget;
 }

@@ -22,8 +22,7 @@ class Sizer {
                                         std::vector<std::string>& warnings, double symbolSideMm,
                                         double recoveryFraction);
   static SizeResult overflow(const EncodeConfig& config, const std::string& message);
-  static SizeResult unmeasurable(const EncodeConfig& config,
-                                 std::vector<std::string> problems);
+  static SizeResult unmeasurable(const EncodeConfig& config, std::vector<std::string> problems);
 };
 
 }  // namespace kelm

@@ -50,9 +50,8 @@ class Node {
   [[nodiscard]] Subscription observe(std::function<void()> observer) {
     const std::uint64_t id = nextObserverId_++;
     observers_.push_back({id, std::move(observer)});
-    return Subscription([this, id] {
-      std::erase_if(observers_, [id](const Observer& o) { return o.id == id; });
-    });
+    return Subscription(
+        [this, id] { std::erase_if(observers_, [id](const Observer& o) { return o.id == id; }); });
   }
 
   // How many times this value has been (re)computed or set; for diagnostics and tests.
@@ -75,7 +74,8 @@ class Node {
         }
       }
     }
-    for (Node* node : affected) node->notify();
+    for (Node* node : affected)
+      node->notify();
   }
 
   virtual void invalidate() {}
@@ -90,7 +90,8 @@ class Node {
   void notify() {
     // Copy: an observer may subscribe or unsubscribe while being notified.
     const auto observers = observers_;
-    for (const Observer& o : observers) o.callback();
+    for (const Observer& o : observers)
+      o.callback();
   }
 
   std::vector<Node*> dependents_;
@@ -116,7 +117,6 @@ class Source : public Node {
     ++generation_;
     changed();
   }
-
 
  private:
   Snapshot<T> value_;

@@ -4,7 +4,9 @@
 
 namespace kelm {
 
-std::string SizeReport::sizeText() const { return size ? size->mm() : "—"; }
+std::string SizeReport::sizeText() const {
+  return size ? size->mm() : "—";
+}
 
 std::string SizeReport::detailText() const {
   if (!size) return "";

@@ -1,0 +1,267 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "models/errors.h"
+#include "sizing/dpi.h"
+#include "sizing/linear_metrics.h"
+#include "sizing/logo_ec.h"
+#include "sizing/sizer.h"
+
+namespace kelm {
+namespace {
+
+EncodeConfig config(Symbology symbology, std::string data, QrEcLevel level = QrEcLevel::medium) {
+  return EncodeConfig{.symbology = symbology, .data = std::move(data), .ecLevel = level};
+}
+
+const std::string kDefaultLink = "https://id.gs1.org/01/80614141123458/21/6789";
+
+TEST(Dpi, ModuleDotsSnapsToWholeDotsAtLeastOne) {
+  EXPECT_EQ(Dpi::moduleDots(0.5, 300), 6);
+  EXPECT_EQ(Dpi::moduleDots(0.01, 300), 1);
+  EXPECT_EQ(Dpi::moduleDots(0.254, 300), 3);
+  EXPECT_EQ(Dpi::moduleDots(0.25, 203), 2);
+  EXPECT_EQ(Dpi::moduleDots(0.5, 0), 1);
+  EXPECT_EQ(Dpi::moduleDots(std::nan(""), 300), 1);
+  EXPECT_EQ(Dpi::moduleDots(1e300, 300), 2147483647);
+}
+
+TEST(PhysicalSize, TextForms) {
+  const PhysicalSize s = PhysicalSize::fromModules(37, 37, 6, 300);
+  EXPECT_DOUBLE_EQ(s.widthMm, 18.796);
+  EXPECT_EQ(s.mm(), "18.80 × 18.80 mm");
+  EXPECT_EQ(s.inch(), "0.740 × 0.740 in");
+  EXPECT_EQ(s.px(), "222 × 222 px");
+}
+
+TEST(Sizer, QrVersionsAndOverflow) {
+  struct Case {
+    QrEcLevel level;
+    std::size_t bytes;
+    std::string versionLabel;
+    std::int64_t outerPx;
+  };
+  const std::vector<Case> cases{
+      {QrEcLevel::low, 17, "Version 1 · 21×21 modules", 29 * 6},
+      {QrEcLevel::low, 18, "Version 2 · 25×25 modules", 33 * 6},
+      {QrEcLevel::low, 2953, "Version 40 · 177×177 modules", 185 * 6},
+      {QrEcLevel::high, 7, "Version 1 · 21×21 modules", 29 * 6},
+      {QrEcLevel::high, 8, "Version 2 · 25×25 modules", 33 * 6},
+      {QrEcLevel::medium, 0, "Version 1 · 21×21 modules", 29 * 6},
+  };
+  for (const auto& c : cases) {
+    const SizeResult r =
+        Sizer::compute(config(Symbology::qrCode, std::string(c.bytes, 'a'), c.level));
+    EXPECT_EQ(r.versionLabel, c.versionLabel) << c.bytes;
+    EXPECT_EQ(r.physical.widthPx, c.outerPx);
+    EXPECT_EQ(r.physical.heightPx, c.outerPx);
+    EXPECT_EQ(r.byteCount, static_cast<std::int64_t>(c.bytes));
+    EXPECT_TRUE(r.fits);
+    EXPECT_TRUE(r.warnings.empty());
+  }
+
+  for (auto [level, bytes, message] :
+       {std::tuple{QrEcLevel::low, 2954, "Data exceeds QR capacity at EC L"},
+        std::tuple{QrEcLevel::high, 1274, "Data exceeds QR capacity at EC H"}}) {
+    const SizeResult r = Sizer::compute(config(Symbology::qrCode, std::string(bytes, 'a'), level));
+    EXPECT_FALSE(r.fits);
+    EXPECT_EQ(r.versionLabel, "—");
+    EXPECT_EQ(r.physical, (PhysicalSize{.dpi = 300.0}));
+    EXPECT_EQ(r.byteCount, bytes);
+    EXPECT_FALSE(r.capacityBytes);
+    EXPECT_FALSE(r.logo);
+    EXPECT_EQ(r.warnings, std::vector<std::string>{message});
+  }
+}
+
+TEST(Sizer, DefaultDigitalLinkIsVersion4At246Dots) {
+  const SizeResult r = Sizer::compute(config(Symbology::qrCode, kDefaultLink));
+  EXPECT_EQ(r.byteCount, 44);
+  EXPECT_EQ(r.capacityBytes, 62);
+  EXPECT_EQ(r.versionLabel, "Version 4 · 33×33 modules");
+  EXPECT_EQ(r.physical.widthPx, 246);
+  EXPECT_DOUBLE_EQ(r.physical.widthMm, 246 / 300.0 * 25.4);
+  EXPECT_EQ(r.physical.mm(), "20.83 × 20.83 mm");
+}
+
+TEST(Sizer, DataMatrixSizesAndTheFixedCorrectionNote) {
+  struct Case {
+    std::size_t bytes;
+    std::string label;
+    std::int64_t capacity;
+    std::string note;
+  };
+  const std::vector<Case> cases{
+      {0, "Size 10×10", 1, "63%"},         {1, "Size 10×10", 1, "63%"},
+      {2, "Size 12×12", 3, "58%"},         {10, "Size 16×16", 10, "50%"},
+      {16, "Size 18×18", 16, "44%"},       {60, "Size 32×32", 60, "37%"},
+      {1556, "Size 144×144", 1556, "28%"},
+  };
+  for (const auto& c : cases) {
+    const SizeResult r = Sizer::compute(config(Symbology::dataMatrix, std::string(c.bytes, 'x')));
+    EXPECT_EQ(r.versionLabel, c.label);
+    EXPECT_EQ(r.capacityBytes, c.capacity);
+    EXPECT_EQ(r.warnings, std::vector<std::string>{"Data Matrix correction is fixed at " + c.note +
+                                                   " (ECC 200) — not adjustable."});
+  }
+  const SizeResult tenByTen = Sizer::compute(config(Symbology::dataMatrix, "x"));
+  EXPECT_EQ(tenByTen.physical.widthPx, 12 * 6);
+
+  const SizeResult over = Sizer::compute(config(Symbology::dataMatrix, std::string(1557, 'x')));
+  EXPECT_FALSE(over.fits);
+  EXPECT_EQ(over.warnings, std::vector<std::string>{"Data exceeds the largest Data Matrix symbol"});
+}
+
+TEST(Sizer, LogoBudget) {
+  // 10 mm logo on a 20 mm QR symbol at level M, budget share 0.5.
+  const LogoBudget b = LogoEc::evaluate(10, 0.15, 0.5, 20);
+  EXPECT_DOUBLE_EQ(b.coverage, 0.25);
+  EXPECT_DOUBLE_EQ(b.allowed, 0.075);
+  EXPECT_NEAR(b.maxSafeMm, 5.477, 1e-3);
+  EXPECT_DOUBLE_EQ(LogoEc::evaluate(10, 0.3, 1.0, 0).coverage, 0.0);
+  EXPECT_DOUBLE_EQ(LogoEc::evaluate(1, 0.3, 1.0, 20).allowed, 0.3);
+
+  // The default link is version 4: 33 modules × 6 dots at 300 DPI = 16.764 mm of symbol.
+  EncodeConfig c = config(Symbology::qrCode, kDefaultLink);
+  c.logoSideMm = 10;
+  const SizeResult over = Sizer::compute(c);
+  ASSERT_TRUE(over.logo);
+  EXPECT_FALSE(over.logo->withinBudget());
+  EXPECT_EQ(over.warnings,
+            std::vector<std::string>{"Logo covers 35.6% of the symbol — over the 7.5% budget. "
+                                     "Max safe logo ≈ 4.6 mm."});
+
+  // Exactly at the budget (coverage == allowed) raises no warning.
+  c.dpi = 254.0;
+  c.xDimensionMm = 0.5;  // 5 dots per module, 33 modules: 16.5 mm of symbol
+  c.logoSideMm = 8.25;   // coverage 0.25
+  c.logoEcBudget = 2.0;  // allowed 0.30
+  const SizeResult within = Sizer::compute(c);
+  ASSERT_TRUE(within.logo);
+  EXPECT_DOUBLE_EQ(within.logo->coverage, 0.25);
+  EXPECT_TRUE(within.warnings.empty());
+  const LogoBudget exact = LogoEc::evaluate(5, 0.25, 1.0, 10);
+  EXPECT_EQ(exact.coverage, exact.allowed);
+  EXPECT_TRUE(exact.withinBudget());
+  EXPECT_FALSE((LogoBudget{.coverage = std::nan(""), .allowed = 0.1}).withinBudget());
+
+  c.logoSideMm = 0;
+  EXPECT_FALSE(Sizer::compute(c).logo);
+}
+
+TEST(Sizer, LogoWarningOfTheWorkedExample) {
+  // A 20 mm symbol: Data Matrix 10×10 at 2 mm modules (24 dots at 304.8 DPI).
+  EncodeConfig c = config(Symbology::qrCode, "x");
+  c.dpi = 254.0;
+  c.xDimensionMm = 20.0 / 21.0;  // 9.52 dots → 10 dots per module: 21 × 10 / 254 × 25.4 = 21 mm
+  c.logoSideMm = 10.5;           // half of 21 mm: coverage 25%
+  const SizeResult r = Sizer::compute(c);
+  ASSERT_EQ(r.warnings.size(), 1u);
+  EXPECT_EQ(r.warnings[0],
+            "Logo covers 25.0% of the symbol — over the 7.5% budget. Max safe logo ≈ 5.8 mm.");
+}
+
+TEST(Sizer, HighLevelWithFullBudgetAllowsThirtyPercent) {
+  EncodeConfig c = config(Symbology::qrCode, "x", QrEcLevel::high);
+  c.logoSideMm = 1;
+  c.logoEcBudget = 1.0;
+  EXPECT_DOUBLE_EQ(Sizer::compute(c).logo->allowed, 0.30);
+}
+
+TEST(LinearMetrics, ModuleWidths) {
+  struct Case {
+    Symbology symbology;
+    std::string payload;
+    std::int64_t modules;
+  };
+  const std::vector<Case> cases{
+      {Symbology::code128, "12345678", 79},
+      {Symbology::code128, "1234567", 79},
+      {Symbology::code128, "ABC", 68},
+      {Symbology::code128, "", 35},
+      {Symbology::code128, "\u00E9", 46},  // one UTF-16 unit, not two bytes
+      {Symbology::code39, "ABC", 69},
+      {Symbology::code39, "", 27},
+      {Symbology::gs1_128, "(01)80614141123458(21)6789", 321},
+      {Symbology::ean13, "4006381333931", 95},
+      {Symbology::upcA, "036000291452", 95},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(LinearMetrics::moduleWidth(c.symbology, c.payload), c.modules) << c.payload;
+  }
+  try {
+    LinearMetrics::moduleWidth(Symbology::qrCode, "x");
+    ADD_FAILURE();
+  } catch (const ArgumentError& e) {
+    EXPECT_STREQ(e.what(), "QR Code is not 1D");
+  }
+}
+
+TEST(Sizer, LinearSizes) {
+  const SizeResult gs1 = Sizer::compute(config(Symbology::gs1_128, "(01)80614141123458(21)6789"));
+  EXPECT_EQ(gs1.physical.widthPx, 2046);
+  EXPECT_NEAR(gs1.physical.widthMm, 173.228, 1e-9);
+  EXPECT_EQ(gs1.physical.heightPx, 177);
+  EXPECT_NEAR(gs1.physical.heightMm, 14.986, 1e-9);
+  EXPECT_EQ(gs1.versionLabel, "GS1-128 · 321 modules wide");
+  EXPECT_EQ(gs1.byteCount, 26);
+  EXPECT_FALSE(gs1.capacityBytes);
+  EXPECT_EQ(gs1.warnings, std::vector<std::string>{"Width is an estimate; the encoder's mode "
+                                                   "choices may shift it by a few modules."});
+
+  const SizeResult ean = Sizer::compute(config(Symbology::ean13, "4006381333931"));
+  EXPECT_EQ(ean.physical.widthPx, 702);
+  EXPECT_TRUE(ean.warnings.empty());
+  EXPECT_EQ(Sizer::compute(config(Symbology::upcA, "036000291452")).physical.widthPx, 678);
+
+  EncodeConfig thin = config(Symbology::code39, "A");
+  thin.barHeightMm = 0.04;  // under half a dot
+  EXPECT_EQ(Sizer::compute(thin).physical.heightPx, 0);
+  EXPECT_EQ(Sizer::compute(thin).physical.heightMm, 0.0);
+
+  EncodeConfig logo = config(Symbology::ean13, "4006381333931");
+  logo.logoSideMm = 5;
+  const SizeResult withLogo = Sizer::compute(logo);
+  EXPECT_FALSE(withLogo.logo);
+  EXPECT_EQ(withLogo.warnings,
+            std::vector<std::string>{"A logo must not overlap the bars of a 1D code — it is "
+                                     "placed in the caption/quiet band only."});
+}
+
+TEST(Sizer, NonPositivePrintParametersGiveNoSizeButAWarning) {
+  struct Case {
+    double dpi;
+    double xDimensionMm;
+    std::vector<std::string> leading;
+  };
+  const std::string dpiMessage = "Resolution must be greater than 0 DPI.";
+  const std::string xMessage = "X-dimension must be greater than 0 mm.";
+  const std::vector<Case> cases{
+      {0, 0.5, {dpiMessage}}, {-300, 0.5, {dpiMessage}}, {std::nan(""), 0.5, {dpiMessage}},
+      {300, 0, {xMessage}},   {300, -1, {xMessage}},     {0, 0, {dpiMessage, xMessage}},
+  };
+  for (Symbology s : EnumValues<Symbology>::all) {
+    for (const auto& c : cases) {
+      EncodeConfig cfg = config(s, s == Symbology::ean13 ? "4006381333931" : "036000291452");
+      cfg.dpi = c.dpi;
+      cfg.xDimensionMm = c.xDimensionMm;
+      cfg.logoSideMm = 5;
+      const SizeResult r = Sizer::compute(cfg);
+      SCOPED_TRACE(std::string(label(s)) + " dpi " + std::to_string(c.dpi));
+      EXPECT_FALSE(r.measurable);
+      EXPECT_EQ(r.physical.widthPx, 0);
+      EXPECT_EQ(r.physical.widthMm, 0.0);
+      EXPECT_FALSE(r.logo);
+      ASSERT_GE(r.warnings.size(), c.leading.size());
+      EXPECT_TRUE(std::equal(c.leading.begin(), c.leading.end(), r.warnings.begin()));
+      for (const auto& w : r.warnings) {
+        EXPECT_EQ(w.find("nan"), std::string::npos) << w;
+        EXPECT_EQ(w.find("inf"), std::string::npos) << w;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kelm
