@@ -6,6 +6,16 @@ namespace kelm {
 
 AppState::AppState()
     : singleSizeProvider([this] { return singleSizeFor(appControllerProvider.state()); },
-                         appControllerProvider.node()) {}
+                         appControllerProvider.node()),
+      combinedLabelProvider([this] { return combinedLabelFor(appControllerProvider.state()); },
+                            appControllerProvider.node()),
+      batchProvider([this] { return buildBatchFor(appControllerProvider.state()); },
+                    appControllerProvider.node()),
+      serialLogProvider(
+          [this] {
+            return serialLogFor(appControllerProvider.state(), batchProvider.value(),
+                                combinedLabelProvider.value());
+          },
+          appControllerProvider.node(), batchProvider, combinedLabelProvider) {}
 
 }  // namespace kelm

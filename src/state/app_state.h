@@ -2,7 +2,11 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <vector>
 
+#include "models/batch.h"
+#include "models/combined_label.h"
 #include "models/size_result.h"
 #include "state/app_controller.h"
 #include "state/reactive.h"
@@ -17,6 +21,9 @@ class AppState {
 
   AppController appControllerProvider;
   reactive::Derived<std::optional<SizeResult>> singleSizeProvider;
+  reactive::Derived<std::optional<CombinedLabel>> combinedLabelProvider;
+  reactive::Derived<std::optional<Batch>> batchProvider;
+  reactive::Derived<std::vector<std::string>> serialLogProvider;
 };
 
 }  // namespace kelm

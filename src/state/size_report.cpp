@@ -1,6 +1,9 @@
 #include "state/size_report.h"
 
+#include <cmath>
+
 #include "models/number_format.h"
+#include "sizing/dpi.h"
 
 namespace kelm {
 
@@ -47,6 +50,60 @@ SizeReport singleCodeReport(const std::optional<SizeResult>& single) {
   if (!single->fits) report.warnings.emplace_back("Data does not fit this symbol.");
   report.warnings.insert(report.warnings.end(), single->warnings.begin(), single->warnings.end());
   return report;
+}
+
+SizeReport combinedLabelReport(const std::optional<CombinedLabel>& label) {
+  SizeReport report;
+  if (!label) return report;
+  if (label->oneDSize.measurable && label->twoDSize.measurable) report.size = label->outer();
+  report.description =
+      "2D " + label->twoDSize.versionLabel + " · 1D " + label->oneDSize.versionLabel;
+  report.byteCount = label->twoDSize.byteCount;
+  report.capacityBytes = label->twoDSize.capacityBytes;
+  report.logoLine = logoLineFor(label->twoDSize);
+  report.warnings = label->warnings();
+  return report;
+}
+
+SizeReport batchReport(const std::optional<Batch>& batch, double dpi) {
+  SizeReport report;
+  if (!batch || batch->items.empty()) return report;
+  const std::optional<SizeResult>& reference = batch->twoDSize ? batch->twoDSize : batch->oneDSize;
+  if (!reference) return report;
+
+  if (std::isfinite(dpi) && dpi > 0) {
+    const double w = pageWidthMm(batch->pageFormat), h = pageHeightMm(batch->pageFormat);
+    report.size = PhysicalSize{.widthMm = w,
+                               .heightMm = h,
+                               .widthPx = Dpi::dots(w, dpi),
+                               .heightPx = Dpi::dots(h, dpi),
+                               .dpi = dpi};
+  }
+  const std::string perCell =
+      (batch->oneDSize && batch->twoDSize)
+          ? "2D " + batch->twoDSize->versionLabel + " + 1D " + batch->oneDSize->versionLabel
+          : reference->versionLabel;
+  report.description = "Per cell: " + perCell + "\nGrid " + std::to_string(batch->columns()) +
+                       " × " + std::to_string(batch->rows()) + " = " +
+                       std::to_string(batch->perPage()) + "/page · " +
+                       std::to_string(batch->pageCount()) + " page(s) · " +
+                       std::to_string(batch->items.size()) + " codes";
+  if (!reference->fits) report.warnings.emplace_back("Data does not fit the chosen symbol.");
+  for (const auto* result : {&batch->twoDSize, &batch->oneDSize}) {
+    if (*result) {
+      report.warnings.insert(report.warnings.end(), (*result)->warnings.begin(),
+                             (*result)->warnings.end());
+    }
+  }
+  return report;
+}
+
+SizeReport workspaceReport(const AppSettings& settings, const std::optional<SizeResult>& single,
+                           const std::optional<CombinedLabel>& label,
+                           const std::optional<Batch>& batch) {
+  if (isSerial(settings.mode)) return batchReport(batch, settings.dpi);
+  if (settings.mode == AppMode::combo) return combinedLabelReport(label);
+  return singleCodeReport(single);
 }
 
 }  // namespace kelm

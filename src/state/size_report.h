@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "models/app_settings.h"
+#include "models/batch.h"
+#include "models/combined_label.h"
 #include "models/size_result.h"
 
 namespace kelm {
@@ -41,5 +43,14 @@ std::optional<LogoLine> logoLineFor(const SizeResult& result);
 
 // The report of a single code (modes `oneD` and `twoD`).
 SizeReport singleCodeReport(const std::optional<SizeResult>& single);
+// The report of a combined label (mode `combo`).
+SizeReport combinedLabelReport(const std::optional<CombinedLabel>& label);
+// The report of a serialized sheet: the page, the cell and the grid.
+SizeReport batchReport(const std::optional<Batch>& batch, double dpi);
+
+// The report of whatever the workspace's mode shows.
+SizeReport workspaceReport(const AppSettings& settings, const std::optional<SizeResult>& single,
+                           const std::optional<CombinedLabel>& label,
+                           const std::optional<Batch>& batch);
 
 }  // namespace kelm

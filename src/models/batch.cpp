@@ -1,0 +1,150 @@
+#include "models/batch.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "sizing/sizer.h"
+
+namespace kelm {
+namespace {
+
+// Widths and heights of a symbol that may be missing count 0.
+double widthOf(const std::optional<SizeResult>& r) {
+  return r ? r->physical.widthMm : 0.0;
+}
+double heightOf(const std::optional<SizeResult>& r) {
+  return r ? r->physical.heightMm : 0.0;
+}
+
+// floor(x), at least 1; a grid estimate that is not a number (from unusable sizes) counts 1.
+std::int64_t atLeastOne(double x) {
+  if (!(x >= 1)) return 1;
+  if (x >= 9.0e18) return std::numeric_limits<std::int64_t>::max() / 2;
+  return static_cast<std::int64_t>(std::floor(x));
+}
+
+}  // namespace
+
+std::string paddedNumber(std::int64_t number, std::int64_t width) {
+  std::string text = std::to_string(number);
+  const auto length = static_cast<std::int64_t>(text.size());
+  if (width > length) text.insert(0, static_cast<std::size_t>(width - length), '0');
+  return text;
+}
+
+Batch Batch::build(const Run& run, const PayloadEncoder& oneDPayload,
+                   const PayloadEncoder& twoDPayload, const Layout& layout) {
+  Batch batch;
+  batch.items.reserve(static_cast<std::size_t>(std::max<std::int64_t>(run.count, 0)));
+  for (std::int64_t i = 0; i < run.count; ++i) {
+    // Running numbers past the int64 range stop the run instead of wrapping around.
+    std::int64_t number;
+    if (__builtin_add_overflow(run.start, i, &number)) break;
+    BatchItem item{.prefix = run.prefix, .number = paddedNumber(number, run.padding)};
+    const std::string serial = item.serial();
+    if (oneDPayload) item.oneDData = oneDPayload(serial);
+    if (twoDPayload) item.twoDData = twoDPayload(serial);
+    batch.items.push_back(std::move(item));
+  }
+  if (!batch.items.empty()) {
+    const BatchItem& first = batch.items.front();
+    if (first.oneDData) {
+      batch.oneD = EncodeConfig{
+          .symbology = layout.oneDSymbology,
+          .data = *first.oneDData,
+          .ecLevel = QrEcLevel::medium,
+          .dpi = layout.dpi,
+          .xDimensionMm = layout.xDimensionMm,
+          .barHeightMm = layout.barHeightMm,
+          .logoSideMm = 0.0,
+          .logoEcBudget = 0.5,
+      };
+      batch.oneDSize = Sizer::compute(*batch.oneD);
+    }
+    if (first.twoDData) {
+      batch.twoD = EncodeConfig{
+          .symbology = layout.twoDSymbology,
+          .data = *first.twoDData,
+          .ecLevel = layout.ecLevel,
+          .dpi = layout.dpi,
+          .xDimensionMm = layout.xDimensionMm,
+          .barHeightMm = 15.0,
+          .logoSideMm = layout.logoSideMm,
+          .logoEcBudget = layout.logoEcBudget,
+      };
+      batch.twoDSize = Sizer::compute(*batch.twoD);
+    }
+  }
+  batch.pageFormat = layout.pageFormat;
+  batch.gapMm = layout.gapMm;
+  batch.requestedColumns = layout.columns;
+  return batch;
+}
+
+double Batch::cellHeightMm() const {
+  const double gap = (oneDSize && twoDSize) ? gapMm : 0.0;
+  return heightOf(twoDSize) + heightOf(oneDSize) + gap + captionMm;
+}
+
+std::int64_t Batch::columns() const {
+  if (requestedColumns > 0) return requestedColumns;
+  const double usable = pageWidthMm(pageFormat) - 2 * marginMm + gutterMm;
+  return atLeastOne(usable / (std::max(widthOf(oneDSize), widthOf(twoDSize)) + gutterMm));
+}
+
+std::int64_t Batch::rows() const {
+  const double usable = pageHeightMm(pageFormat) - 2 * marginMm + gutterMm;
+  return atLeastOne(usable / (cellHeightMm() + gutterMm));
+}
+
+std::int64_t Batch::pageCount() const {
+  if (items.empty()) return 0;
+  const auto n = static_cast<std::int64_t>(items.size());
+  const std::int64_t per = std::max<std::int64_t>(perPage(), 1);
+  return (n + per - 1) / per;
+}
+
+std::optional<Batch> buildBatchFor(const AppSettings& s) {
+  if (!isSerial(s.mode)) return std::nullopt;
+  const Batch::Run run{
+      .prefix = s.batchPrefix,
+      .start = s.batchStart,
+      .count = std::clamp<std::int64_t>(s.batchCount, 1, Batch::kMaxCount),
+      .padding = std::clamp<std::int64_t>(s.batchPadding, 0, Batch::kMaxPadding),
+  };
+  // A combined sheet always carries the element string in GS1-128 and the Digital Link in the
+  // 2D symbol; a single-symbol sheet follows the data source's own kind and format.
+  const bool combined = s.mode == AppMode::comboSerial;
+  const std::optional<SgtinFormat> oneDFormat =
+      combined ? std::optional(SgtinFormat::elementString) : std::nullopt;
+  const std::optional<SgtinFormat> twoDFormat =
+      combined ? std::optional(SgtinFormat::digitalLink) : std::nullopt;
+  const DataSourceInput& data = s.data;
+  Batch::PayloadEncoder oneD, twoD;
+  if (hasOneD(s.mode))
+    oneD = [&](const std::string& serial) { return data.encodeWith(serial, oneDFormat); };
+  if (hasTwoD(s.mode))
+    twoD = [&](const std::string& serial) { return data.encodeWith(serial, twoDFormat); };
+  const Batch::Layout layout{
+      .oneDSymbology = s.oneDSymbology,
+      .twoDSymbology = s.twoDSymbology,
+      .ecLevel = s.ecLevel,
+      .dpi = s.dpi,
+      .xDimensionMm = s.xDimensionMm,
+      .barHeightMm = s.barHeightMm,
+      .logoSideMm = s.logoSideMm,
+      .logoEcBudget = s.logoEcBudget,
+      .gapMm = s.labelGapMm,
+      .columns = s.batchColumns,
+      .pageFormat = s.pageFormat,
+  };
+  try {
+    return Batch::build(run, oneD, twoD, layout);
+  } catch (const std::exception&) {
+    // Any input that cannot be encoded means no batch; the data fields show the reason.
+    return std::nullopt;
+  }
+}
+
+}  // namespace kelm

@@ -1,0 +1,86 @@
+// A serialized run: one item per generated serial, the size of one cell and a page grid estimate.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "models/app_settings.h"
+#include "models/encode_config.h"
+#include "models/size_result.h"
+#include "models/symbology.h"
+
+namespace kelm {
+
+struct BatchItem {
+  std::string prefix;
+  std::string number;  // zero-padded running number
+  std::optional<std::string> oneDData;
+  std::optional<std::string> twoDData;
+
+  std::string serial() const { return prefix + number; }
+  bool operator==(const BatchItem&) const = default;
+};
+
+struct Batch {
+  static constexpr std::int64_t kMaxCount = 5000;
+  static constexpr std::int64_t kMaxPadding = 12;
+
+  std::vector<BatchItem> items;
+  std::optional<EncodeConfig> oneD;  // the first item's symbols; every item is sized alike
+  std::optional<EncodeConfig> twoD;
+  std::optional<SizeResult> oneDSize;
+  std::optional<SizeResult> twoDSize;
+  PageFormat pageFormat = PageFormat::a4;
+  double marginMm = 16.0;
+  double gapMm = 3.0;
+  double gutterMm = 4.0;
+  double captionMm = 5.0;
+  std::int64_t requestedColumns = 0;
+
+  using PayloadEncoder = std::function<std::string(const std::string& serial)>;
+
+  struct Run {
+    std::string prefix;
+    std::int64_t start = 1;
+    std::int64_t count = 24;
+    std::int64_t padding = 5;
+  };
+  struct Layout {
+    Symbology oneDSymbology = Symbology::gs1_128;
+    Symbology twoDSymbology = Symbology::qrCode;
+    QrEcLevel ecLevel = QrEcLevel::medium;
+    double dpi = 300.0;
+    double xDimensionMm = 0.5;
+    double barHeightMm = 15.0;
+    double logoSideMm = 0.0;
+    double logoEcBudget = 0.5;
+    double gapMm = 3.0;
+    std::int64_t columns = 0;
+    PageFormat pageFormat = PageFormat::a4;
+  };
+  // Expands the run (count and padding already clamped by the caller). An encoder is given for
+  // each symbol the batch has; a missing one means the batch has no such symbol.
+  static Batch build(const Run& run, const PayloadEncoder& oneDPayload,
+                     const PayloadEncoder& twoDPayload, const Layout& layout);
+
+  std::int64_t columns() const;
+  std::int64_t rows() const;
+  std::int64_t perPage() const { return columns() * rows(); }
+  double cellHeightMm() const;
+  std::int64_t pageCount() const;
+
+  bool operator==(const Batch&) const = default;
+};
+
+// The running number as decimal text, left-padded with "0" to `width`; a negative number is
+// padded in front of its sign ("000-5").
+std::string paddedNumber(std::int64_t number, std::int64_t width);
+
+// The batch of a serialized workspace, or none in other modes and when any payload cannot be
+// encoded.
+std::optional<Batch> buildBatchFor(const AppSettings& settings);
+
+}  // namespace kelm

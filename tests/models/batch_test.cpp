@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include "models/batch.h"
+
+namespace kelm {
+namespace {
+
+const AppSettings kTwoDSerial = AppSettings{}.copyWith({.mode = AppMode::twoDSerial});
+
+std::vector<std::string> numbers(const Batch& batch) {
+  std::vector<std::string> out;
+  for (const auto& item : batch.items)
+    out.push_back(item.number);
+  return out;
+}
+
+TEST(Batch, DefaultsInTwoDSerial) {
+  const auto batch = buildBatchFor(kTwoDSerial);
+  ASSERT_TRUE(batch);
+  ASSERT_EQ(batch->items.size(), 24u);
+  EXPECT_EQ(batch->items.front().number, "00001");
+  EXPECT_EQ(batch->items.back().number, "00024");
+  EXPECT_EQ(batch->items.front().prefix, "");
+  EXPECT_EQ(batch->items[6].twoDData, "https://id.gs1.org/01/80614141123458/21/00007");
+  EXPECT_FALSE(batch->items[6].oneDData);
+  EXPECT_FALSE(batch->oneD);
+  ASSERT_TRUE(batch->twoD);
+  EXPECT_EQ(batch->twoD->data, batch->items.front().twoDData);
+  EXPECT_EQ(batch->twoDSize->physical.widthPx, 246);
+  EXPECT_EQ(batch->pageCount(), 1);
+}
+
+TEST(Batch, ClampsCountAndPadding) {
+  struct Case {
+    std::int64_t count, padding;
+    std::size_t items;
+    std::string first;
+  };
+  const std::vector<Case> cases{
+      {0, 5, 1, "00001"},         {-3, 5, 1, "00001"}, {6000, 5, 5000, "00001"},
+      {1, 20, 1, "000000000001"}, {1, -1, 1, "1"},     {1, 0, 1, "1"},
+  };
+  for (const auto& c : cases) {
+    const auto batch =
+        buildBatchFor(kTwoDSerial.copyWith({.batchCount = c.count, .batchPadding = c.padding}));
+    ASSERT_TRUE(batch);
+    EXPECT_EQ(batch->items.size(), c.items) << c.count;
+    EXPECT_EQ(batch->items.front().number, c.first) << c.padding;
+  }
+}
+
+TEST(Batch, NumbersGrowPastThePaddingAndNegativesArePaddedInFrontOfTheSign) {
+  const auto grow =
+      buildBatchFor(kTwoDSerial.copyWith({.batchStart = 998, .batchCount = 3, .batchPadding = 0}));
+  EXPECT_EQ(numbers(*grow), (std::vector<std::string>{"998", "999", "1000"}));
+  EXPECT_EQ(grow->twoD->data, "https://id.gs1.org/01/80614141123458/21/998");
+
+  const auto negative =
+      buildBatchFor(kTwoDSerial.copyWith({.batchStart = -5, .batchCount = 7, .batchPadding = 5}));
+  EXPECT_EQ(numbers(*negative), (std::vector<std::string>{"000-5", "000-4", "000-3", "000-2",
+                                                          "000-1", "00000", "00001"}));
+  EXPECT_EQ(paddedNumber(-5, 1), "-5");
+
+  const auto prefixed = buildBatchFor(
+      kTwoDSerial.copyWith({.batchPrefix = "LOT-", .batchStart = 7, .batchPadding = 3}));
+  EXPECT_EQ(prefixed->items.front().number, "007");
+  EXPECT_EQ(prefixed->items.front().serial(), "LOT-007");
+
+  // A run that would pass the largest running number stops there instead of wrapping.
+  const auto edge = buildBatchFor(kTwoDSerial.copyWith(
+      {.batchStart = std::numeric_limits<std::int64_t>::max() - 1, .batchCount = 5}));
+  ASSERT_TRUE(edge);
+  EXPECT_EQ(edge->items.size(), 2u);
+}
+
+TEST(Batch, PayloadsFollowTheModeAndTheDataSource) {
+  const AppSettings combo = AppSettings{}.copyWith({.mode = AppMode::comboSerial});
+  const auto both = buildBatchFor(
+      combo.copyWith({.data = combo.data.copyWith({.sgtinFormat = SgtinFormat::epcTagUri})}));
+  ASSERT_TRUE(both);
+  EXPECT_EQ(both->items.front().oneDData, "(01)80614141123458(21)00001");
+  EXPECT_EQ(both->items.front().twoDData, "https://id.gs1.org/01/80614141123458/21/00001");
+  EXPECT_EQ(both->oneD->ecLevel, QrEcLevel::medium);
+  EXPECT_EQ(both->oneD->logoSideMm, 0.0);
+
+  const AppSettings oneD = AppSettings{}.copyWith(
+      {.mode = AppMode::oneDSerial,
+       .data = AppSettings{}.data.copyWith({.sgtinFormat = SgtinFormat::epcTagUri})});
+  EXPECT_EQ(buildBatchFor(oneD)->items.front().oneDData, "urn:epc:id:sgtin:0614141.812345.00001");
+
+  const DataSourceInput badGtin = AppSettings{}.data.copyWith({.gtin = "123"});
+  EXPECT_FALSE(buildBatchFor(combo.copyWith({.data = badGtin})));
+  const auto freeText = buildBatchFor(oneD.copyWith(
+      {.data = badGtin.copyWith({.kind = DataSourceKind::rawText, .rawText = "LOT-"})}));
+  ASSERT_TRUE(freeText);
+  EXPECT_EQ(freeText->items.front().oneDData, "LOT-00001");
+
+  EXPECT_FALSE(buildBatchFor(AppSettings{}));
+  EXPECT_FALSE(buildBatchFor(AppSettings{}.copyWith({.mode = AppMode::combo})));
+}
+
+TEST(Batch, GridEstimate) {
+  const auto batch = buildBatchFor(kTwoDSerial);
+  // 246 dots = 20.828 mm wide: floor(182 / 24.828) = 7 columns; cell 25.828 mm high.
+  EXPECT_EQ(batch->columns(), 7);
+  EXPECT_DOUBLE_EQ(batch->cellHeightMm(), 246 / 300.0 * 25.4 + 5.0);
+  EXPECT_EQ(batch->rows(), 9);  // floor(269 / 29.828)
+  EXPECT_EQ(batch->perPage(), 63);
+
+  EXPECT_EQ(buildBatchFor(kTwoDSerial.copyWith({.batchColumns = 3}))->columns(), 3);
+  const auto wide =
+      buildBatchFor(AppSettings{}.copyWith({.mode = AppMode::oneDSerial, .xDimensionMm = 2.0}));
+  EXPECT_EQ(wide->columns(), 1);
+
+  const auto combo = buildBatchFor(AppSettings{}.copyWith({.mode = AppMode::comboSerial}));
+  EXPECT_DOUBLE_EQ(combo->cellHeightMm(), combo->twoDSize->physical.heightMm +
+                                              combo->oneDSize->physical.heightMm + 3.0 + 5.0);
+
+  Batch manual = *batch;
+  manual.requestedColumns = 7;
+  manual.items.resize(24);
+  // 7 × 10 per page: force ten rows with a short cell.
+  manual.twoDSize->physical.heightMm = 20.0;
+  manual.captionMm = 2.9;
+  EXPECT_EQ(manual.rows(), 10);
+  EXPECT_EQ(manual.pageCount(), 1);
+  manual.items.resize(71);
+  EXPECT_EQ(manual.pageCount(), 2);
+  manual.items.clear();
+  EXPECT_EQ(manual.pageCount(), 0);
+}
+
+}  // namespace
+}  // namespace kelm
