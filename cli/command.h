@@ -30,5 +30,6 @@ struct Command {
 const std::vector<Command>& commands();
 
 Command sizeCommand();
+Command projectCommand();
 
 }  // namespace kelm::cli
