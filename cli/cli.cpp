@@ -42,7 +42,8 @@ void printHelp(const Command& c, std::ostream& out) {
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   std::vector<std::string> rest = args;
   std::string name(kDefaultCommand);
-  if (!rest.empty() && (rest.front() == "--help" || rest.front() == "-h" || rest.front() == "help")) {
+  if (!rest.empty() &&
+      (rest.front() == "--help" || rest.front() == "-h" || rest.front() == "help")) {
     printOverview(out);
     return kExitOk;
   }

@@ -12,8 +12,9 @@ Command sizeCommand() {
       .name = "size",
       .summary = "print the size readout of the workspace",
       .usage = "[PROJECT] [--set SECTION.KEY=VALUE]... [--json]",
-      .description = "Prints how large the design prints: the outer size in mm, inches and dots, "
-                     "the symbol chosen,\nthe bytes used, the logo budget and every warning.",
+      .description =
+          "Prints how large the design prints: the outer size in mm, inches and dots, "
+          "the symbol chosen,\nthe bytes used, the logo budget and every warning.",
       .options = {setOptionSpec(),
                   {.name = "--json", .help = "print one JSON object instead of text lines"}},
       .maxPositionals = 1,

@@ -67,7 +67,8 @@ void writeWorkspaceHelp(std::ostream& out) {
   out << "\nPROJECT is a Kelm project file (.kelm); without it the default workspace is used.\n"
          "Settings for --set, named by their section and key in the project file:\n";
   std::size_t width = 0;
-  for (const ProjectMember& m : projectMembers()) width = std::max(width, m.name().size());
+  for (const ProjectMember& m : projectMembers())
+    width = std::max(width, m.name().size());
   for (const ProjectMember& m : projectMembers()) {
     const std::string name = m.name();
     out << "  " << name << std::string(width + 2 - name.size(), ' ') << m.expected() << "\n";

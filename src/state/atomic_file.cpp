@@ -21,7 +21,9 @@ constexpr int kTempNameAttempts = 32;
 // Keeps temporary names within the usual 255-byte limit however long the target's name is.
 constexpr std::size_t kTempStemBytes = 100;
 
-std::string errnoText(int error) { return std::strerror(error); }
+std::string errnoText(int error) {
+  return std::strerror(error);
+}
 
 // Closes the descriptor when the scope ends, unless it was closed explicitly.
 class Descriptor {
@@ -58,7 +60,8 @@ std::string randomSuffix() {
   std::random_device device;
   std::uniform_int_distribution<std::size_t> pick(0, sizeof(kAlphabet) - 2);
   std::string suffix(8, ' ');
-  for (char& c : suffix) c = kAlphabet[pick(device)];
+  for (char& c : suffix)
+    c = kAlphabet[pick(device)];
   return suffix;
 }
 
@@ -121,7 +124,9 @@ void writeFileAtomic(const fs::path& requested, std::string_view bytes) {
   mode_t mode = 0666;
   struct stat existing {};
   const bool targetExists = ::stat(target.c_str(), &existing) == 0;
-  if (targetExists && S_ISDIR(existing.st_mode)) throw FileWriteError(requested, "it is a directory");
+  if (targetExists && S_ISDIR(existing.st_mode)) {
+    throw FileWriteError(requested, "it is a directory");
+  }
   if (targetExists && S_ISREG(existing.st_mode)) mode = existing.st_mode & 07777;
   // Replacing by rename needs only the directory's permission; a file the user made read-only
   // stays protected as it would be against a plain write.

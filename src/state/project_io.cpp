@@ -20,7 +20,9 @@ using Json = nlohmann::ordered_json;
 template <class Access>
 using FieldType = typename std::decay_t<decltype(std::declval<Access>().get)>::result_type;
 
-std::string inQuotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string inQuotes(std::string_view text) {
+  return "\"" + std::string(text) + "\"";
+}
 
 // nlohmann prefixes its messages with "[json.exception.parse_error.101] ".
 std::string withoutExceptionTag(const std::string& message) {
@@ -130,21 +132,24 @@ Json ProjectIo::toMap(const AppSettings& settings) {
   Json map = Json::object();
   map["format"] = kFormatTag;
   map["version"] = kVersion;
-  for (std::string_view section : kProjectSections) map[std::string(section)] = Json::object();
+  for (std::string_view section : kProjectSections)
+    map[std::string(section)] = Json::object();
   for (const ProjectMember& member : projectMembers()) {
     map[std::string(member.section)][std::string(member.key)] = writeMember(member, settings);
   }
   return map;
 }
 
-std::string ProjectIo::encode(const AppSettings& settings) { return indentedJson(toMap(settings)); }
+std::string ProjectIo::encode(const AppSettings& settings) {
+  return indentedJson(toMap(settings));
+}
 
 AppSettings ProjectIo::decode(std::string_view text) {
   if (!utf::isValid(text)) throw ProjectFormatError("the text is not UTF-8");
   // Refuses runaway nesting as it is met, before the parser builds it.
   const Json::parser_callback_t nestingGuard = [](int depth, Json::parse_event_t event, Json&) {
-    const bool opens = event == Json::parse_event_t::object_start ||
-                       event == Json::parse_event_t::array_start;
+    const bool opens =
+        event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start;
     if (opens && depth >= kMaxNesting) {
       throw ProjectFormatError("values are nested more than " + std::to_string(kMaxNesting) +
                                " levels deep");

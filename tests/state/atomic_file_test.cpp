@@ -36,7 +36,8 @@ TEST(AtomicWrite, CreatesAndReplacesWithNothingLeftBeside) {
 TEST(AtomicWrite, WritesBinaryContentUnchanged) {
   TempDir dir;
   std::string bytes;
-  for (int i = 0; i < 256; ++i) bytes.push_back(static_cast<char>(i));
+  for (int i = 0; i < 256; ++i)
+    bytes.push_back(static_cast<char>(i));
   bytes += std::string(200000, 'x');  // more than one write call may take
   writeFileAtomic(dir / "code.png", bytes);
   EXPECT_EQ(readText(dir / "code.png"), bytes);
@@ -184,11 +185,16 @@ TEST(BoundedRead, MissingFileAndDirectoryAreReadErrors) {
 
 TEST(ByteSizeText, NamesWholeUnits) {
   const std::pair<std::uint64_t, std::string> cases[] = {
-      {0, "0 bytes"},        {1, "1 byte"},       {1000, "1000 bytes"},
-      {1024, "1 KiB"},       {1536, "1536 bytes"}, {16 * 1024 * 1024, "16 MiB"},
+      {0, "0 bytes"},
+      {1, "1 byte"},
+      {1000, "1000 bytes"},
+      {1024, "1 KiB"},
+      {1536, "1536 bytes"},
+      {16 * 1024 * 1024, "16 MiB"},
       {16 * 1024 * 1024 + 1, "16777217 bytes"},
   };
-  for (const auto& [bytes, text] : cases) EXPECT_EQ(byteSizeText(bytes), text) << bytes;
+  for (const auto& [bytes, text] : cases)
+    EXPECT_EQ(byteSizeText(bytes), text) << bytes;
 }
 
 }  // namespace

@@ -74,11 +74,18 @@ TEST(IntegerText, AcceptsSignedDigitsAndHandlesOverflowAsAsked) {
 
 TEST(TruncateToInt64, TruncatesTowardZeroAndSaturates) {
   const std::pair<double, std::int64_t> cases[] = {
-      {10.9, 10},      {-10.9, -10},   {0.999, 0}, {-0.0, 0},
-      {1e30, kMax},    {-1e30, kMin},  {9223372036854775808.0, kMax},
-      {-9223372036854775808.0, kMin},  {9007199254740993.0, 9007199254740992},
+      {10.9, 10},
+      {-10.9, -10},
+      {0.999, 0},
+      {-0.0, 0},
+      {1e30, kMax},
+      {-1e30, kMin},
+      {9223372036854775808.0, kMax},
+      {-9223372036854775808.0, kMin},
+      {9007199254740993.0, 9007199254740992},
   };
-  for (const auto& [value, expected] : cases) EXPECT_EQ(truncateToInt64(value), expected) << value;
+  for (const auto& [value, expected] : cases)
+    EXPECT_EQ(truncateToInt64(value), expected) << value;
 }
 
 }  // namespace

@@ -71,11 +71,13 @@ TEST(ProjectIoEncode, LaysOutLikeAnIndentedJsonWriter) {
 TEST(ProjectIoEncode, MembersInFileOrder) {
   const Json map = ProjectIo::toMap(kDefaults);
   std::vector<std::string> keys;
-  for (const auto& [key, value] : map.items()) keys.push_back(key);
+  for (const auto& [key, value] : map.items())
+    keys.push_back(key);
   EXPECT_EQ(keys, (std::vector<std::string>{"format", "version", "workspace", "data", "print",
                                             "logo", "label", "serialization"}));
   std::vector<std::string> dataKeys;
-  for (const auto& [key, value] : map["data"].items()) dataKeys.push_back(key);
+  for (const auto& [key, value] : map["data"].items())
+    dataKeys.push_back(key);
   EXPECT_EQ(dataKeys, (std::vector<std::string>{"kind", "gtin", "serial", "sgtinFormat",
                                                 "companyPrefixLength", "digitalLinkDomain", "nsn",
                                                 "rawText"}));
@@ -119,10 +121,10 @@ TEST(ProjectIoRoundTrip, EveryFieldComesBackExactly) {
 }
 
 TEST(ProjectIoRoundTrip, DoublesReadBackBitForBit) {
-  for (const double value : {0.1, 1.0 / 3.0, 2.675, 1e15, 1e16, 123456789012345678.0, 1e-5,
-                             std::numeric_limits<double>::max(),
-                             std::numeric_limits<double>::denorm_min(),
-                             std::nextafter(300.0, 301.0)}) {
+  for (const double value :
+       {0.1, 1.0 / 3.0, 2.675, 1e15, 1e16, 123456789012345678.0, 1e-5,
+        std::numeric_limits<double>::max(), std::numeric_limits<double>::denorm_min(),
+        std::nextafter(300.0, 301.0)}) {
     const AppSettings settings = kDefaults.copyWith({.dpi = value});
     EXPECT_EQ(ProjectIo::decode(ProjectIo::encode(settings)).dpi, value) << value;
   }
@@ -153,14 +155,14 @@ std::vector<TolerantCase> tolerantCases() {
                          "errorCorrection": "quartile"},
            "data": {"kind": "rawText", "sgtinFormat": "elementString"},
            "label": {"arrangement": "sideBySide"}, "serialization": {"pageFormat": "letter"}})",
-       kDefaults.copyWith({.oneDSymbology = Symbology::code39,
-                           .twoDSymbology = Symbology::dataMatrix,
-                           .data = DataSourceInput{}.copyWith(
-                               {.kind = DataSourceKind::rawText,
-                                .sgtinFormat = SgtinFormat::elementString}),
-                           .ecLevel = QrEcLevel::quartile,
-                           .arrangement = LabelArrangement::sideBySide,
-                           .pageFormat = PageFormat::letter})},
+       kDefaults.copyWith(
+           {.oneDSymbology = Symbology::code39,
+            .twoDSymbology = Symbology::dataMatrix,
+            .data = DataSourceInput{}.copyWith(
+                {.kind = DataSourceKind::rawText, .sgtinFormat = SgtinFormat::elementString}),
+            .ecLevel = QrEcLevel::quartile,
+            .arrangement = LabelArrangement::sideBySide,
+            .pageFormat = PageFormat::letter})},
       {"double from a string", R"({"print": {"dpi": "600"}})", kDefaults.copyWith({.dpi = 600.0})},
       {"double from a string with exponent", R"({"print": {"xDimensionMm": "2.5e-1"}})",
        kDefaults.copyWith({.xDimensionMm = 0.25})},
@@ -255,9 +257,9 @@ TEST(ProjectIoDecode, ReasonsNameTheProblem) {
 }
 
 TEST(ProjectIoFromMap, NonFiniteIntegerFailsTheWholeMap) {
-  for (const double bad : {std::numeric_limits<double>::infinity(),
-                           -std::numeric_limits<double>::infinity(),
-                           std::numeric_limits<double>::quiet_NaN()}) {
+  for (const double bad :
+       {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+        std::numeric_limits<double>::quiet_NaN()}) {
     Json map = Json::object();
     map["print"]["dpi"] = 600.0;
     map["serialization"]["count"] = bad;
@@ -340,8 +342,8 @@ TEST(ProjectMembers, StrictTextSetsEachTypeAndRefusesTheRest) {
       {"print.dpi", "nan", std::nullopt},
       {"print.dpi", "1e400", std::nullopt},
       {"print.dpi", "", std::nullopt},
-      {"data.serial", "00042", kDefaults.copyWith({.data = DataSourceInput{}.copyWith(
-                                                       {.serial = "00042"})})},
+      {"data.serial", "00042",
+       kDefaults.copyWith({.data = DataSourceInput{}.copyWith({.serial = "00042"})})},
       {"data.serial", "", kDefaults.copyWith({.data = DataSourceInput{}.copyWith({.serial = ""})})},
       {"workspace.mode", "comboSerial", kDefaults.copyWith({.mode = AppMode::comboSerial})},
       {"workspace.mode", "ComboSerial", std::nullopt},
@@ -364,7 +366,8 @@ TEST(ProjectMembers, StrictTextSetsEachTypeAndRefusesTheRest) {
 }
 
 TEST(ProjectMembers, EmptyImagePathClearsIt) {
-  const AppSettings withPath = kDefaults.copyWith({.logoImagePath = std::optional<std::string>("a")});
+  const AppSettings withPath =
+      kDefaults.copyWith({.logoImagePath = std::optional<std::string>("a")});
   EXPECT_EQ(withMemberText(withPath, *findProjectMember("logo.imagePath"), "").logoImagePath,
             std::nullopt);
 }
