@@ -46,13 +46,20 @@ class Descriptor {
   int fd_;
 };
 
-// The file a write lands in: a symbolic link is replaced by what it points to, so saving through
-// a link updates the linked file instead of turning the link into a plain file.
-fs::path resolveTarget(const fs::path& target) {
-  std::error_code ec;
-  if (!fs::is_symlink(fs::symlink_status(target, ec))) return target;
-  const fs::path resolved = fs::weakly_canonical(target, ec);
-  return ec ? target : resolved;
+// The file a write lands in: a symbolic link is replaced by what it points to (even when that
+// does not exist yet), so saving through a link updates the linked file instead of turning the
+// link into a plain file.
+fs::path resolveTarget(const fs::path& requested) {
+  constexpr int kMaxLinkHops = 40;
+  fs::path target = requested;
+  for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(target, ec))) return target;
+    const fs::path next = fs::read_symlink(target, ec);
+    if (ec) throw FileWriteError(requested, ec.message());
+    target = next.is_absolute() ? next : target.parent_path() / next;
+  }
+  throw FileWriteError(requested, errnoText(ELOOP));
 }
 
 std::string randomSuffix() {

@@ -147,6 +147,22 @@ TEST(AtomicWrite, SymbolicLinkIsFollowedAndKept) {
   EXPECT_EQ(dir.entries(), (Entries{"link.kelm", "real"}));
 }
 
+TEST(AtomicWrite, DanglingLinkCreatesItsTarget) {
+  TempDir dir;
+  fs::create_symlink("later.kelm", dir / "link.kelm");
+  writeFileAtomic(dir / "link.kelm", "new");
+  EXPECT_TRUE(fs::is_symlink(dir / "link.kelm"));
+  EXPECT_EQ(readText(dir / "later.kelm"), "new");
+}
+
+TEST(AtomicWrite, LinkLoopFailsWithoutWriting) {
+  TempDir dir;
+  fs::create_symlink("b", dir / "a");
+  fs::create_symlink("a", dir / "b");
+  EXPECT_THROW(writeFileAtomic(dir / "a", "new"), FileWriteError);
+  EXPECT_EQ(dir.entries(), (Entries{"a", "b"}));
+}
+
 TEST(BoundedRead, ReadsUpToTheLimitAndRefusesBeyond) {
   TempDir dir;
   writeText(dir / "exact", std::string(1024, 'a'));
