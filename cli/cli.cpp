@@ -5,6 +5,7 @@
 
 #include "command.h"
 #include "exit_codes.h"
+#include "workspace_loader.h"
 
 namespace kelm::cli {
 namespace {
@@ -12,7 +13,7 @@ namespace {
 constexpr std::string_view kDefaultCommand = "size";
 
 void printOverview(std::ostream& out) {
-  out << "Usage: kelm <command> [options]\n\n"
+  out << "Usage: kelm <command> [PROJECT] [--set SECTION.KEY=VALUE]... [options]\n\n"
          "Kelm designs print-ready identity codes. Commands:\n";
   for (const Command& c : commands()) {
     out << "  " << c.name << std::string(10 - std::min<std::size_t>(c.name.size(), 9), ' ')
@@ -31,6 +32,9 @@ void printHelp(const Command& c, std::ostream& out) {
     out << "  " << names << std::string(names.size() < 22 ? 22 - names.size() : 1, ' ') << o.help
         << "\n";
   }
+  const bool readsWorkspace = std::any_of(c.options.begin(), c.options.end(),
+                                          [](const OptionSpec& o) { return o.name == kSetOption; });
+  if (readsWorkspace) writeWorkspaceHelp(out);
 }
 
 }  // namespace
@@ -51,7 +55,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   const auto command =
       std::find_if(all.begin(), all.end(), [&](const Command& c) { return c.name == name; });
   if (command == all.end()) {
-    err << "kelm: unknown command '" << name << "' (see 'kelm --help')\n";
+    err << "kelm: unknown command '" << shownText(name) << "' (see 'kelm --help')\n";
     return kExitUsage;
   }
   if (std::find(rest.begin(), rest.end(), "--help") != rest.end() ||
@@ -64,13 +68,14 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     Streams streams{out, err};
     return command->run(parsed, streams);
   } catch (const UsageError& e) {
-    err << "kelm " << name << ": " << e.what() << "\n";
+    // One line whatever the arguments held.
+    err << "kelm " << name << ": " << shownText(e.what()) << "\n";
     return kExitUsage;
   }
 }
 
 const std::vector<Command>& commands() {
-  static const std::vector<Command> all{sizeCommand()};
+  static const std::vector<Command> all{sizeCommand(), logCommand(), projectCommand()};
   return all;
 }
 

@@ -30,5 +30,7 @@ struct Command {
 const std::vector<Command>& commands();
 
 Command sizeCommand();
+Command projectCommand();
+Command logCommand();
 
 }  // namespace kelm::cli

@@ -3,6 +3,8 @@
 #include "report_output.h"
 #include "state/derived_values.h"
 #include "state/size_report.h"
+#include "workspace_loader.h"
+#include "workspace_problem.h"
 
 namespace kelm::cli {
 
@@ -10,16 +12,24 @@ Command sizeCommand() {
   return Command{
       .name = "size",
       .summary = "print the size readout of the workspace",
-      .usage = "[--json]",
+      .usage = "[PROJECT] [--set SECTION.KEY=VALUE]... [--json]",
       .description =
-          "Prints how large the design prints: the outer size in mm, inches and dots, "
-          "the symbol chosen,\nthe bytes used, the logo budget and every warning.",
-      .options = {{.name = "--json", .help = "print one JSON object instead of text lines"}},
-      .maxPositionals = 0,
+          "Prints how large the design prints: the outer size in mm, inches and dots (for a "
+          "serialized\nsheet, the page with the cell and the grid), the symbol chosen, the bytes "
+          "used, the logo\nbudget and every warning.",
+      .options = {setOptionSpec(),
+                  {.name = "--json", .help = "print one JSON object instead of text lines"}},
+      .maxPositionals = 1,
       .run =
           [](const Arguments& args, Streams& io) {
-            const AppSettings settings;
-            const SizeReport report = singleCodeReport(singleSizeFor(settings));
+            const AppSettings settings = loadWorkspace(args);
+            if (const auto problem = nothingToShow(settings)) {
+              io.err << "kelm size: " << *problem << "\n";
+              return kExitNothing;
+            }
+            const SizeReport report =
+                workspaceReport(settings, singleSizeFor(settings), combinedLabelFor(settings),
+                                buildBatchFor(settings));
             if (args.has("--json")) {
               writeReportJson(report, io.out);
             } else {

@@ -1,0 +1,103 @@
+#include "workspace_loader.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+#include "models/utf.h"
+#include "state/atomic_file.h"
+#include "state/project_io.h"
+#include "state/project_members.h"
+
+namespace kelm::cli {
+namespace {
+
+AppSettings openProject(const std::string& pathText) {
+  const std::filesystem::path path(pathText);
+  const std::string failure = "cannot open project '" + shownText(pathText) + "': ";
+  try {
+    return ProjectIo::openFromPath(path);
+  } catch (const FileError& e) {
+    throw UsageError(failure + shownText(e.reason()));
+  } catch (const ProjectFormatError& e) {
+    throw UsageError(failure + shownText(e.what()));
+  }
+}
+
+AppSettings applySet(const AppSettings& settings, const std::string& assignment) {
+  const std::string text = utf::sanitize(assignment);
+  const std::size_t eq = text.find('=');
+  if (eq == std::string::npos) {
+    throw UsageError("--set expects SECTION.KEY=VALUE, got '" + shownText(text) + "'");
+  }
+  const std::string key = text.substr(0, eq);
+  const std::string value = text.substr(eq + 1);
+  const ProjectMember* member = findProjectMember(key);
+  if (member == nullptr) {
+    throw UsageError("unknown setting '" + shownText(key) + "' in --set " + shownText(text) +
+                     " (--help lists the settings)");
+  }
+  try {
+    return withMemberText(settings, *member, value);
+  } catch (const MemberValueError& e) {
+    throw UsageError("invalid value '" + shownText(e.value()) + "' for " + e.member() +
+                     " in --set: expected " + e.expected());
+  }
+}
+
+}  // namespace
+
+OptionSpec setOptionSpec() {
+  return OptionSpec{.name = kSetOption,
+                    .takesValue = true,
+                    .repeatable = true,
+                    .help = "set one setting (SECTION.KEY=VALUE); repeatable, applied in order"};
+}
+
+AppSettings loadWorkspace(const Arguments& args) {
+  AppSettings settings =
+      args.positionals.empty() ? AppSettings{} : openProject(args.positionals.front());
+  for (const std::string& assignment : args.all(kSetOption)) {
+    settings = applySet(settings, assignment);
+  }
+  return settings;
+}
+
+void writeWorkspaceHelp(std::ostream& out) {
+  out << "\nPROJECT is a Kelm project file (.kelm); without it the default workspace is used.\n"
+         "Settings for --set, named by their section and key in the project file:\n";
+  std::size_t width = 0;
+  for (const ProjectMember& m : projectMembers())
+    width = std::max(width, m.name().size());
+  for (const ProjectMember& m : projectMembers()) {
+    const std::string name = m.name();
+    out << "  " << name << std::string(width + 2 - name.size(), ' ') << m.expected() << "\n";
+  }
+  out << "Example: --set workspace.mode=combo --set print.dpi=600 --set logo.imagePath=\n"
+         "(an empty logo.imagePath removes the logo path)\n";
+}
+
+std::string shownText(std::string_view text) {
+  const std::string valid = utf::sanitize(text);
+  std::string shown;
+  shown.reserve(valid.size());
+  for (const char c : valid) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\n') {
+      shown += "\\n";
+    } else if (c == '\t') {
+      shown += "\\t";
+    } else if (c == '\r') {
+      shown += "\\r";
+    } else if (byte < 0x20 || byte == 0x7F) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+      shown += escaped;
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
+}
+
+}  // namespace kelm::cli

@@ -1,0 +1,44 @@
+#include "workspace_problem.h"
+
+#include <algorithm>
+
+#include "encoders/sgtin.h"
+#include "models/batch.h"
+#include "models/errors.h"
+#include "state/derived_values.h"
+
+namespace kelm::cli {
+namespace {
+
+// The message of whatever `attempt` throws, or none.
+template <class Fn>
+std::optional<std::string> failureOf(Fn&& attempt) {
+  try {
+    attempt();
+  } catch (const std::exception& e) {
+    return std::string(e.what());
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> nothingToShow(const AppSettings& s) {
+  if (isSerial(s.mode)) {
+    if (buildBatchFor(s)) return std::nullopt;
+    // The batch encodes every serial; the first one that fails says why.
+    const std::string serial =
+        s.batchPrefix +
+        paddedNumber(s.batchStart, std::clamp<std::int64_t>(s.batchPadding, 0, Batch::kMaxPadding));
+    return failureOf([&] { s.data.encodeWith(serial); })
+        .value_or("the serialized sheet cannot be built from this data");
+  }
+  if (s.mode == AppMode::combo) {
+    if (combinedLabelFor(s)) return std::nullopt;
+    return failureOf([&] { Sgtin(s.data.gtin, s.data.serial); })
+        .value_or("the combined label cannot be built from this data");
+  }
+  return s.data.resolve().error;
+}
+
+}  // namespace kelm::cli

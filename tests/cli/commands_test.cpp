@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "support/run_kelm.h"
+
+namespace kelm {
+namespace {
+
+using testing::Outcome;
+using testing::runKelm;
+
+TEST(SizeCommand, PrintsTheReadoutOfTheDefaultWorkspace) {
+  const Outcome r = runKelm({"size"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out,
+            "20.83 × 20.83 mm\n"
+            "0.820 × 0.820 in   ·   246 × 246 px @ 300 DPI\n"
+            "Version 4 · 33×33 modules\n"
+            "44 / 62 bytes used\n");
+  EXPECT_EQ(runKelm({}).out, r.out);  // no command means `size`
+}
+
+TEST(SizeCommand, JsonCarriesTheSameFactsAsNumbers) {
+  const Outcome r = runKelm({"size", "--json"});
+  ASSERT_EQ(r.status, 0);
+  const auto json = nlohmann::json::parse(r.out);
+  EXPECT_EQ(json["size"]["widthPx"], 246);
+  EXPECT_EQ(json["size"]["dpi"], 300.0);
+  EXPECT_EQ(json["sizeText"], "20.83 × 20.83 mm");
+  EXPECT_EQ(json["description"], "Version 4 · 33×33 modules");
+  EXPECT_EQ(json["byteCount"], 44);
+  EXPECT_EQ(json["capacityBytes"], 62);
+  EXPECT_TRUE(json["logo"].is_null());
+  EXPECT_TRUE(json["warnings"].empty());
+}
+
+TEST(SizeCommand, UsageErrors) {
+  EXPECT_EQ(runKelm({"size", "--bogus"}).status, 2);
+  EXPECT_EQ(runKelm({"frobnicate"}).status, 2);
+  const Outcome help = runKelm({"size", "--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("--json"), std::string::npos);
+  EXPECT_EQ(runKelm({"--help"}).status, 0);
+}
+
+TEST(SizeCommand, EveryWorkspaceMode) {
+  const Outcome combo = runKelm({"size", "--set", "workspace.mode=combo"});
+  EXPECT_EQ(combo.status, 0);
+  EXPECT_EQ(combo.out.substr(0, combo.out.find('\n')), "177.29 × 42.84 mm");
+  EXPECT_NE(combo.out.find("2D Version 4 · 33×33 modules · 1D GS1-128 · 321 modules wide\n"),
+            std::string::npos);
+
+  const Outcome sheet = runKelm({"size", "--set", "workspace.mode=comboSerial"});
+  EXPECT_EQ(sheet.status, 0);
+  EXPECT_EQ(sheet.out.rfind("210.00 × 297.00 mm\n8.268 × 11.693 in   ·   2480 × 3508 px @ 300 DPI\n"
+                            "Per cell: 2D Version 4",
+                            0),
+            0u);
+  EXPECT_NE(sheet.out.find("\nGrid "), std::string::npos);
+  EXPECT_NE(sheet.out.find("⚠  Width is an estimate"), std::string::npos);
+
+  const Outcome noDpi = runKelm({"size", "--set", "print.dpi=0"});
+  EXPECT_EQ(noDpi.status, 0);
+  EXPECT_EQ(noDpi.out.rfind("—\nVersion 4 · 33×33 modules\n44 / 62 bytes used\n"
+                            "⚠  Resolution must be greater than 0 DPI.\n",
+                            0),
+            0u);
+}
+
+TEST(SizeCommand, NothingToShowExitsOneWithTheReason) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const std::vector<Case> cases{
+      {{"size", "--set", "data.serial="}, "SGTIN serial must not be empty"},
+      {{"size", "--set", "data.kind=rawText", "--set", "data.rawText="},
+       "Enter some text to encode"},
+      {{"size", "--set", "workspace.mode=combo", "--set", "data.gtin=123"},
+       "GTIN must be 8, 12, 13 or 14 digits"},
+      {{"size", "--set", "workspace.mode=twoDSerial", "--set", "data.gtin=80614141123459"},
+       "GTIN check digit is invalid"},
+      {{"log", "--set", "data.kind=nsn", "--set", "data.nsn=1"},
+       "NSN must be exactly 13 digits (got 1)"},
+  };
+  for (const auto& c : cases) {
+    const Outcome r = runKelm(c.args);
+    EXPECT_EQ(r.status, 1) << c.message;
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  }
+}
+
+TEST(LogCommand, PrintsEveryPayloadOrTheNumberedText) {
+  const Outcome single = runKelm({"log"});
+  EXPECT_EQ(single.status, 0);
+  EXPECT_EQ(single.out, "https://id.gs1.org/01/80614141123458/21/6789\n");
+
+  const Outcome sheet = runKelm({"log", "--set", "workspace.mode=comboSerial", "--set",
+                                 "serialization.count=3", "--numbered"});
+  EXPECT_EQ(sheet.status, 0);
+  EXPECT_EQ(sheet.out,
+            "1\thttps://id.gs1.org/01/80614141123458/21/00001\n"
+            "2\thttps://id.gs1.org/01/80614141123458/21/00002\n"
+            "3\thttps://id.gs1.org/01/80614141123458/21/00003\n");
+
+  const Outcome nsn =
+      runKelm({"log", "--set", "workspace.mode=oneDSerial", "--set", "data.kind=nsn", "--set",
+               "serialization.count=2", "--set", "serialization.prefix=NSN-"});
+  EXPECT_EQ(nsn.out, "NSN-00001\nNSN-00002\n");
+}
+
+}  // namespace
+}  // namespace kelm
