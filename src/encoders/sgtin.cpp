@@ -6,8 +6,18 @@
 namespace kelm {
 
 Sgtin::Sgtin(std::string_view gtin, std::string serial)
-    : gtin_(Gtin::normalize14(gtin)), serial_(std::move(serial)) {
+    : Sgtin(Normalized{}, Gtin::normalize14(gtin), std::move(serial)) {}
+
+Sgtin::Sgtin(Normalized, std::string gtin14, std::string serial)
+    : gtin_(std::move(gtin14)), serial_(std::move(serial)) {
   if (serial_.empty()) throw FormatError("SGTIN serial must not be empty", serial_);
+}
+
+Sgtin Sgtin::fromNormalized(std::string gtin14, std::string serial) {
+  if (gtin14.size() != 14 || !Gtin::isAllDigits(gtin14)) {
+    throw ArgumentError("GTIN must already be normalised to 14 digits", "gtin14");
+  }
+  return Sgtin(Normalized{}, std::move(gtin14), std::move(serial));
 }
 
 std::string Sgtin::toElementString() const {

@@ -12,6 +12,10 @@ class Sgtin {
   // Normalises the GTIN first (its errors come first), then refuses an empty serial.
   Sgtin(std::string_view gtin, std::string serial);
 
+  // For runs of serials of one GTIN that was normalised once with Gtin::normalize14; only the
+  // 14-digit shape is checked again. ArgumentError when `gtin14` is not 14 digits.
+  static Sgtin fromNormalized(std::string gtin14, std::string serial);
+
   const std::string& gtin() const { return gtin_; }
   const std::string& serial() const { return serial_; }
 
@@ -23,6 +27,9 @@ class Sgtin {
   std::string toEpcTagUri(std::int64_t companyPrefixLength) const;
 
  private:
+  struct Normalized {};
+  Sgtin(Normalized, std::string gtin14, std::string serial);
+
   std::string gtin_;
   std::string serial_;
 };

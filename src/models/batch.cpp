@@ -120,12 +120,6 @@ std::optional<Batch> buildBatchFor(const AppSettings& s) {
       combined ? std::optional(SgtinFormat::elementString) : std::nullopt;
   const std::optional<SgtinFormat> twoDFormat =
       combined ? std::optional(SgtinFormat::digitalLink) : std::nullopt;
-  const DataSourceInput& data = s.data;
-  Batch::PayloadEncoder oneD, twoD;
-  if (hasOneD(s.mode))
-    oneD = [&](const std::string& serial) { return data.encodeWith(serial, oneDFormat); };
-  if (hasTwoD(s.mode))
-    twoD = [&](const std::string& serial) { return data.encodeWith(serial, twoDFormat); };
   const Batch::Layout layout{
       .oneDSymbology = s.oneDSymbology,
       .twoDSymbology = s.twoDSymbology,
@@ -140,6 +134,9 @@ std::optional<Batch> buildBatchFor(const AppSettings& s) {
       .pageFormat = s.pageFormat,
   };
   try {
+    Batch::PayloadEncoder oneD, twoD;
+    if (hasOneD(s.mode)) oneD = s.data.serialEncoder(oneDFormat);
+    if (hasTwoD(s.mode)) twoD = s.data.serialEncoder(twoDFormat);
     return Batch::build(run, oneD, twoD, layout);
   } catch (const std::exception&) {
     // Any input that cannot be encoded means no batch; the data fields show the reason.

@@ -1,5 +1,6 @@
 #include "models/data_source.h"
 
+#include "encoders/gtin.h"
 #include "encoders/nsn.h"
 #include "encoders/sgtin.h"
 #include "models/errors.h"
@@ -19,8 +20,7 @@ DataSourceInput DataSourceInput::copyWith(const Changes& c) const {
   return next;
 }
 
-std::string DataSourceInput::sgtinPayload(const std::string& serialText, SgtinFormat format) const {
-  const Sgtin sgtin(gtin, serialText);
+std::string DataSourceInput::sgtinPayload(const Sgtin& sgtin, SgtinFormat format) const {
   switch (format) {
     case SgtinFormat::elementString:
       return sgtin.toElementString();
@@ -39,7 +39,7 @@ Resolution DataSourceInput::resolve() const {
         if (rawText.empty()) return Resolution::failure("Enter some text to encode");
         return Resolution::ok(rawText);
       case DataSourceKind::sgtin:
-        return Resolution::ok(sgtinPayload(serial, sgtinFormat));
+        return Resolution::ok(sgtinPayload(Sgtin(gtin, serial), sgtinFormat));
       case DataSourceKind::nsn:
         return Resolution::ok(Nsn(nsn).digits());
     }
@@ -59,9 +59,20 @@ std::string DataSourceInput::encodeWith(const std::string& serialText,
     case DataSourceKind::rawText:
       return rawText + serialText;
     case DataSourceKind::sgtin:
-      return sgtinPayload(serialText, format.value_or(sgtinFormat));
+      return sgtinPayload(Sgtin(gtin, serialText), format.value_or(sgtinFormat));
   }
   return serialText;
+}
+
+DataSourceInput::SerialEncoder DataSourceInput::serialEncoder(
+    std::optional<SgtinFormat> format) const {
+  if (kind != DataSourceKind::sgtin) {
+    return [input = *this](const std::string& serialText) { return input.encodeWith(serialText); };
+  }
+  return [input = *this, gtin14 = Gtin::normalize14(gtin),
+          chosen = format.value_or(sgtinFormat)](const std::string& serialText) {
+    return input.sgtinPayload(Sgtin::fromNormalized(gtin14, serialText), chosen);
+  };
 }
 
 }  // namespace kelm

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,6 +10,8 @@
 #include "models/symbology.h"
 
 namespace kelm {
+
+class Sgtin;
 
 // Either the payload to encode or the message saying why there is none.
 struct Resolution {
@@ -55,10 +58,15 @@ struct DataSourceInput {
   std::string encodeWith(const std::string& serial,
                          std::optional<SgtinFormat> format = std::nullopt) const;
 
+  // encodeWith for a run of serials: what does not depend on the serial (the GTIN) is validated
+  // once, here, throwing as encodeWith would; the encoder then writes each serial's payload.
+  using SerialEncoder = std::function<std::string(const std::string& serial)>;
+  SerialEncoder serialEncoder(std::optional<SgtinFormat> format = std::nullopt) const;
+
   bool operator==(const DataSourceInput&) const = default;
 
  private:
-  std::string sgtinPayload(const std::string& serialText, SgtinFormat format) const;
+  std::string sgtinPayload(const Sgtin& sgtin, SgtinFormat format) const;
 };
 
 }  // namespace kelm

@@ -62,6 +62,28 @@ TEST(DataSourceInput, EncodeWithGeneratedSerial) {
                ArgumentError);
 }
 
+TEST(DataSourceInput, SerialEncoderWritesWhatEncodeWithWrites) {
+  const DataSourceInput base = DataSourceInput{}.copyWith({.rawText = "LOT-"});
+  for (DataSourceKind kind : EnumValues<DataSourceKind>::all) {
+    for (SgtinFormat own : EnumValues<SgtinFormat>::all) {
+      const DataSourceInput input = base.copyWith({.kind = kind, .sgtinFormat = own});
+      for (std::optional<SgtinFormat> format :
+           {std::optional<SgtinFormat>{}, std::optional(SgtinFormat::elementString),
+            std::optional(SgtinFormat::digitalLink), std::optional(SgtinFormat::epcTagUri)}) {
+        const auto encoder = input.serialEncoder(format);
+        for (const std::string serial : {"00001", "A B/1", "000-5"}) {
+          EXPECT_EQ(encoder(serial), input.encodeWith(serial, format));
+        }
+      }
+    }
+  }
+  // What does not depend on the serial fails up front, as encodeWith would.
+  EXPECT_THROW(base.copyWith({.gtin = "123"}).serialEncoder(), FormatError);
+  EXPECT_THROW(base.serialEncoder()(""), FormatError);
+  EXPECT_THROW(base.copyWith({.companyPrefixLength = 4}).serialEncoder(SgtinFormat::epcTagUri)("1"),
+               ArgumentError);
+}
+
 TEST(DataSourceInput, CopyWithKeepsTheOtherKindsFields) {
   const DataSourceInput text = DataSourceInput{}.copyWith({.kind = DataSourceKind::rawText});
   EXPECT_EQ(text.gtin, "80614141123458");
