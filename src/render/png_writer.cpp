@@ -84,7 +84,8 @@ bool writePng(PngJob& job) {
     png_set_pHYs(png, info, job.pixelsPerMetre, job.pixelsPerMetre, PNG_RESOLUTION_METER);
   }
   png_write_info(png, info);
-  for (png_uint_32 y = 0; y < job.height; ++y) png_write_row(png, job.rows[y]);
+  for (png_uint_32 y = 0; y < job.height; ++y)
+    png_write_row(png, job.rows[y]);
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return true;
@@ -111,7 +112,8 @@ std::vector<unsigned char> encodePng(const QImage& image, std::optional<double> 
   const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
   if (rgba.isNull()) throw RenderError("Out of memory while preparing the image for PNG.");
   std::vector<const unsigned char*> rows(static_cast<std::size_t>(rgba.height()));
-  for (int y = 0; y < rgba.height(); ++y) rows[static_cast<std::size_t>(y)] = rgba.constScanLine(y);
+  for (int y = 0; y < rgba.height(); ++y)
+    rows[static_cast<std::size_t>(y)] = rgba.constScanLine(y);
 
   std::vector<unsigned char> bytes;
   PngJob job{.width = static_cast<png_uint_32>(rgba.width()),

@@ -51,9 +51,13 @@ Tick sixteenthTick(std::int64_t i) {
   return {1.1, kThinMm, false};
 }
 
-double dotsPerMm(double dpi) { return dpi / kMmPerInch; }
+double dotsPerMm(double dpi) {
+  return dpi / kMmPerInch;
+}
 
-std::string numberText(double value) { return QString::number(value, 'g', 12).toStdString(); }
+std::string numberText(double value) {
+  return QString::number(value, 'g', 12).toStdString();
+}
 
 void requireDpi(double dpi) {
   if (!std::isfinite(dpi) || dpi <= 0) {
@@ -151,7 +155,9 @@ QImage Ruler::vernier(double dpi) {
   return record(band, band, [&](QPainter& canvas) { paintVernier(canvas, dpi); });
 }
 
-std::vector<unsigned char> Ruler::png(const QImage& image) { return encodePng(image, std::nullopt); }
+std::vector<unsigned char> Ruler::png(const QImage& image) {
+  return encodePng(image, std::nullopt);
+}
 
 QImage Ruler::record(int width, int height, const std::function<void(QPainter&)>& paint) {
   // Without a QGuiApplication Qt has no font database and aborts on the first label.
@@ -193,7 +199,8 @@ void Ruler::paintHorizontal(QPainter& canvas, double lengthDots, double band, do
     label(canvas, mm, 0.6 * c, 0.3 * c, c, true);
   }
 
-  const auto lastSixteenth = static_cast<std::int64_t>(std::floor(lengthDots / c / kMmPerInch * 16));
+  const auto lastSixteenth =
+      static_cast<std::int64_t>(std::floor(lengthDots / c / kMmPerInch * 16));
   for (std::int64_t i = 0; i <= lastSixteenth; ++i) {
     const Tick tick = sixteenthTick(i);
     const double x = static_cast<double>(i) * dpi / 16;
@@ -225,7 +232,8 @@ void Ruler::paintVertical(QPainter& canvas, double band, double lengthDots, doub
     }
   }
 
-  const auto lastSixteenth = static_cast<std::int64_t>(std::floor(lengthDots / c / kMmPerInch * 16));
+  const auto lastSixteenth =
+      static_cast<std::int64_t>(std::floor(lengthDots / c / kMmPerInch * 16));
   for (std::int64_t i = 0; i <= lastSixteenth; ++i) {
     const Tick tick = sixteenthTick(i);
     const double y = static_cast<double>(i) * dpi / 16;

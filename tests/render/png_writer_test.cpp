@@ -77,7 +77,8 @@ const Chunk* findChunk(const std::vector<Chunk>& chunks, const std::string& type
 Bytes inflateImageData(const std::vector<Chunk>& chunks) {
   Bytes compressed;
   for (const Chunk& chunk : chunks) {
-    if (chunk.type == "IDAT") compressed.insert(compressed.end(), chunk.data.begin(), chunk.data.end());
+    if (chunk.type == "IDAT")
+      compressed.insert(compressed.end(), chunk.data.begin(), chunk.data.end());
   }
   z_stream stream{};
   EXPECT_EQ(inflateInit(&stream), Z_OK);
@@ -160,12 +161,14 @@ TEST(PngPixelsPerMetre, RoundsTheDpiFirstThenTheProduct) {
   };
   const Case cases[] = {{300, 11811}, {600, 23622}, {299.6, 11811}, {300.4, 11811},
                         {72, 2835},   {203, 7992},  {1200, 47244},  {0.5, 39}};
-  for (const Case& c : cases) EXPECT_EQ(pngPixelsPerMetre(c.dpi), c.perMetre) << c.dpi;
+  for (const Case& c : cases)
+    EXPECT_EQ(pngPixelsPerMetre(c.dpi), c.perMetre) << c.dpi;
 }
 
 TEST(PngPixelsPerMetre, RejectsResolutionsThatCannotBeRecorded) {
   const double bad[] = {0, -300, 0.4, std::nan(""), std::numeric_limits<double>::infinity(), 1e9};
-  for (double dpi : bad) EXPECT_THROW(pngPixelsPerMetre(dpi), RenderError) << dpi;
+  for (double dpi : bad)
+    EXPECT_THROW(pngPixelsPerMetre(dpi), RenderError) << dpi;
 }
 
 TEST(EncodePng, ChunksAreIhdrPhysIdatIendWithTheResolution) {
@@ -173,13 +176,15 @@ TEST(EncodePng, ChunksAreIhdrPhysIdatIendWithTheResolution) {
     std::optional<double> dpi;
     std::optional<std::uint32_t> perMetre;
   };
-  const Case cases[] = {{300.0, 11811}, {600.0, 23622}, {299.6, 11811}, {std::nullopt, std::nullopt}};
+  const Case cases[] = {
+      {300.0, 11811}, {600.0, 23622}, {299.6, 11811}, {std::nullopt, std::nullopt}};
   const QImage image = symbolLikeImage(246, 246);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.dpi ? std::to_string(*c.dpi) : "no dpi");
     const std::vector<Chunk> chunks = chunksOf(encodePng(image, c.dpi));
     std::vector<std::string> types;
-    for (const Chunk& chunk : chunks) types.push_back(chunk.type);
+    for (const Chunk& chunk : chunks)
+      types.push_back(chunk.type);
     if (c.perMetre) {
       EXPECT_EQ(types, (std::vector<std::string>{"IHDR", "pHYs", "IDAT", "IEND"}));
       const Chunk* phys = findChunk(chunks, "pHYs");
@@ -220,7 +225,8 @@ TEST(EncodePng, EveryRowIsPaethFiltered) {
   const Case cases[] = {{246, 246, false}, {2, 3, false}, {700, 700, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + " × " + std::to_string(c.height));
-    const QImage image = c.noise ? noiseImage(c.width, c.height) : symbolLikeImage(c.width, c.height);
+    const QImage image =
+        c.noise ? noiseImage(c.width, c.height) : symbolLikeImage(c.width, c.height);
     const std::vector<Chunk> chunks = chunksOf(encodePng(image, 300.0));
     EXPECT_EQ(layoutOf(chunks), (std::vector<std::string>{"IHDR", "pHYs", "IDAT", "IEND"}));
     if (c.noise) {
@@ -232,7 +238,8 @@ TEST(EncodePng, EveryRowIsPaethFiltered) {
     const std::size_t stride = 1 + 4 * static_cast<std::size_t>(c.width);
     ASSERT_EQ(raw.size(), stride * static_cast<std::size_t>(c.height));
     int paethRows = 0;
-    for (int y = 0; y < c.height; ++y) paethRows += raw[static_cast<std::size_t>(y) * stride] == 4;
+    for (int y = 0; y < c.height; ++y)
+      paethRows += raw[static_cast<std::size_t>(y) * stride] == 4;
     EXPECT_EQ(paethRows, c.height);
   }
 }
