@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cmath>
 #include <csetjmp>
 #include <cstring>
@@ -13,13 +14,60 @@ namespace kelm {
 
 namespace {
 
+// The image's rows as packed 8-bit RGBA. Other formats are converted a strip at a time, so a
+// large raster is never held twice.
+class RgbaRows {
+ public:
+  explicit RgbaRows(const QImage& image)
+      : image_(image),
+        direct_(image.format() == QImage::Format_RGBA8888 ||
+                image.format() == QImage::Format_RGBX8888) {}
+
+  // Row y, valid until the next call; null when memory runs out.
+  const unsigned char* row(int y) noexcept {
+    if (direct_) return image_.constScanLine(y);
+    if (strip_.isNull() || y < stripTop_ || y >= stripTop_ + strip_.height()) {
+      try {
+        convertStripFrom(y);
+      } catch (...) {
+        strip_ = QImage();
+      }
+      if (strip_.isNull()) return nullptr;
+    }
+    return strip_.constScanLine(y - stripTop_);
+  }
+
+  static const unsigned char* rowOf(void* rows, png_uint_32 y) {
+    return static_cast<RgbaRows*>(rows)->row(static_cast<int>(y));
+  }
+
+ private:
+  static constexpr int kStripRows = 32;
+
+  void convertStripFrom(int y) {
+    const int rows = std::min(kStripRows, image_.height() - y);
+    // A read-only view of the strip's rows in the image's own memory.
+    QImage view(image_.constScanLine(y), image_.width(), rows, image_.bytesPerLine(),
+                image_.format());
+    if (!image_.colorTable().isEmpty()) view.setColorTable(image_.colorTable());
+    strip_ = view.convertToFormat(QImage::Format_RGBA8888);
+    stripTop_ = y;
+  }
+
+  const QImage& image_;
+  const bool direct_;
+  QImage strip_;
+  int stripTop_ = 0;
+};
+
 // libpng reports errors by longjmp. Jumping over C++ frames that own objects is undefined, so
-// everything between setjmp and the libpng calls below is plain data, and the C++ side turns the
-// returned failure into an exception only after libpng is done.
+// the function that calls setjmp and every callback libpng makes hold only plain data, and the
+// C++ side turns a failure into an exception once libpng is done.
 struct PngJob {
   png_uint_32 width;
   png_uint_32 height;
-  const unsigned char* const* rows;
+  const unsigned char* (*rowAt)(void* rows, png_uint_32 y);  // null when out of memory
+  void* rows;
   bool recordsResolution;
   png_uint_32 pixelsPerMetre;
   std::vector<unsigned char>* out;
@@ -41,7 +89,7 @@ void recordError(PngJob& job, const char* message) {
 }
 
 void onPngWarning(png_structp, png_const_charp) {
-  // Write-side warnings concern settings we never make (text, palettes); nothing to report.
+  // Write-side warnings concern settings never made here (text, palettes); nothing to report.
 }
 
 void onPngWrite(png_structp png, png_bytep data, png_size_t length) {
@@ -58,7 +106,7 @@ void onPngWrite(png_structp png, png_bytep data, png_size_t length) {
 
 void onPngFlush(png_structp) {}
 
-// Returns true on success; on failure job.error holds libpng's message.
+// Returns true on success; on failure job.error holds the reason.
 bool writePng(PngJob& job) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &job, onPngError, onPngWarning);
   if (png == nullptr) {
@@ -84,8 +132,11 @@ bool writePng(PngJob& job) {
     png_set_pHYs(png, info, job.pixelsPerMetre, job.pixelsPerMetre, PNG_RESOLUTION_METER);
   }
   png_write_info(png, info);
-  for (png_uint_32 y = 0; y < job.height; ++y)
-    png_write_row(png, job.rows[y]);
+  for (png_uint_32 y = 0; y < job.height; ++y) {
+    const unsigned char* row = job.rowAt(job.rows, y);
+    if (row == nullptr) png_error(png, "out of memory while converting the image to RGBA");
+    png_write_row(png, row);
+  }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return true;
@@ -109,16 +160,12 @@ std::vector<unsigned char> encodePng(const QImage& image, std::optional<double> 
   if (image.isNull()) throw RenderError("There is no image to encode as PNG.");
   const std::uint32_t perMetre = dpi ? pngPixelsPerMetre(*dpi) : 0;
 
-  const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
-  if (rgba.isNull()) throw RenderError("Out of memory while preparing the image for PNG.");
-  std::vector<const unsigned char*> rows(static_cast<std::size_t>(rgba.height()));
-  for (int y = 0; y < rgba.height(); ++y)
-    rows[static_cast<std::size_t>(y)] = rgba.constScanLine(y);
-
+  RgbaRows rows(image);
   std::vector<unsigned char> bytes;
-  PngJob job{.width = static_cast<png_uint_32>(rgba.width()),
-             .height = static_cast<png_uint_32>(rgba.height()),
-             .rows = rows.data(),
+  PngJob job{.width = static_cast<png_uint_32>(image.width()),
+             .height = static_cast<png_uint_32>(image.height()),
+             .rowAt = RgbaRows::rowOf,
+             .rows = &rows,
              .recordsResolution = dpi.has_value(),
              .pixelsPerMetre = perMetre,
              .out = &bytes,

@@ -12,6 +12,7 @@
 
 #include "models/number_format.h"
 #include "render/png_writer.h"
+#include "render/raster_image.h"
 #include "render/raster_limits.h"
 #include "render/render_error.h"
 
@@ -164,7 +165,7 @@ QImage Ruler::record(int width, int height, const std::function<void(QPainter&)>
   if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
     throw RenderError("Rulers can only be drawn while a QGuiApplication is running.");
   }
-  QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+  QImage image = newRasterImage(width, height, QImage::Format_ARGB32_Premultiplied);
   if (image.isNull()) {
     throw RenderError("Out of memory for a " + std::to_string(width) + " × " +
                       std::to_string(height) + " dot image.");
