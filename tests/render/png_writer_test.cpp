@@ -272,6 +272,18 @@ TEST(EncodePng, DecodesToTheSamePixels) {
   }
 }
 
+// libpng refuses rows over a million pixels; its error must come back as an exception.
+TEST(EncodePng, ReportsTheEncodersOwnFailure) {
+  QImage tooWide(1000001, 1, QImage::Format_RGBA8888);
+  tooWide.fill(Qt::white);
+  try {
+    encodePng(tooWide, 300.0);
+    ADD_FAILURE() << "no error";
+  } catch (const RenderError& error) {
+    EXPECT_NE(std::string(error.what()).find("PNG encoding failed: "), std::string::npos);
+  }
+}
+
 TEST(EncodePng, RejectsANullImageAndABadResolution) {
   EXPECT_THROW(encodePng(QImage(), 300.0), RenderError);
   EXPECT_THROW(encodePng(QImage(), std::nullopt), RenderError);
