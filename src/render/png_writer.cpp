@@ -1,0 +1,177 @@
+#include "render/png_writer.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <cmath>
+#include <csetjmp>
+#include <cstring>
+#include <string>
+
+#include "render/render_error.h"
+
+namespace kelm {
+
+namespace {
+
+// The image's rows as packed 8-bit RGBA. Other formats are converted a strip at a time, so a
+// large raster is never held twice.
+class RgbaRows {
+ public:
+  explicit RgbaRows(const QImage& image)
+      : image_(image),
+        direct_(image.format() == QImage::Format_RGBA8888 ||
+                image.format() == QImage::Format_RGBX8888) {}
+
+  // Row y, valid until the next call; null when memory runs out.
+  const unsigned char* row(int y) noexcept {
+    if (direct_) return image_.constScanLine(y);
+    if (strip_.isNull() || y < stripTop_ || y >= stripTop_ + strip_.height()) {
+      try {
+        convertStripFrom(y);
+      } catch (...) {
+        strip_ = QImage();
+      }
+      if (strip_.isNull()) return nullptr;
+    }
+    return strip_.constScanLine(y - stripTop_);
+  }
+
+  static const unsigned char* rowOf(void* rows, png_uint_32 y) {
+    return static_cast<RgbaRows*>(rows)->row(static_cast<int>(y));
+  }
+
+ private:
+  static constexpr int kStripRows = 32;
+
+  void convertStripFrom(int y) {
+    const int rows = std::min(kStripRows, image_.height() - y);
+    // A read-only view of the strip's rows in the image's own memory.
+    QImage view(image_.constScanLine(y), image_.width(), rows, image_.bytesPerLine(),
+                image_.format());
+    if (!image_.colorTable().isEmpty()) view.setColorTable(image_.colorTable());
+    strip_ = view.convertToFormat(QImage::Format_RGBA8888);
+    stripTop_ = y;
+  }
+
+  const QImage& image_;
+  const bool direct_;
+  QImage strip_;
+  int stripTop_ = 0;
+};
+
+// libpng reports errors by longjmp. Jumping over C++ frames that own objects is undefined, so
+// the function that calls setjmp and every callback libpng makes hold only plain data, and the
+// C++ side turns a failure into an exception once libpng is done.
+struct PngJob {
+  png_uint_32 width;
+  png_uint_32 height;
+  const unsigned char* (*rowAt)(void* rows, png_uint_32 y);  // null when out of memory
+  void* rows;
+  bool recordsResolution;
+  png_uint_32 pixelsPerMetre;
+  std::vector<unsigned char>* out;
+  char error[256];
+};
+
+// Libpng's compression buffer; each full buffer becomes one IDAT chunk. Large enough that a
+// typical export has a single IDAT, small enough to cost nothing.
+constexpr std::size_t kCompressionBufferBytes = 1 << 20;
+
+void recordError(PngJob& job, const char* message) {
+  std::strncpy(job.error, message, sizeof job.error - 1);
+  job.error[sizeof job.error - 1] = '\0';
+}
+
+[[noreturn]] void onPngError(png_structp png, png_const_charp message) {
+  recordError(*static_cast<PngJob*>(png_get_error_ptr(png)), message);
+  png_longjmp(png, 1);
+}
+
+void onPngWarning(png_structp, png_const_charp) {
+  // Write-side warnings concern settings never made here (text, palettes); nothing to report.
+}
+
+void onPngWrite(png_structp png, png_bytep data, png_size_t length) {
+  auto* job = static_cast<PngJob*>(png_get_io_ptr(png));
+  bool failed = false;
+  try {
+    job->out->insert(job->out->end(), data, data + length);
+  } catch (...) {
+    failed = true;
+  }
+  // Raised outside the handler: the exception is finished before libpng jumps away.
+  if (failed) png_error(png, "out of memory while writing PNG data");
+}
+
+void onPngFlush(png_structp) {}
+
+// Returns true on success; on failure job.error holds the reason.
+bool writePng(PngJob& job) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &job, onPngError, onPngWarning);
+  if (png == nullptr) {
+    recordError(job, "could not start the PNG encoder");
+    return false;
+  }
+  png_infop info = png_create_info_struct(png);
+  if (info == nullptr) {
+    png_destroy_write_struct(&png, nullptr);
+    recordError(job, "could not start the PNG encoder");
+    return false;
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_set_write_fn(png, &job, onPngWrite, onPngFlush);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_PAETH);
+  png_set_compression_buffer_size(png, kCompressionBufferBytes);
+  png_set_IHDR(png, info, job.width, job.height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (job.recordsResolution) {
+    png_set_pHYs(png, info, job.pixelsPerMetre, job.pixelsPerMetre, PNG_RESOLUTION_METER);
+  }
+  png_write_info(png, info);
+  for (png_uint_32 y = 0; y < job.height; ++y) {
+    const unsigned char* row = job.rowAt(job.rows, y);
+    if (row == nullptr) png_error(png, "out of memory while converting the image to RGBA");
+    png_write_row(png, row);
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+}  // namespace
+
+std::uint32_t pngPixelsPerMetre(double dpi) {
+  if (!std::isfinite(dpi) || dpi <= 0) {
+    throw RenderError("The resolution to record in the PNG must be greater than 0 DPI.");
+  }
+  const double perMetre = std::round(std::round(dpi) * 39.3701);  // std::round: halves away
+  if (perMetre < 1 || perMetre > PNG_UINT_31_MAX) {
+    throw RenderError("A resolution of " + std::to_string(dpi) +
+                      " DPI cannot be recorded in a PNG file.");
+  }
+  return static_cast<std::uint32_t>(perMetre);
+}
+
+std::vector<unsigned char> encodePng(const QImage& image, std::optional<double> dpi) {
+  if (image.isNull()) throw RenderError("There is no image to encode as PNG.");
+  const std::uint32_t perMetre = dpi ? pngPixelsPerMetre(*dpi) : 0;
+
+  RgbaRows rows(image);
+  std::vector<unsigned char> bytes;
+  PngJob job{.width = static_cast<png_uint_32>(image.width()),
+             .height = static_cast<png_uint_32>(image.height()),
+             .rowAt = RgbaRows::rowOf,
+             .rows = &rows,
+             .recordsResolution = dpi.has_value(),
+             .pixelsPerMetre = perMetre,
+             .out = &bytes,
+             .error = {}};
+  if (!writePng(job)) throw RenderError(std::string("PNG encoding failed: ") + job.error);
+  return bytes;
+}
+
+}  // namespace kelm

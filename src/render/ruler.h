@@ -1,0 +1,48 @@
+// Print-calibration rulers drawn at the printer's resolution: a millimetre scale and an inch scale
+// (in sixteenths) below and to the right of an image, and a vernier resolving 0.1 mm in the
+// corner between them, so that a user can check on paper that the print has its stated size.
+#pragma once
+
+#include <QImage>
+#include <QPen>
+#include <QString>
+#include <functional>
+#include <vector>
+
+class QPainter;
+
+namespace kelm {
+
+class Ruler {
+ public:
+  // A new (W + B) × (H + B) image: `image` unchanged at the top left, the horizontal ruler below
+  // it, the vertical ruler to its right and the vernier in the B × B corner (B = bandDots).
+  static QImage addRulers(const QImage& image, double dpi);
+  // The horizontal ruler alone: round(lengthMm × dpi / 25.4) wide, B high.
+  static QImage horizontal(double lengthMm, double dpi);
+  // The vertical ruler alone: B wide, round(lengthMm × dpi / 25.4) high.
+  static QImage vertical(double lengthMm, double dpi);
+  // The B × B vernier.
+  static QImage vernier(double dpi);
+  // PNG bytes of a ruler image, without a pHYs chunk.
+  static std::vector<unsigned char> png(const QImage& image);
+
+  // The depth of every ruler, 13 mm in whole dots: round(dpi / 25.4 × 13).
+  static int bandDots(double dpi);
+  // A stroke of `widthMm` in dots, kept between 0.6 and 6 dots so it neither vanishes at low
+  // resolutions nor swamps the ticks at high ones.
+  static double strokeWidthDots(double dpi, double widthMm);
+
+ private:
+  static QImage record(int width, int height, const std::function<void(QPainter&)>& paint);
+  static void paintHorizontal(QPainter& canvas, double lengthDots, double band, double dpi);
+  static void paintVertical(QPainter& canvas, double band, double lengthDots, double dpi);
+  static void paintVernier(QPainter& canvas, double dpi);
+  static void label(QPainter& canvas, const QString& text, double x, double y, double dotsPerMm,
+                    bool bold = false);
+  static QSizeF labelSize(QPainter& canvas, const QString& text, double dotsPerMm,
+                          bool bold = false);
+  static QPen stroke(double dpi, double widthMm);
+};
+
+}  // namespace kelm
