@@ -126,10 +126,12 @@ void RasterRenderer::paintLogo(QPainter& painter, const EncodeConfig& config,
   const QPainterPath clip =
       deadSpaceClip(deadSpace, functionPredicate(config, frame.qrVersion, frame.modules),
                     frame.modules, frame.module, frame.quiet);
-  painter.save();
-  painter.setClipPath(clip);
-  painter.fillRect(deadSpace, Qt::white);
+  // Filling the path itself keeps soft edges where the dead space ends between dots; Qt would
+  // snap a rectangular clip to whole dots.
+  painter.fillPath(clip, Qt::white);
   if (logo && !logo->isNull()) {
+    painter.save();
+    painter.setClipPath(clip);
     // The whole logo stretched into its square, unsmoothed. Only the part inside the image is
     // drawn, so an oversized square cannot blow up the drawing coordinates.
     const QRectF target = logoSquare.intersected(imageRect);
@@ -139,8 +141,8 @@ void RasterRenderer::paintLogo(QPainter& painter, const EncodeConfig& config,
                         (target.top() - logoSquare.top()) * scaleY, target.width() * scaleX,
                         target.height() * scaleY);
     painter.drawImage(target, *logo, source);
+    painter.restore();
   }
-  painter.restore();
 }
 
 FunctionPredicate RasterRenderer::functionPredicate(const EncodeConfig& config,
