@@ -23,8 +23,13 @@ ZintRequest zintRequest(const BarcodeEncoder& encoder) {
   switch (encoder.symbology()) {
     case Symbology::qrCode:
       // The payload's bytes as they are: no ECI, so the byte-mode capacity holds.
-      return {BARCODE_QRCODE, DATA_MODE, zintQrLevel(encoder.ecLevel()),
-              encoder.qrVersion().value_or(0), 0, false, std::nullopt};
+      return {BARCODE_QRCODE,
+              DATA_MODE,
+              zintQrLevel(encoder.ecLevel()),
+              encoder.qrVersion().value_or(0),
+              0,
+              false,
+              std::nullopt};
     case Symbology::dataMatrix:
       // zint's automatic size choice would also pick rectangles.
       return {BARCODE_DATAMATRIX, DATA_MODE, -1, 0, DM_SQUARE, false, "Too much data to encode"};

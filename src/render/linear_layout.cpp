@@ -61,7 +61,8 @@ double LinearLayout::barHeight(Symbology symbology, const ModuleRun& run, const 
     case Symbology::upcA:
       // The first and last symbol characters stand as tall as the guards.
       return (s + run.length - 1 <= 9 || (s >= 46 && s <= 48) || s >= 83) ? guard : normal;
-    default: return normal;
+    default:
+      return normal;
   }
 }
 
@@ -71,7 +72,8 @@ std::vector<TextElement> LinearLayout::textElements(Symbology symbology, std::st
   const double f = frame.text.fontHeight;
   switch (symbology) {
     case Symbology::ean13:
-    case Symbology::upcA: return retailText(symbology, payload, frame);
+    case Symbology::upcA:
+      return retailText(symbology, payload, frame);
     case Symbology::code39: {
       std::vector<TextElement> texts;
       const std::string shown = "*" + std::string(payload) + "*";
@@ -101,13 +103,13 @@ std::vector<TextElement> LinearLayout::retailText(Symbology symbology, std::stri
   std::vector<TextElement> texts;
   texts.push_back({0, top, f - w, f, std::string(1, digits[0]), TextAlign::right});
   for (std::size_t i = 1; i <= inner; ++i) {
-    const double left = firstLeft + static_cast<double>(i - 1) * 7 * w +
-                        (i >= firstRightHalf ? 5 * w : 0);
+    const double left =
+        firstLeft + static_cast<double>(i - 1) * 7 * w + (i >= firstRightHalf ? 5 * w : 0);
     texts.push_back({left, top, 7 * w, f, std::string(1, digits[i]), TextAlign::center});
   }
   if (upc) {
-    texts.push_back({frame.width - f + w, top, f - w, f, std::string(1, digits[11]),
-                     TextAlign::left});
+    texts.push_back(
+        {frame.width - f + w, top, f - w, f, std::string(1, digits[11]), TextAlign::left});
   }
   return texts;
 }

@@ -24,9 +24,9 @@ class LinearLayout {
 
  private:
   struct Frame {
-    double width;       // box width
-    double height;      // box height
-    double lineWidth;   // one module
+    double width;      // box width
+    double height;     // box height
+    double lineWidth;  // one module
     TextRequest text;
   };
   static double barHeight(Symbology symbology, const ModuleRun& run, const Frame& frame);

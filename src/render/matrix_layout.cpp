@@ -9,8 +9,8 @@ BarcodeLayout MatrixLayout::layout(const ModuleMatrix& modules, double width, do
   const double moduleHeight = height / modules.rows;
   for (int row = 0; row < modules.rows; ++row) {
     for (const ModuleRun& run : rowRuns(modules, row)) {
-      layout.bars.push_back({run.start * moduleWidth, row * moduleHeight,
-                             run.length * moduleWidth, moduleHeight, run.dark});
+      layout.bars.push_back({run.start * moduleWidth, row * moduleHeight, run.length * moduleWidth,
+                             moduleHeight, run.dark});
     }
   }
   return layout;

@@ -8,7 +8,8 @@ std::vector<ModuleRun> rowRuns(const ModuleMatrix& matrix, int row) {
   while (start < matrix.columns) {
     const bool dark = matrix.at(row, start);
     int end = start + 1;
-    while (end < matrix.columns && matrix.at(row, end) == dark) ++end;
+    while (end < matrix.columns && matrix.at(row, end) == dark)
+      ++end;
     runs.push_back({start, end - start, dark});
     start = end;
   }

@@ -11,39 +11,55 @@ namespace kelm {
 
 namespace {
 
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string quoted(std::string_view text) {
+  return "\"" + std::string(text) + "\"";
+}
 
 std::size_t maxBytes(Symbology symbology) {
   switch (symbology) {
-    case Symbology::ean13: return 13;
-    case Symbology::upcA: return 12;
-    case Symbology::dataMatrix: return 1559;
-    case Symbology::qrCode: return 2953;
+    case Symbology::ean13:
+      return 13;
+    case Symbology::upcA:
+      return 12;
+    case Symbology::dataMatrix:
+      return 1559;
+    case Symbology::qrCode:
+      return 2953;
     case Symbology::gs1_128:
     case Symbology::code128:
-    case Symbology::code39: break;
+    case Symbology::code39:
+      break;
   }
   return 1000;
 }
 
-std::size_t minBytes(Symbology symbology) { return symbology == Symbology::upcA ? 11 : 1; }
+std::size_t minBytes(Symbology symbology) {
+  return symbology == Symbology::upcA ? 11 : 1;
+}
 
 // Digits of a retail symbol including its check digit.
-std::size_t retailDigits(Symbology symbology) { return symbology == Symbology::upcA ? 12 : 13; }
+std::size_t retailDigits(Symbology symbology) {
+  return symbology == Symbology::upcA ? 12 : 13;
+}
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 bool carriesCharacter(Symbology symbology, unsigned char c) {
   switch (symbology) {
     case Symbology::ean13:
-    case Symbology::upcA: return isDigit(static_cast<char>(c));
+    case Symbology::upcA:
+      return isDigit(static_cast<char>(c));
     case Symbology::code39:
       return isDigit(static_cast<char>(c)) || (c >= 'A' && c <= 'Z') ||
              std::string_view(" -.$/+%").find(static_cast<char>(c)) != std::string_view::npos;
     case Symbology::gs1_128:
-    case Symbology::code128: return c < 0x80;  // code sets A and B together cover ASCII
+    case Symbology::code128:
+      return c < 0x80;  // code sets A and B together cover ASCII
     case Symbology::qrCode:
-    case Symbology::dataMatrix: break;
+    case Symbology::dataMatrix:
+      break;
   }
   return true;  // 2D symbols carry any bytes
 }
@@ -52,7 +68,8 @@ bool carriesCharacter(Symbology symbology, unsigned char c) {
 std::string characterAt(std::string_view data, std::size_t index) {
   std::size_t end = index + 1;
   if (static_cast<unsigned char>(data[index]) >= 0xC0) {
-    while (end < data.size() && (static_cast<unsigned char>(data[end]) & 0xC0) == 0x80) ++end;
+    while (end < data.size() && (static_cast<unsigned char>(data[end]) & 0xC0) == 0x80)
+      ++end;
   }
   return std::string(data.substr(index, end - index));
 }
@@ -61,13 +78,20 @@ std::string characterAt(std::string_view data, std::size_t index) {
 
 std::string_view PayloadRules::name(Symbology symbology) {
   switch (symbology) {
-    case Symbology::gs1_128: return "GS1 128";
-    case Symbology::code128: return "CODE 128";
-    case Symbology::code39: return "CODE 39";
-    case Symbology::ean13: return "EAN 13";
-    case Symbology::upcA: return "UPC A";
-    case Symbology::qrCode: return "QR-Code";
-    case Symbology::dataMatrix: return "Data Matrix";
+    case Symbology::gs1_128:
+      return "GS1 128";
+    case Symbology::code128:
+      return "CODE 128";
+    case Symbology::code39:
+      return "CODE 39";
+    case Symbology::ean13:
+      return "EAN 13";
+    case Symbology::upcA:
+      return "UPC A";
+    case Symbology::qrCode:
+      return "QR-Code";
+    case Symbology::dataMatrix:
+      return "Data Matrix";
   }
   return "";
 }
@@ -122,8 +146,8 @@ std::string PayloadRules::checkRetailLength(Symbology symbology, std::string_vie
     const int computed = Gtin::checkDigit(data.substr(0, digits - 1));
     if (data.back() - '0' != computed) {
       throw EncoderError("Unable to encode " + quoted(data) + " to " + symbolName +
-                         " Barcode, checksum " + quoted(data.substr(digits - 1)) +
-                         " should be " + quoted(std::to_string(computed)));
+                         " Barcode, checksum " + quoted(data.substr(digits - 1)) + " should be " +
+                         quoted(std::to_string(computed)));
     }
   }
   return std::string(data);

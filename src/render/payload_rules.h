@@ -33,8 +33,7 @@ class PayloadRules {
   static std::string checkRetailLength(Symbology symbology, std::string_view data);
   static void checkByteRange(Symbology symbology, std::string_view data);
   static void checkCharacterSet(Symbology symbology, std::string_view data);
-  static void checkQrCapacity(std::string_view data, QrEcLevel level,
-                              std::optional<int> qrVersion);
+  static void checkQrCapacity(std::string_view data, QrEcLevel level, std::optional<int> qrVersion);
   static void checkElementString(std::string_view data);
 };
 

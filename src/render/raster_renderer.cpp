@@ -19,7 +19,9 @@ namespace {
 const QString kTextFamily = QStringLiteral("monospace");
 
 // k millimetres in dots, the quotient k / 25.4 taken first.
-double mmToDots(double mm, double dpi) { return mm / 25.4 * dpi; }
+double mmToDots(double mm, double dpi) {
+  return mm / 25.4 * dpi;
+}
 
 void checkPrintParameters(const EncodeConfig& config) {
   if (!(config.dpi > 0)) throw RenderError("Resolution must be greater than 0 DPI.");
@@ -71,7 +73,8 @@ QImage RasterRenderer::render1d(const EncodeConfig& config, std::int64_t m) {
   const BarcodeLayout layout = encoder.layout(symbol, static_cast<double>(symbolWidth), boxHeight,
                                               TextRequest{fontHeight, padding});
   fillBars(painter, layout);
-  for (const TextElement& text : layout.texts) paintText(painter, text, Qt::black);
+  for (const TextElement& text : layout.texts)
+    paintText(painter, text, Qt::black);
   painter.end();
   return image;
 }
@@ -96,13 +99,11 @@ QImage RasterRenderer::render2d(const EncodeConfig& config, std::int64_t m,
   painter.setRenderHint(QPainter::Antialiasing);
   painter.save();
   painter.translate(static_cast<double>(q), static_cast<double>(q));
-  fillBars(painter,
-           encoder.layout(symbol, static_cast<double>(side), static_cast<double>(side)));
+  fillBars(painter, encoder.layout(symbol, static_cast<double>(side), static_cast<double>(side)));
   painter.restore();
 
   if (config.logoSideMm > 0) {
-    paintLogo(painter,
-              config,
+    paintLogo(painter, config,
               {static_cast<double>(imageSide), static_cast<double>(m), static_cast<double>(q),
                static_cast<int>(n), version},
               logo);
@@ -146,8 +147,7 @@ void RasterRenderer::paintLogo(QPainter& painter, const EncodeConfig& config,
 }
 
 FunctionPredicate RasterRenderer::functionPredicate(const EncodeConfig& config,
-                                                    std::optional<int> qrVersion,
-                                                    int moduleCount) {
+                                                    std::optional<int> qrVersion, int moduleCount) {
   if (config.symbology == Symbology::qrCode && qrVersion) {
     return [structure = QrStructure(*qrVersion)](int row, int column) {
       return structure.isFunction(row, column);
@@ -183,7 +183,8 @@ QPainterPath RasterRenderer::deadSpaceClip(const QRectF& deadSpace,
         continue;
       }
       const int start = column;
-      while (column <= lastColumn && isFunction(row, column)) ++column;
+      while (column <= lastColumn && isFunction(row, column))
+        ++column;
       spared.addRect(start * moduleDots + quietDots, row * moduleDots + quietDots,
                      (column - start) * moduleDots, moduleDots);
     }
@@ -196,8 +197,7 @@ QPainterPath RasterRenderer::deadSpaceClip(const QRectF& deadSpace,
 
 void RasterRenderer::paintText(QPainter& painter, const TextElement& text, const QColor& colour) {
   const TextBlock block({{QString::fromStdString(text.text), false}}, kTextFamily,
-                        0.9 * text.height, text.width, text.align, std::nullopt,
-                        painter.device());
+                        0.9 * text.height, text.width, text.align, std::nullopt, painter.device());
   double left = text.left;
   if (text.align == TextAlign::center) left += (text.width - block.width()) / 2;
   if (text.align == TextAlign::right) left += text.width - block.width();
@@ -217,13 +217,15 @@ QImage RasterRenderer::addCaption(const QImage& image, const LabelCaption& capti
                         TextAlign::center, 1.3, &image);
   const auto textHeight = static_cast<std::int64_t>(std::ceil(block.height()));
 
-  QImage banded = RasterCanvas::blank(image.width(), image.height() + gap + textHeight + bottomMargin);
+  QImage banded =
+      RasterCanvas::blank(image.width(), image.height() + gap + textHeight + bottomMargin);
   QPainter painter(&banded);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.drawImage(0, 0, image);
-  block.paint(painter,
-              QPointF((image.width() - block.width()) / 2, static_cast<double>(image.height() + gap)),
-              Qt::black);
+  block.paint(
+      painter,
+      QPointF((image.width() - block.width()) / 2, static_cast<double>(image.height() + gap)),
+      Qt::black);
   painter.end();
   return banded;
 }

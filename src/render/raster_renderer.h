@@ -42,10 +42,10 @@ class RasterRenderer {
   static void paintText(QPainter& painter, const TextElement& text, const QColor& colour);
 
   struct SymbolFrame {
-    double side;     // image side D
-    double module;   // m
-    double quiet;    // q
-    int modules;     // N
+    double side;    // image side D
+    double module;  // m
+    double quiet;   // q
+    int modules;    // N
     std::optional<int> qrVersion;
   };
   static void paintLogo(QPainter& painter, const EncodeConfig& config, const SymbolFrame& frame,

@@ -23,9 +23,9 @@ QFont fontAt(const QString& family, double pixelSize, const QPaintDevice* device
 
 }  // namespace
 
-TextBlock::TextBlock(const std::vector<StyledSpan>& spans, const QString& family,
-                     double pixelSize, double maxWidth, TextAlign align,
-                     std::optional<double> lineHeight, const QPaintDevice* device) {
+TextBlock::TextBlock(const std::vector<StyledSpan>& spans, const QString& family, double pixelSize,
+                     double maxWidth, TextAlign align, std::optional<double> lineHeight,
+                     const QPaintDevice* device) {
   QString text;
   QList<QTextLayout::FormatRange> formats;
   for (const StyledSpan& span : spans) {
@@ -37,8 +37,7 @@ TextBlock::TextBlock(const std::vector<StyledSpan>& spans, const QString& family
     text += span.text;
   }
 
-  layout_ = std::make_unique<QTextLayout>(text, fontAt(family, pixelSize, device),
-                                          device);
+  layout_ = std::make_unique<QTextLayout>(text, fontAt(family, pixelSize, device), device);
   QTextOption option;
   option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   option.setTextDirection(Qt::LeftToRight);

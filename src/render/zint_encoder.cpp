@@ -47,7 +47,8 @@ ModuleMatrix ZintEncoder::encode(const ZintRequest& request, std::string_view da
   ModuleMatrix matrix;
   matrix.rows = symbol->rows;
   matrix.columns = symbol->width;
-  matrix.dark.resize(static_cast<std::size_t>(matrix.rows) * static_cast<std::size_t>(matrix.columns));
+  matrix.dark.resize(static_cast<std::size_t>(matrix.rows) *
+                     static_cast<std::size_t>(matrix.columns));
   for (int row = 0; row < matrix.rows; ++row) {
     for (int column = 0; column < matrix.columns; ++column) {
       matrix.dark[static_cast<std::size_t>(row) * static_cast<std::size_t>(matrix.columns) +

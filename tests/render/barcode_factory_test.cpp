@@ -98,13 +98,13 @@ TEST(BarcodeEncoder, WhatZintRefusesCarriesZintsMessage) {
     return text.find(part) != std::string::npos;
   };
   // A bad check digit inside an element string is an error, not a warning.
-  EXPECT_TRUE(contains(
-      encodeError(BarcodeFactory::build(Symbology::gs1_128), "(01)80614141123459(21)6789"),
-      "Bad checksum '9', expected '8'"));
-  EXPECT_TRUE(contains(encodeError(BarcodeFactory::build(Symbology::gs1_128), "(9999)12"),
-                       "AI"));
-  EXPECT_TRUE(contains(encodeError(BarcodeFactory::build(Symbology::code128), std::string(500, 'A')),
-                       "Input too long"));
+  EXPECT_TRUE(
+      contains(encodeError(BarcodeFactory::build(Symbology::gs1_128), "(01)80614141123459(21)6789"),
+               "Bad checksum '9', expected '8'"));
+  EXPECT_TRUE(contains(encodeError(BarcodeFactory::build(Symbology::gs1_128), "(9999)12"), "AI"));
+  EXPECT_TRUE(
+      contains(encodeError(BarcodeFactory::build(Symbology::code128), std::string(500, 'A')),
+               "Input too long"));
   EXPECT_TRUE(contains(encodeError(BarcodeFactory::build(Symbology::code39), std::string(100, 'A')),
                        "Input too long"));
 }
@@ -134,7 +134,8 @@ TEST(BarcodeEncoder, ReportsTheModuleCount) {
       // Start, FNC1, 11 digit pairs, check, then the 13-module stop.
       {BarcodeFactory::build(Symbology::gs1_128), "(01)80614141123458(21)6789", 14 * 11 + 13},
   };
-  for (const Case& c : cases) EXPECT_EQ(c.encoder.moduleCount(c.data), c.modules) << c.data;
+  for (const Case& c : cases)
+    EXPECT_EQ(c.encoder.moduleCount(c.data), c.modules) << c.data;
 }
 
 double sumOfWidths(const BarcodeLayout& layout) {
@@ -162,13 +163,19 @@ TEST(BarcodeLayout, Gs1AndCode128PutOneCentredLineUnderTheBars) {
   const BarcodeLayout gs1 = BarcodeFactory::build(Symbology::gs1_128)
                                 .layout("(01)80614141123458(21)6789", 500, 120, text);
   ASSERT_EQ(gs1.texts.size(), 1u);
-  EXPECT_EQ(gs1.texts[0], (TextElement{0, 100, 500, 20, "01 80614141123458 21 6789",
-                                       TextAlign::center}));
-  for (const BarElement& bar : gs1.bars) EXPECT_EQ(bar.height, 96);
+  EXPECT_EQ(gs1.texts[0],
+            (TextElement{0, 100, 500, 20, "01 80614141123458 21 6789", TextAlign::center}));
+  for (const BarElement& bar : gs1.bars)
+    EXPECT_EQ(bar.height, 96);
 
-  const BarcodeLayout code128 =
-      BarcodeFactory::build(Symbology::code128).layout(" \tA\x7f" "B\x01 ", 500, 120, text);
-  EXPECT_EQ(code128.texts.at(0).text, "A\x7f" "B");
+  const BarcodeLayout code128 = BarcodeFactory::build(Symbology::code128)
+                                    .layout(
+                                        " \tA\x7f"
+                                        "B\x01 ",
+                                        500, 120, text);
+  EXPECT_EQ(code128.texts.at(0).text,
+            "A\x7f"
+            "B");
 }
 
 TEST(BarcodeLayout, Code39ShowsEachCharacterUnderItsSymbolCharacter) {
@@ -187,8 +194,8 @@ TEST(BarcodeLayout, Code39ShowsEachCharacterUnderItsSymbolCharacter) {
 
 TEST(BarcodeLayout, Ean13KeepsItsFirstDigitLeftOfTheGuardAndTallGuards) {
   const double f = 31.89, p = 7.09, h = 216.14, width = 570;
-  const BarcodeLayout layout = BarcodeFactory::build(Symbology::ean13)
-                                   .layout("4006381333931", width, h, TextRequest{f, p});
+  const BarcodeLayout layout =
+      BarcodeFactory::build(Symbology::ean13).layout("4006381333931", width, h, TextRequest{f, p});
   const double w = (width - f) / 95;
   EXPECT_DOUBLE_EQ(layout.bars.front().left, f);
   EXPECT_NEAR(layout.bars.back().left + layout.bars.back().width, width, 1e-9);
@@ -214,8 +221,8 @@ TEST(BarcodeLayout, Ean13KeepsItsFirstDigitLeftOfTheGuardAndTallGuards) {
 
 TEST(BarcodeLayout, UpcAShowsItsOuterDigitsBesideTheGuards) {
   const double f = 31.89, p = 7.09, h = 216.14, width = 570;
-  const BarcodeLayout layout = BarcodeFactory::build(Symbology::upcA)
-                                   .layout("036000291452", width, h, TextRequest{f, p});
+  const BarcodeLayout layout =
+      BarcodeFactory::build(Symbology::upcA).layout("036000291452", width, h, TextRequest{f, p});
   const double w = (width - 2 * f) / 95;
   EXPECT_DOUBLE_EQ(layout.bars.front().left, f);
   EXPECT_NEAR(layout.bars.back().left + layout.bars.back().width, width - f, 1e-9);

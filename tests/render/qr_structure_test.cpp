@@ -59,17 +59,36 @@ struct ModuleCase {
 TEST(QrStructure, TellsFunctionModulesFromDataModules) {
   const ModuleCase cases[] = {
       // Version 1: finders with separators, timing, format strips.
-      {1, 0, 0, true}, {1, 7, 7, true}, {1, 0, 13, true}, {1, 13, 0, true},
-      {1, 6, 10, true}, {1, 10, 6, true}, {1, 8, 5, true}, {1, 8, 13, true},
+      {1, 0, 0, true},
+      {1, 7, 7, true},
+      {1, 0, 13, true},
+      {1, 13, 0, true},
+      {1, 6, 10, true},
+      {1, 10, 6, true},
+      {1, 8, 5, true},
+      {1, 8, 13, true},
       {1, 14, 8, true},
       // The dark module beside the lower format strip is not part of it.
-      {1, 13, 8, false}, {1, 9, 9, false}, {1, 8, 12, false}, {1, 12, 8, false},
+      {1, 13, 8, false},
+      {1, 9, 9, false},
+      {1, 8, 12, false},
+      {1, 12, 8, false},
       // Version 6: no version blocks; one alignment pattern at (34, 34).
-      {6, 0, 30, false}, {6, 30, 0, false}, {6, 34, 34, true}, {6, 32, 36, true},
+      {6, 0, 30, false},
+      {6, 30, 0, false},
+      {6, 34, 34, true},
+      {6, 32, 36, true},
       {6, 31, 34, false},
       // Version 7: version blocks and six alignment patterns.
-      {7, 0, 34, true}, {7, 5, 36, true}, {7, 6, 33, true}, {7, 5, 33, false},
-      {7, 0, 33, false}, {7, 0, 37, true}, {7, 34, 0, true}, {7, 36, 5, true}, {7, 37, 0, true},
+      {7, 0, 34, true},
+      {7, 5, 36, true},
+      {7, 6, 33, true},
+      {7, 5, 33, false},
+      {7, 0, 33, false},
+      {7, 0, 37, true},
+      {7, 34, 0, true},
+      {7, 36, 5, true},
+      {7, 37, 0, true},
       {7, 33, 0, false},
   };
   for (const ModuleCase& c : cases) {
@@ -80,11 +99,11 @@ TEST(QrStructure, TellsFunctionModulesFromDataModules) {
 
 TEST(QrStructure, Version7HasSixAlignmentPatterns) {
   const QrStructure structure(7);
-  const std::pair<int, int> patterns[] = {{22, 6},  {6, 22},  {22, 22},
-                                          {22, 38}, {38, 22}, {38, 38}};
+  const std::pair<int, int> patterns[] = {{22, 6}, {6, 22}, {22, 22}, {22, 38}, {38, 22}, {38, 38}};
   for (const auto& [rc, cc] : patterns) {
     for (int r = rc - 2; r <= rc + 2; ++r) {
-      for (int c = cc - 2; c <= cc + 2; ++c) EXPECT_TRUE(structure.isFunction(r, c)) << r << "," << c;
+      for (int c = cc - 2; c <= cc + 2; ++c)
+        EXPECT_TRUE(structure.isFunction(r, c)) << r << "," << c;
     }
   }
   // Just outside the pattern at (22, 22), clear of timing and other patterns.

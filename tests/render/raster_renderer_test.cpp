@@ -19,12 +19,15 @@ constexpr QRgb kWhite = 0xFFFFFFFF;
 constexpr QRgb kBlack = 0xFF000000;
 
 // The X-dimension in mm that snaps to exactly `dots` at `dpi`.
-double mmForDots(int dots, double dpi = 300) { return dots / dpi * 25.4; }
+double mmForDots(int dots, double dpi = 300) {
+  return dots / dpi * 25.4;
+}
 
 int inkIn(const QImage& image, const QRect& area) {
   int ink = 0;
   for (int y = area.top(); y <= area.bottom(); ++y) {
-    for (int x = area.left(); x <= area.right(); ++x) ink += 255 - qGray(image.pixel(x, y));
+    for (int x = area.left(); x <= area.right(); ++x)
+      ink += 255 - qGray(image.pixel(x, y));
   }
   return ink;
 }
@@ -88,6 +91,9 @@ TEST(RasterRenderer, ImageSizesFollowModulesXDimensionAndDpi) {
        {6 * code128Modules + 120, 336}},
       {"EAN-13", {.symbology = Symbology::ean13, .data = "4006381333931"}, {702, 348}},
       {"UPC-A", {.symbology = Symbology::upcA, .data = "036000291452"}, {678, 324}},
+      {"QR digits keep the sized version 6 though numeric mode would fit version 3",
+       {.data = std::string(100, '7')},
+       {6 * 49, 6 * 49}},
       {"default QR: version 4 at 6 dots",
        {.data = "https://id.gs1.org/01/80614141123458/21/6789"},
        {246, 246}},
@@ -110,7 +116,8 @@ TEST(RasterRenderer, Code128BarsLieOnWholeDots) {
     }
   }
   // Bars end at 177.165 dots; below them the space before the text band is white.
-  for (int x = 0; x < image.width(); ++x) EXPECT_EQ(image.pixel(x, q + 179), kWhite);
+  for (int x = 0; x < image.width(); ++x)
+    EXPECT_EQ(image.pixel(x, q + 179), kWhite);
 }
 
 TEST(RasterRenderer, Ean13GuardsReachIntoTheTextBand) {
@@ -138,7 +145,8 @@ TEST(RasterRenderer, RendersAreOpaqueAndPureWhereEdgesAreWhole) {
   logo.fill(QColor(0, 0, 255, 60));
   const QImage image = RasterRenderer::render(config, LabelCaption{"LOT ", "42"}, logo);
   for (int y = 0; y < image.height(); ++y) {
-    for (int x = 0; x < image.width(); ++x) ASSERT_EQ(qAlpha(image.pixel(x, y)), 255);
+    for (int x = 0; x < image.width(); ++x)
+      ASSERT_EQ(qAlpha(image.pixel(x, y)), 255);
   }
 }
 
@@ -149,7 +157,9 @@ TEST(RasterRenderer, MonospaceResolvesToDejaVuSansMono) {
 // Caption band at 300 dpi: gap 30, bottom margin 18, lines 1.3 × 25.98 = 33.78 dots high.
 constexpr int kCaptionGap = 30;
 constexpr int kCaptionBottom = 18;
-int bandHeight(int lines) { return kCaptionGap + static_cast<int>(std::ceil(lines * 1.3 * 2.2 / 25.4 * 300)) + kCaptionBottom; }
+int bandHeight(int lines) {
+  return kCaptionGap + static_cast<int>(std::ceil(lines * 1.3 * 2.2 / 25.4 * 300)) + kCaptionBottom;
+}
 
 const EncodeConfig kDefaultQr{.data = "https://id.gs1.org/01/80614141123458/21/6789"};
 
@@ -173,14 +183,15 @@ TEST(RasterRenderer, AnEmptyCaptionLeavesTheImageUnchanged) {
 TEST(RasterRenderer, ALongCaptionWrapsWithinTheSideMarginsAndGrowsTheBand) {
   // 246 dots wide less two 17.7-dot margins hold 13 monospaced characters of 15.6 dots.
   const QImage plain = RasterRenderer::render(kDefaultQr);
-  const char* captions[] = {"AAAAAAAAAA", "AAAAAAAAAA BBBBBBBBBB", "AAAAAAAAAA BBBBBBBBBB CCCCCCCCCC"};
+  const char* captions[] = {"AAAAAAAAAA", "AAAAAAAAAA BBBBBBBBBB",
+                            "AAAAAAAAAA BBBBBBBBBB CCCCCCCCCC"};
   for (int lines = 1; lines <= 3; ++lines) {
     const QImage image = RasterRenderer::render(kDefaultQr, LabelCaption{captions[lines - 1], ""});
     ASSERT_EQ(image.height(), plain.height() + bandHeight(lines)) << lines << " lines";
     const int margin = 17;  // 1.5 mm is 17.7 dots
     EXPECT_EQ(inkIn(image, QRect(0, plain.height(), margin, bandHeight(lines))), 0);
-    EXPECT_EQ(inkIn(image, QRect(image.width() - margin, plain.height(), margin, bandHeight(lines))),
-              0);
+    EXPECT_EQ(
+        inkIn(image, QRect(image.width() - margin, plain.height(), margin, bandHeight(lines))), 0);
   }
 }
 
@@ -275,7 +286,8 @@ TEST(RasterRenderer, ALogoImageAloneChangesNothing) {
   QImage logo(4, 4, QImage::Format_RGB32);
   logo.fill(Qt::red);
   // No logo side, or a 1D symbol: the image is ignored.
-  EXPECT_EQ(RasterRenderer::render(kDefaultQr, std::nullopt, logo), RasterRenderer::render(kDefaultQr));
+  EXPECT_EQ(RasterRenderer::render(kDefaultQr, std::nullopt, logo),
+            RasterRenderer::render(kDefaultQr));
   EncodeConfig ean{.symbology = Symbology::ean13, .data = "4006381333931", .logoSideMm = 10};
   EXPECT_EQ(RasterRenderer::render(ean, std::nullopt, logo), RasterRenderer::render(ean));
 }
@@ -303,7 +315,8 @@ TEST(RasterRenderer, PrintParametersWithoutAPhysicalSizeAreRefused) {
       {{.xDimensionMm = 0}, "X-dimension must be greater than 0 mm."},
       {{.xDimensionMm = -0.5}, "X-dimension must be greater than 0 mm."},
       {{.xDimensionMm = nan}, "X-dimension must be greater than 0 mm."},
-      {{.symbology = Symbology::code128, .barHeightMm = 0}, "Bar height must be greater than 0 mm."},
+      {{.symbology = Symbology::code128, .barHeightMm = 0},
+       "Bar height must be greater than 0 mm."},
       {{.symbology = Symbology::code128, .barHeightMm = nan},
        "Bar height must be greater than 0 mm."},
   };

@@ -20,7 +20,8 @@ struct ScanCase {
 };
 
 const ScanCase kScanCases[] = {
-    {Symbology::qrCode, "https://id.gs1.org/01/80614141123458/21/6789", ZXing::BarcodeFormat::QRCode},
+    {Symbology::qrCode, "https://id.gs1.org/01/80614141123458/21/6789",
+     ZXing::BarcodeFormat::QRCode},
     {Symbology::qrCode, "Grüße, 東京 — ok", ZXing::BarcodeFormat::QRCode},
     {Symbology::dataMatrix, "(01)80614141123458(21)6789", ZXing::BarcodeFormat::DataMatrix},
     {Symbology::dataMatrix, "urn:epc:tag:sgtin-96:1.0614141.812345.6789",
@@ -43,15 +44,21 @@ TEST_P(ScanRoundTrip, DecodesToThePayload) {
   EXPECT_EQ(result.bytes, c.payload);
 }
 
+std::string scanCaseName(const testing::TestParamInfo<ScanRoundTrip::ParamType>& info) {
+  const ScanCase& c = std::get<0>(info.param);
+  return std::string(enumName(c.symbology)) + "_case" + std::to_string(info.index / 3) + "_" +
+         std::to_string(static_cast<int>(std::get<1>(info.param))) + "dpi";
+}
+
 INSTANTIATE_TEST_SUITE_P(EverySymbology, ScanRoundTrip,
                          testing::Combine(testing::ValuesIn(kScanCases),
-                                          testing::Values(203.0, 300.0, 600.0)));
+                                          testing::Values(203.0, 300.0, 600.0)),
+                         scanCaseName);
 
 TEST(ScanRoundTrip, Gs1_128ReadsAsGs1WithItsAis) {
   for (double dpi : {203.0, 300.0, 600.0}) {
-    EncodeConfig config{.symbology = Symbology::gs1_128,
-                        .data = "(01)80614141123458(21)6789",
-                        .dpi = dpi};
+    EncodeConfig config{
+        .symbology = Symbology::gs1_128, .data = "(01)80614141123458(21)6789", .dpi = dpi};
     const auto result = scan(RasterRenderer::render(config), ZXing::BarcodeFormat::Code128);
     ASSERT_TRUE(result.valid) << dpi;
     EXPECT_EQ(result.symbologyIdentifier, "]C1");
@@ -67,14 +74,30 @@ TEST(ScanRoundTrip, Gs1_128SeparatesAVariableLengthAi) {
   const auto result = scan(RasterRenderer::render(config), ZXing::BarcodeFormat::Code128);
   ASSERT_TRUE(result.valid);
   EXPECT_EQ(result.symbologyIdentifier, "]C1");
-  EXPECT_EQ(result.bytes, "0180614141123458" "10ABC123\x1D" "216789");
+  EXPECT_EQ(result.bytes,
+            "0180614141123458"
+            "10ABC123\x1D"
+            "216789");
+}
+
+TEST(ScanRoundTrip, TheLargestQrDecodes) {
+  std::string payload;
+  for (int i = 0; payload.size() < 2953; ++i)
+    payload += std::to_string(i) + "/Kelm;";
+  payload.resize(2953);
+  EncodeConfig config{.data = payload, .ecLevel = QrEcLevel::low, .dpi = 600};
+  const QImage image = RasterRenderer::render(config);
+  EXPECT_EQ(image.width(), 12 * (177 + 8));
+  const auto result = scan(image, ZXing::BarcodeFormat::QRCode);
+  ASSERT_TRUE(result.valid);
+  EXPECT_EQ(result.bytes, payload);
 }
 
 TEST(ScanRoundTrip, QrCarriesTheChosenErrorCorrectionLevel) {
   const std::pair<QrEcLevel, const char*> levels[] = {{QrEcLevel::low, "L"},
-                                                       {QrEcLevel::medium, "M"},
-                                                       {QrEcLevel::quartile, "Q"},
-                                                       {QrEcLevel::high, "H"}};
+                                                      {QrEcLevel::medium, "M"},
+                                                      {QrEcLevel::quartile, "Q"},
+                                                      {QrEcLevel::high, "H"}};
   for (const auto& [level, name] : levels) {
     // A short payload leaves room that an encoder could fill by raising the level on its own.
     EncodeConfig config{.symbology = Symbology::qrCode, .data = "Kelm", .ecLevel = level};
@@ -89,7 +112,8 @@ QImage sampleLogo() {
   QImage logo(64, 48, QImage::Format_ARGB32);
   logo.fill(Qt::transparent);
   QPainter painter(&logo);
-  for (int x = 0; x < 64; x += 8) painter.fillRect(x, 0, 4, 48, QColor(20, 40, 160));
+  for (int x = 0; x < 64; x += 8)
+    painter.fillRect(x, 0, 4, 48, QColor(20, 40, 160));
   painter.setBrush(QColor(200, 30, 30));
   painter.drawEllipse(12, 6, 40, 36);
   return logo;
@@ -109,10 +133,13 @@ class LogoScan : public testing::TestWithParam<LogoCase> {};
 TEST_P(LogoScan, ALogoWellWithinTheBudgetStillDecodes) {
   const LogoCase& c = GetParam();
   const auto format = c.symbology == Symbology::qrCode ? ZXing::BarcodeFormat::QRCode
-                                                        : ZXing::BarcodeFormat::DataMatrix;
+                                                       : ZXing::BarcodeFormat::DataMatrix;
   for (double dpi : {203.0, 300.0, 600.0}) {
-    EncodeConfig config{.symbology = c.symbology, .data = c.payload, .ecLevel = c.level,
-                        .dpi = dpi, .logoSideMm = 1.0};
+    EncodeConfig config{.symbology = c.symbology,
+                        .data = c.payload,
+                        .ecLevel = c.level,
+                        .dpi = dpi,
+                        .logoSideMm = 1.0};
     const SizeResult size = Sizer::compute(config);
     ASSERT_TRUE(size.logo.has_value());
     config.logoSideMm = size.logo->maxSafeMm / 2;
@@ -131,9 +158,15 @@ INSTANTIATE_TEST_SUITE_P(
         LogoCase{Symbology::qrCode, QrEcLevel::medium,
                  "https://id.gs1.org/01/80614141123458/21/6789"},
         LogoCase{Symbology::qrCode, QrEcLevel::quartile, std::string(300, 'k')},
-        LogoCase{Symbology::qrCode, QrEcLevel::high, "https://id.gs1.org/01/80614141123458/21/6789"},
+        LogoCase{Symbology::qrCode, QrEcLevel::high,
+                 "https://id.gs1.org/01/80614141123458/21/6789"},
         LogoCase{Symbology::dataMatrix, QrEcLevel::medium, "(01)80614141123458(21)6789"},
-        LogoCase{Symbology::dataMatrix, QrEcLevel::medium, std::string(200, 'x')}));
+        LogoCase{Symbology::dataMatrix, QrEcLevel::medium, std::string(200, 'x')}),
+    [](const testing::TestParamInfo<LogoCase>& info) {
+      return std::string(enumName(info.param.symbology)) + "_" +
+             std::string(label(info.param.level)) + "_" +
+             std::to_string(info.param.payload.size()) + "bytes";
+    });
 
 }  // namespace
 }  // namespace kelm
