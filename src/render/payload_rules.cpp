@@ -106,8 +106,9 @@ std::string PayloadRules::byteList(std::string_view data) {
 }
 
 long long PayloadRules::qrDataBits(int version, QrEcLevel level) {
-  // Byte capacity is the data codewords less the mode indicator and character count: two
-  // codewords up to version 9 (8-bit count), three from version 10 (16-bit count).
+  // The byte capacity is what the data codewords hold after the 4-bit mode indicator and the
+  // character count (8 bits up to version 9, 16 from version 10), in whole bytes: two codewords
+  // less, or three.
   const int overhead = version <= 9 ? 2 : 3;
   return 8LL * (QrCapacity::byteCapacity(version, level) + overhead);
 }

@@ -345,6 +345,13 @@ TEST(RasterRenderer, RastersBeyondTheLimitsAreRefusedWithTheirSize) {
   }
   EncodeConfig tall{.symbology = Symbology::code39, .data = "KELM", .barHeightMm = 5000};
   EXPECT_NE(renderError<RasterTooLargeError>(tall), "(rendered)");
+  // Infinite parameters end in the same refusal rather than in arithmetic on infinities.
+  const double inf = std::numeric_limits<double>::infinity();
+  EXPECT_NE(renderError<RasterTooLargeError>({.data = "Kelm", .dpi = inf}), "(rendered)");
+  EXPECT_NE(renderError<RasterTooLargeError>({.data = "Kelm", .xDimensionMm = inf}), "(rendered)");
+  EXPECT_NE(renderError<RasterTooLargeError>(
+                {.symbology = Symbology::ean13, .data = "4006381333931", .barHeightMm = inf}),
+            "(rendered)");
 }
 
 TEST(RasterRenderer, EncoderErrorsPropagateUnchanged) {
