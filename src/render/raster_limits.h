@@ -9,8 +9,8 @@ namespace kelm {
 inline constexpr std::int64_t kMaxRasterSideDots = 30000;
 inline constexpr std::int64_t kMaxRasterPixels = 400000000;
 
-// Throws RenderError, stating the size the raster would have, when it has no pixels or exceeds
-// kMaxRasterSideDots on a side or kMaxRasterPixels in all.
+// Throws RenderError when the raster would have no pixels and RasterTooLargeError when it would
+// exceed kMaxRasterSideDots on a side or kMaxRasterPixels in all; both state the size.
 void requireRasterSize(std::int64_t widthDots, std::int64_t heightDots);
 
 }  // namespace kelm

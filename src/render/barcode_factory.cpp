@@ -1,0 +1,82 @@
+#include "render/barcode_factory.h"
+
+#include <zint.h>
+
+#include <stdexcept>
+
+#include "render/linear_layout.h"
+#include "render/matrix_layout.h"
+#include "render/payload_rules.h"
+#include "render/zint_encoder.h"
+#include "sizing/qr_capacity.h"
+
+namespace kelm {
+
+namespace {
+
+int zintQrLevel(QrEcLevel level) {
+  // zint counts L, M, Q, H as 1 to 4. Left unset it would raise the level on its own.
+  return levelIndex(level) + 1;
+}
+
+ZintRequest zintRequest(const BarcodeEncoder& encoder) {
+  switch (encoder.symbology()) {
+    case Symbology::qrCode:
+      // The payload's bytes as they are: no ECI, so the byte-mode capacity holds.
+      return {BARCODE_QRCODE,
+              DATA_MODE,
+              zintQrLevel(encoder.ecLevel()),
+              encoder.qrVersion().value_or(0),
+              0,
+              false,
+              std::nullopt};
+    case Symbology::dataMatrix:
+      // zint's automatic size choice would also pick rectangles.
+      return {BARCODE_DATAMATRIX, DATA_MODE, -1, 0, DM_SQUARE, false, "Too much data to encode"};
+    case Symbology::gs1_128:
+      // A bad check digit in an AI is only a warning to zint; here it is an error.
+      return {BARCODE_GS1_128, GS1_MODE | GS1PARENS_MODE, -1, 0, 0, true, std::nullopt};
+    case Symbology::code128:
+      return {BARCODE_CODE128, DATA_MODE, -1, 0, 0, false, std::nullopt};
+    case Symbology::code39:
+      return {BARCODE_CODE39, DATA_MODE, -1, 0, 0, false, std::nullopt};
+    case Symbology::ean13:
+      return {BARCODE_EANX_CHK, DATA_MODE, -1, 0, 0, false, std::nullopt};
+    case Symbology::upcA:
+      return {BARCODE_UPCA_CHK, DATA_MODE, -1, 0, 0, false, std::nullopt};
+  }
+  throw std::logic_error("unknown symbology");
+}
+
+}  // namespace
+
+EncodedSymbol BarcodeEncoder::encode(std::string_view data) const {
+  std::string payload = PayloadRules::check(symbology_, data, ecLevel_, qrVersion_);
+  ModuleMatrix modules = ZintEncoder::encode(zintRequest(*this), payload);
+  return {symbology_, std::move(payload), std::move(modules)};
+}
+
+BarcodeLayout BarcodeEncoder::layout(std::string_view data, double width, double height,
+                                     std::optional<TextRequest> text) const {
+  return layout(encode(data), width, height, text);
+}
+
+BarcodeLayout BarcodeEncoder::layout(const EncodedSymbol& symbol, double width, double height,
+                                     std::optional<TextRequest> text) const {
+  if (is2D(symbol.symbology)) return MatrixLayout::layout(symbol.modules, width, height);
+  return LinearLayout::layout(symbol.symbology, symbol.modules, symbol.payload, width, height,
+                              text);
+}
+
+BarcodeEncoder BarcodeFactory::build(Symbology symbology, std::optional<QrEcLevel> ecLevel) {
+  return BarcodeEncoder(symbology, ecLevel.value_or(QrEcLevel::medium), std::nullopt);
+}
+
+BarcodeEncoder BarcodeFactory::qr(QrEcLevel ecLevel, std::optional<int> version) {
+  if (version && (*version < QrCapacity::kMinVersion || *version > QrCapacity::kMaxVersion)) {
+    throw std::out_of_range("version must be 1 to 40, not " + std::to_string(*version));
+  }
+  return BarcodeEncoder(Symbology::qrCode, ecLevel, version);
+}
+
+}  // namespace kelm

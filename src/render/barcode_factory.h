@@ -1,0 +1,65 @@
+// Maps a symbology (and, for QR Code, an error-correction level) to a configured encoder.
+// Encoders hold only their configuration: they may be copied and shared freely.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "models/symbology.h"
+#include "render/barcode_elements.h"
+#include "render/module_matrix.h"
+
+namespace kelm {
+
+// A payload after its checks, with the modules that carry it.
+struct EncodedSymbol {
+  Symbology symbology = Symbology::qrCode;
+  std::string payload;  // what is encoded: EAN-13 and UPC-A with their check digit
+  ModuleMatrix modules;
+
+  // Width in modules (the side for 2D), quiet zone excluded.
+  int moduleCount() const { return modules.columns; }
+};
+
+class BarcodeEncoder {
+ public:
+  Symbology symbology() const { return symbology_; }
+  QrEcLevel ecLevel() const { return ecLevel_; }
+  std::optional<int> qrVersion() const { return qrVersion_; }
+
+  // Checks the payload and encodes it. Throws EncoderError with the message the user sees.
+  EncodedSymbol encode(std::string_view data) const;
+
+  // Width in modules of the symbol for `data` (the side for 2D), quiet zone excluded.
+  int moduleCount(std::string_view data) const { return encode(data).moduleCount(); }
+
+  // Lays `data` out in a box `width` × `height` (origin top left, y down). 1D symbols add their
+  // human-readable line when `text` is given; 2D symbols ignore it. Throws EncoderError.
+  BarcodeLayout layout(std::string_view data, double width, double height,
+                       std::optional<TextRequest> text = std::nullopt) const;
+  // The same for a symbol already encoded by this encoder.
+  BarcodeLayout layout(const EncodedSymbol& symbol, double width, double height,
+                       std::optional<TextRequest> text = std::nullopt) const;
+
+ private:
+  friend class BarcodeFactory;
+  BarcodeEncoder(Symbology symbology, QrEcLevel ecLevel, std::optional<int> qrVersion)
+      : symbology_(symbology), ecLevel_(ecLevel), qrVersion_(qrVersion) {}
+
+  Symbology symbology_;
+  QrEcLevel ecLevel_;
+  std::optional<int> qrVersion_;
+};
+
+class BarcodeFactory {
+ public:
+  // The encoder for `symbology`; `ecLevel` sets the QR level (medium when absent) and is
+  // ignored by the other symbologies.
+  static BarcodeEncoder build(Symbology symbology, std::optional<QrEcLevel> ecLevel = std::nullopt);
+  // A QR encoder at `ecLevel` forced to `version` (1–40; std::out_of_range otherwise), or left
+  // to choose its version when none is given.
+  static BarcodeEncoder qr(QrEcLevel ecLevel, std::optional<int> version);
+};
+
+}  // namespace kelm

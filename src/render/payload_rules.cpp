@@ -1,0 +1,204 @@
+#include "render/payload_rules.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "encoders/gtin.h"
+#include "render/encoder_error.h"
+#include "sizing/qr_capacity.h"
+
+namespace kelm {
+
+namespace {
+
+std::string quoted(std::string_view text) {
+  return "\"" + std::string(text) + "\"";
+}
+
+std::size_t maxBytes(Symbology symbology) {
+  switch (symbology) {
+    case Symbology::ean13:
+      return 13;
+    case Symbology::upcA:
+      return 12;
+    case Symbology::dataMatrix:
+      return 1559;
+    case Symbology::qrCode:
+      return 2953;
+    case Symbology::gs1_128:
+    case Symbology::code128:
+    case Symbology::code39:
+      break;
+  }
+  return 1000;
+}
+
+std::size_t minBytes(Symbology symbology) {
+  return symbology == Symbology::upcA ? 11 : 1;
+}
+
+// Digits of a retail symbol including its check digit.
+std::size_t retailDigits(Symbology symbology) {
+  return symbology == Symbology::upcA ? 12 : 13;
+}
+
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+bool carriesCharacter(Symbology symbology, unsigned char c) {
+  switch (symbology) {
+    case Symbology::ean13:
+    case Symbology::upcA:
+      return isDigit(static_cast<char>(c));
+    case Symbology::code39:
+      return isDigit(static_cast<char>(c)) || (c >= 'A' && c <= 'Z') ||
+             std::string_view(" -.$/+%").find(static_cast<char>(c)) != std::string_view::npos;
+    case Symbology::gs1_128:
+    case Symbology::code128:
+      return c < 0x80;  // code sets A and B together cover ASCII
+    case Symbology::qrCode:
+    case Symbology::dataMatrix:
+      break;
+  }
+  return true;  // 2D symbols carry any bytes
+}
+
+// The whole UTF-8 character that starts at `index` (a lone byte when malformed).
+std::string characterAt(std::string_view data, std::size_t index) {
+  std::size_t end = index + 1;
+  if (static_cast<unsigned char>(data[index]) >= 0xC0) {
+    while (end < data.size() && (static_cast<unsigned char>(data[end]) & 0xC0) == 0x80)
+      ++end;
+  }
+  return std::string(data.substr(index, end - index));
+}
+
+}  // namespace
+
+std::string_view PayloadRules::name(Symbology symbology) {
+  switch (symbology) {
+    case Symbology::gs1_128:
+      return "GS1 128";
+    case Symbology::code128:
+      return "CODE 128";
+    case Symbology::code39:
+      return "CODE 39";
+    case Symbology::ean13:
+      return "EAN 13";
+    case Symbology::upcA:
+      return "UPC A";
+    case Symbology::qrCode:
+      return "QR-Code";
+    case Symbology::dataMatrix:
+      return "Data Matrix";
+  }
+  return "";
+}
+
+std::string PayloadRules::byteList(std::string_view data) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < data.size(); ++i) {
+    if (i > 0) out += ", ";
+    out += std::to_string(static_cast<unsigned char>(data[i]));
+  }
+  return out + "]";
+}
+
+long long PayloadRules::qrDataBits(int version, QrEcLevel level) {
+  // The byte capacity is what the data codewords hold after the 4-bit mode indicator and the
+  // character count (8 bits up to version 9, 16 from version 10), in whole bytes: two codewords
+  // less, or three.
+  const int overhead = version <= 9 ? 2 : 3;
+  return 8LL * (QrCapacity::byteCapacity(version, level) + overhead);
+}
+
+long long PayloadRules::qrByteModeBits(int version, long long byteCount) {
+  const int countBits = version <= 9 ? 8 : 16;
+  return 4 + countBits + 8 * byteCount;
+}
+
+std::string PayloadRules::check(Symbology symbology, std::string_view data, QrEcLevel level,
+                                std::optional<int> qrVersion) {
+  std::string payload(data);
+  if (symbology == Symbology::ean13 || symbology == Symbology::upcA) {
+    payload = checkRetailLength(symbology, data);
+  }
+  checkByteRange(symbology, payload);
+  checkCharacterSet(symbology, payload);
+  if (symbology == Symbology::qrCode) checkQrCapacity(payload, level, qrVersion);
+  if (symbology == Symbology::gs1_128) checkElementString(payload);
+  return payload;
+}
+
+std::string PayloadRules::checkRetailLength(Symbology symbology, std::string_view data) {
+  const std::size_t digits = retailDigits(symbology);
+  const std::string symbolName(name(symbology));
+  const bool numeric = std::all_of(data.begin(), data.end(), isDigit);
+  if (data.size() == digits - 1) {
+    // Without its check digit the number is completed; non-digits fail the character check.
+    return numeric ? std::string(data) + std::to_string(Gtin::checkDigit(data)) : std::string(data);
+  }
+  if (data.size() != digits) {
+    throw EncoderError("Unable to encode " + quoted(data) + " to " + symbolName +
+                       " Barcode, it is not " + std::to_string(digits) + " digits");
+  }
+  if (numeric) {
+    const int computed = Gtin::checkDigit(data.substr(0, digits - 1));
+    if (data.back() - '0' != computed) {
+      throw EncoderError("Unable to encode " + quoted(data) + " to " + symbolName +
+                         " Barcode, checksum " + quoted(data.substr(digits - 1)) + " should be " +
+                         quoted(std::to_string(computed)));
+    }
+  }
+  return std::string(data);
+}
+
+void PayloadRules::checkByteRange(Symbology symbology, std::string_view data) {
+  const std::string tail = " for " + std::string(name(symbology)) + " Barcode";
+  if (data.size() > maxBytes(symbology)) {
+    throw EncoderError("Unable to encode " + quoted(byteList(data)) + ", maximum length is " +
+                       std::to_string(maxBytes(symbology)) + tail);
+  }
+  if (data.size() < minBytes(symbology)) {
+    throw EncoderError("Unable to encode " + quoted(byteList(data)) + ", minimum length is " +
+                       std::to_string(minBytes(symbology)) + tail);
+  }
+}
+
+void PayloadRules::checkCharacterSet(Symbology symbology, std::string_view data) {
+  for (std::size_t i = 0; i < data.size(); ++i) {
+    if (!carriesCharacter(symbology, static_cast<unsigned char>(data[i]))) {
+      throw EncoderError("Unable to encode " + quoted(characterAt(data, i)) + " to " +
+                         std::string(name(symbology)) + " Barcode");
+    }
+  }
+}
+
+void PayloadRules::checkQrCapacity(std::string_view data, QrEcLevel level,
+                                   std::optional<int> qrVersion) {
+  const int version = qrVersion.value_or(QrCapacity::kMaxVersion);
+  const long long bits = qrByteModeBits(version, static_cast<long long>(data.size()));
+  const long long capacity = qrDataBits(version, level);
+  if (bits > capacity) {
+    throw EncoderError("Input too long. " + std::to_string(bits) + " > " +
+                       std::to_string(capacity));
+  }
+}
+
+void PayloadRules::checkElementString(std::string_view data) {
+  // An element string starts with an AI in parentheses; anything else would reach the scanner
+  // as one unlabelled GS1 field.
+  std::size_t close = data.find(')');
+  const bool startsWithAi =
+      data.size() > 2 && data.front() == '(' && close != std::string_view::npos && close > 1 &&
+      std::all_of(data.begin() + 1, data.begin() + static_cast<std::ptrdiff_t>(close), isDigit);
+  if (!startsWithAi) {
+    throw EncoderError("Unable to encode " + quoted(data) +
+                       " to GS1 128 Barcode: GS1-128 carries GS1 element strings with each AI "
+                       "in parentheses, such as (01)80614141123458(21)6789; write the data in "
+                       "that form or choose Code 128");
+  }
+}
+
+}  // namespace kelm

@@ -1,0 +1,59 @@
+// Draws one symbol at the printer's resolution, one pixel per printer dot: bars or modules,
+// human-readable text, quiet zones on every side, an optional caption band and, for 2D
+// symbols, an optional centre logo in a dead space that spares the symbol's fixed structure.
+#pragma once
+
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRectF>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "models/caption.h"
+#include "models/encode_config.h"
+#include "render/barcode_elements.h"
+
+namespace kelm {
+
+// Whether the module at (row, column) of a symbol must survive a logo.
+using FunctionPredicate = std::function<bool(int row, int column)>;
+
+class RasterRenderer {
+ public:
+  // The symbol of `config` as an opaque 8-bit ARGB image. The logo is used by 2D symbols with a
+  // logo side greater than 0; the caption adds a band below when either of its parts is set.
+  // Throws EncoderError for a payload the symbology refuses, RenderError for print parameters
+  // that describe no drawable raster (RasterTooLargeError beyond the size limits).
+  static QImage render(const EncodeConfig& config,
+                       const std::optional<LabelCaption>& caption = std::nullopt,
+                       const std::optional<QImage>& logo = std::nullopt);
+
+  // PNG bytes of `image` with its resolution recorded (pHYs).
+  static std::vector<unsigned char> toPng(const QImage& image, double dpi);
+
+ private:
+  static QImage render1d(const EncodeConfig& config, std::int64_t moduleDots);
+  static QImage render2d(const EncodeConfig& config, std::int64_t moduleDots,
+                         const std::optional<QImage>& logo);
+  static QImage addCaption(const QImage& image, const LabelCaption& caption, double dpi);
+  static void paintText(QPainter& painter, const TextElement& text, const QColor& colour);
+
+  struct SymbolFrame {
+    double side;    // image side D
+    double module;  // m
+    double quiet;   // q
+    int modules;    // N
+    std::optional<int> qrVersion;
+  };
+  static void paintLogo(QPainter& painter, const EncodeConfig& config, const SymbolFrame& frame,
+                        const std::optional<QImage>& logo);
+  static FunctionPredicate functionPredicate(const EncodeConfig& config,
+                                             std::optional<int> qrVersion, int moduleCount);
+  static QPainterPath deadSpaceClip(const QRectF& deadSpace, const FunctionPredicate& isFunction,
+                                    int moduleCount, double moduleDots, double quietDots);
+};
+
+}  // namespace kelm

@@ -1,0 +1,44 @@
+// A paragraph of styled spans in one font family, wrapped at a maximum width: what captions
+// and human-readable lines are painted with.
+#pragma once
+
+#include <QPainter>
+#include <QPointF>
+#include <QString>
+#include <QTextLayout>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "render/barcode_elements.h"
+
+namespace kelm {
+
+struct StyledSpan {
+  QString text;
+  bool bold = false;
+};
+
+class TextBlock {
+ public:
+  // Lays the spans out at `pixelSize` pixels for painting on `device`. `lineHeight` is a multiple
+  // of the size (the extra space shared above and below in proportion to the font's ascent and
+  // descent); without it lines take the font's own height. Lines are aligned within the widest.
+  TextBlock(const std::vector<StyledSpan>& spans, const QString& family, double pixelSize,
+            double maxWidth, TextAlign align, std::optional<double> lineHeight,
+            const QPaintDevice* device);
+
+  // Width of the widest line (at most the maximum width unless a single glyph is wider).
+  double width() const { return width_; }
+  double height() const { return height_; }
+  int lineCount() const { return layout_->lineCount(); }
+
+  void paint(QPainter& painter, QPointF topLeft, const QColor& colour) const;
+
+ private:
+  std::unique_ptr<QTextLayout> layout_;
+  double width_ = 0;
+  double height_ = 0;
+};
+
+}  // namespace kelm

@@ -1,0 +1,61 @@
+#include "render/zint_encoder.h"
+
+#include <zint.h>
+
+#include <climits>
+#include <memory>
+
+#include "render/encoder_error.h"
+
+namespace kelm {
+
+namespace {
+
+struct SymbolDeleter {
+  void operator()(zint_symbol* symbol) const { ZBarcode_Delete(symbol); }
+};
+
+// zint keeps each row as bits, least significant first (its module_is_set is not public).
+bool moduleIsSet(const zint_symbol& symbol, int row, int column) {
+  return ((symbol.encoded_data[row][column >> 3] >> (column & 7)) & 1) != 0;
+}
+
+}  // namespace
+
+ModuleMatrix ZintEncoder::encode(const ZintRequest& request, std::string_view data) {
+  if (data.size() > static_cast<std::size_t>(INT_MAX)) throw EncoderError("Input too long");
+  std::unique_ptr<zint_symbol, SymbolDeleter> symbol(ZBarcode_Create());
+  if (!symbol) throw EncoderError("Out of memory");
+  symbol->symbology = request.symbology;
+  symbol->input_mode = request.inputMode;
+  symbol->option_1 = request.option1;
+  symbol->option_2 = request.option2;
+  symbol->option_3 = request.option3;
+  symbol->warn_level = request.warningsAsErrors ? WARN_FAIL_ALL : WARN_DEFAULT;
+
+  // Length 0 would make zint read a NUL-terminated string; an empty text is passed as such.
+  const char* bytes = data.empty() ? "" : data.data();
+  const int status = ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char*>(bytes),
+                                     static_cast<int>(data.size()));
+  if (status >= ZINT_ERROR) {
+    if (status == ZINT_ERROR_TOO_LONG && request.tooLongMessage) {
+      throw EncoderError(*request.tooLongMessage);
+    }
+    throw EncoderError(symbol->errtxt);
+  }
+
+  ModuleMatrix matrix;
+  matrix.rows = symbol->rows;
+  matrix.columns = symbol->width;
+  matrix.dark.resize(static_cast<std::size_t>(matrix.rows) *
+                     static_cast<std::size_t>(matrix.columns));
+  for (int row = 0; row < matrix.rows; ++row) {
+    for (int column = 0; column < matrix.columns; ++column) {
+      matrix.dark[static_cast<std::size_t>(row) * static_cast<std::size_t>(matrix.columns) +
+                  static_cast<std::size_t>(column)] = moduleIsSet(*symbol, row, column) ? 1 : 0;
+    }
+  }
+  return matrix;
+}
+
+}  // namespace kelm

@@ -1,0 +1,264 @@
+// The encoder contract: which payloads fail with which message, and where elements are laid out.
+#include "render/barcode_factory.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numeric>
+
+#include "render/encoder_error.h"
+#include "render/payload_rules.h"
+
+namespace kelm {
+namespace {
+
+std::string encodeError(const BarcodeEncoder& encoder, const std::string& data) {
+  try {
+    encoder.encode(data);
+  } catch (const EncoderError& e) {
+    return e.what();
+  }
+  return "(encoded)";
+}
+
+struct FailureCase {
+  Symbology symbology;
+  std::string data;
+  std::string message;
+};
+
+std::vector<FailureCase> failureCases() {
+  const std::string tooLongCode128(1001, 'A');
+  const std::string tooLongQr(2954, 'q');
+  const std::string tooLongDm(1560, 'd');
+  return {
+      // Retail lengths and check digits come first.
+      {Symbology::ean13, "123", "Unable to encode \"123\" to EAN 13 Barcode, it is not 13 digits"},
+      {Symbology::ean13, "", "Unable to encode \"\" to EAN 13 Barcode, it is not 13 digits"},
+      {Symbology::ean13, "40063813339310",
+       "Unable to encode \"40063813339310\" to EAN 13 Barcode, it is not 13 digits"},
+      {Symbology::ean13, "4006381333932",
+       "Unable to encode \"4006381333932\" to EAN 13 Barcode, checksum \"2\" should be \"1\""},
+      {Symbology::upcA, "1234", "Unable to encode \"1234\" to UPC A Barcode, it is not 12 digits"},
+      {Symbology::upcA, "036000291453",
+       "Unable to encode \"036000291453\" to UPC A Barcode, checksum \"3\" should be \"2\""},
+      // A retail number with a letter cannot be checked; the character check names the letter.
+      {Symbology::ean13, "400638133393A", "Unable to encode \"A\" to EAN 13 Barcode"},
+      {Symbology::upcA, "03600029145x", "Unable to encode \"x\" to UPC A Barcode"},
+      // Byte limits, listing the payload's bytes.
+      {Symbology::code128, tooLongCode128,
+       "Unable to encode \"" + PayloadRules::byteList(tooLongCode128) +
+           "\", maximum length is 1000 for CODE 128 Barcode"},
+      {Symbology::qrCode, tooLongQr,
+       "Unable to encode \"" + PayloadRules::byteList(tooLongQr) +
+           "\", maximum length is 2953 for QR-Code Barcode"},
+      {Symbology::dataMatrix, tooLongDm,
+       "Unable to encode \"" + PayloadRules::byteList(tooLongDm) +
+           "\", maximum length is 1559 for Data Matrix Barcode"},
+      {Symbology::code39, "", "Unable to encode \"[]\", minimum length is 1 for CODE 39 Barcode"},
+      {Symbology::gs1_128, "", "Unable to encode \"[]\", minimum length is 1 for GS1 128 Barcode"},
+      {Symbology::qrCode, "", "Unable to encode \"[]\", minimum length is 1 for QR-Code Barcode"},
+      {Symbology::dataMatrix, "",
+       "Unable to encode \"[]\", minimum length is 1 for Data Matrix Barcode"},
+      // Character sets: the first character the symbology cannot carry, whole.
+      {Symbology::code39, "ABCabc", "Unable to encode \"a\" to CODE 39 Barcode"},
+      {Symbology::code39, "A_B", "Unable to encode \"_\" to CODE 39 Barcode"},
+      {Symbology::code128, "Grüße", "Unable to encode \"ü\" to CODE 128 Barcode"},
+      {Symbology::gs1_128, "(10)€5", "Unable to encode \"€\" to GS1 128 Barcode"},
+      // 2D capacity: byte-mode bits against version 40 at the level.
+      {Symbology::qrCode, std::string(2400, 'q'), "Input too long. 19220 > 18672"},
+      {Symbology::dataMatrix, std::string(1558, '\x80'), "Too much data to encode"},
+      // GS1-128 carries element strings only.
+      {Symbology::gs1_128, "80614141123458",
+       "Unable to encode \"80614141123458\" to GS1 128 Barcode: GS1-128 carries GS1 element "
+       "strings with each AI in parentheses, such as (01)80614141123458(21)6789; write the data "
+       "in that form or choose Code 128"},
+  };
+}
+
+TEST(BarcodeEncoder, FailsWithTheMessageOfTheFirstFailingCheck) {
+  for (const FailureCase& c : failureCases()) {
+    const std::string shown = c.data.size() > 40 ? c.data.substr(0, 40) + "…" : c.data;
+    EXPECT_EQ(encodeError(BarcodeFactory::build(c.symbology), c.data), c.message)
+        << label(c.symbology) << " \"" << shown << "\"";
+  }
+}
+
+TEST(BarcodeEncoder, QrBeyondItsForcedVersionStatesBothBitCounts) {
+  // Version 1 at M holds 16 data codewords; 15 bytes take 4 + 8 + 120 bits.
+  EXPECT_EQ(encodeError(BarcodeFactory::qr(QrEcLevel::medium, 1), std::string(15, 'x')),
+            "Input too long. 132 > 128");
+  EXPECT_EQ(encodeError(BarcodeFactory::qr(QrEcLevel::medium, 1), std::string(14, 'x')),
+            "(encoded)");
+  EXPECT_THROW(BarcodeFactory::qr(QrEcLevel::low, 41), std::out_of_range);
+}
+
+TEST(BarcodeEncoder, WhatZintRefusesCarriesZintsMessage) {
+  const auto contains = [](const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+  };
+  // A bad check digit inside an element string is an error, not a warning.
+  EXPECT_TRUE(
+      contains(encodeError(BarcodeFactory::build(Symbology::gs1_128), "(01)80614141123459(21)6789"),
+               "Bad checksum '9', expected '8'"));
+  EXPECT_TRUE(contains(encodeError(BarcodeFactory::build(Symbology::gs1_128), "(9999)12"), "AI"));
+  EXPECT_TRUE(
+      contains(encodeError(BarcodeFactory::build(Symbology::code128), std::string(500, 'A')),
+               "Input too long"));
+  EXPECT_TRUE(contains(encodeError(BarcodeFactory::build(Symbology::code39), std::string(100, 'A')),
+                       "Input too long"));
+}
+
+TEST(BarcodeEncoder, RetailNumbersGetTheirCheckDigitAppended) {
+  EXPECT_EQ(BarcodeFactory::build(Symbology::ean13).encode("400638133393").payload,
+            "4006381333931");
+  EXPECT_EQ(BarcodeFactory::build(Symbology::upcA).encode("03600029145").payload, "036000291452");
+}
+
+TEST(BarcodeEncoder, ReportsTheModuleCount) {
+  struct Case {
+    BarcodeEncoder encoder;
+    std::string data;
+    int modules;
+  };
+  const Case cases[] = {
+      {BarcodeFactory::qr(QrEcLevel::medium, 4), "Kelm", 33},
+      {BarcodeFactory::qr(QrEcLevel::low, 40), "Kelm", 177},
+      {BarcodeFactory::build(Symbology::dataMatrix), "A", 10},
+      // Square sizes only, where a rectangle would be smaller.
+      {BarcodeFactory::build(Symbology::dataMatrix), "ABCDEFGHIJ", 14},
+      {BarcodeFactory::build(Symbology::ean13), "4006381333931", 95},
+      {BarcodeFactory::build(Symbology::upcA), "036000291452", 95},
+      // 13 modules per character, start and stop included, no gap after the stop.
+      {BarcodeFactory::build(Symbology::code39), "ABC", 5 * 13 - 1},
+      // Start, FNC1, 11 digit pairs, check, then the 13-module stop.
+      {BarcodeFactory::build(Symbology::gs1_128), "(01)80614141123458(21)6789", 14 * 11 + 13},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.encoder.moduleCount(c.data), c.modules) << c.data;
+}
+
+double sumOfWidths(const BarcodeLayout& layout) {
+  return std::accumulate(layout.bars.begin(), layout.bars.end(), 0.0,
+                         [](double sum, const BarElement& bar) { return sum + bar.width; });
+}
+
+TEST(BarcodeLayout, OneDRunsFillTheBoxWithoutText) {
+  const auto encoder = BarcodeFactory::build(Symbology::code128);
+  const BarcodeLayout layout = encoder.layout("Kelm", 1000, 100);
+  const double w = 1000.0 / layout.moduleCount;
+  EXPECT_TRUE(layout.texts.empty());
+  EXPECT_NEAR(sumOfWidths(layout), 1000, 1e-9);
+  for (std::size_t i = 0; i < layout.bars.size(); ++i) {
+    const BarElement& bar = layout.bars[i];
+    EXPECT_EQ(bar.height, 100);
+    EXPECT_EQ(bar.black, i % 2 == 0);  // runs alternate, starting with a bar
+    const double modules = bar.width / w;
+    EXPECT_NEAR(modules, std::round(modules), 1e-9);
+  }
+}
+
+TEST(BarcodeLayout, Gs1AndCode128PutOneCentredLineUnderTheBars) {
+  const TextRequest text{20, 4};
+  const BarcodeLayout gs1 = BarcodeFactory::build(Symbology::gs1_128)
+                                .layout("(01)80614141123458(21)6789", 500, 120, text);
+  ASSERT_EQ(gs1.texts.size(), 1u);
+  EXPECT_EQ(gs1.texts[0],
+            (TextElement{0, 100, 500, 20, "01 80614141123458 21 6789", TextAlign::center}));
+  for (const BarElement& bar : gs1.bars)
+    EXPECT_EQ(bar.height, 96);
+
+  const BarcodeLayout code128 = BarcodeFactory::build(Symbology::code128)
+                                    .layout(
+                                        " \tA\x7f"
+                                        "B\x01 ",
+                                        500, 120, text);
+  EXPECT_EQ(code128.texts.at(0).text,
+            "A\x7f"
+            "B");
+}
+
+TEST(BarcodeLayout, Code39ShowsEachCharacterUnderItsSymbolCharacter) {
+  const BarcodeLayout layout =
+      BarcodeFactory::build(Symbology::code39).layout("AB", 400, 100, TextRequest{10, 2});
+  const double w = 400.0 / layout.moduleCount;
+  ASSERT_EQ(layout.texts.size(), 4u);
+  const std::string shown = "*AB*";
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(layout.texts[i].text, std::string(1, shown[i]));
+    EXPECT_DOUBLE_EQ(layout.texts[i].left, static_cast<double>(i) * 13 * w);
+    EXPECT_DOUBLE_EQ(layout.texts[i].width, 13 * w);
+    EXPECT_EQ(layout.texts[i].top, 90);
+  }
+}
+
+TEST(BarcodeLayout, Ean13KeepsItsFirstDigitLeftOfTheGuardAndTallGuards) {
+  const double f = 31.89, p = 7.09, h = 216.14, width = 570;
+  const BarcodeLayout layout =
+      BarcodeFactory::build(Symbology::ean13).layout("4006381333931", width, h, TextRequest{f, p});
+  const double w = (width - f) / 95;
+  EXPECT_DOUBLE_EQ(layout.bars.front().left, f);
+  EXPECT_NEAR(layout.bars.back().left + layout.bars.back().width, width, 1e-9);
+
+  ASSERT_EQ(layout.texts.size(), 13u);
+  EXPECT_EQ(layout.texts[0], (TextElement{0, h - f, f - w, f, "4", TextAlign::right}));
+  EXPECT_DOUBLE_EQ(layout.texts[1].left, f + 3 * w);
+  EXPECT_DOUBLE_EQ(layout.texts[6].left, f + 38 * w);
+  EXPECT_DOUBLE_EQ(layout.texts[7].left, f + 50 * w);  // past the centre guard
+  EXPECT_DOUBLE_EQ(layout.texts[12].left, f + 85 * w);
+  for (std::size_t i = 1; i < 13; ++i) {
+    EXPECT_DOUBLE_EQ(layout.texts[i].width, 7 * w);
+    EXPECT_EQ(layout.texts[i].align, TextAlign::center);
+    EXPECT_EQ(layout.texts[i].text, std::string(1, "4006381333931"[i]));
+  }
+
+  for (const BarElement& bar : layout.bars) {
+    const int start = static_cast<int>(std::lround((bar.left - f) / w));
+    const bool guard = start <= 2 || (start >= 46 && start <= 48) || start >= 92;
+    EXPECT_DOUBLE_EQ(bar.height, guard ? h - f / 2 : h - f - p) << "run at module " << start;
+  }
+}
+
+TEST(BarcodeLayout, UpcAShowsItsOuterDigitsBesideTheGuards) {
+  const double f = 31.89, p = 7.09, h = 216.14, width = 570;
+  const BarcodeLayout layout =
+      BarcodeFactory::build(Symbology::upcA).layout("036000291452", width, h, TextRequest{f, p});
+  const double w = (width - 2 * f) / 95;
+  EXPECT_DOUBLE_EQ(layout.bars.front().left, f);
+  EXPECT_NEAR(layout.bars.back().left + layout.bars.back().width, width - f, 1e-9);
+
+  ASSERT_EQ(layout.texts.size(), 12u);
+  EXPECT_EQ(layout.texts[0], (TextElement{0, h - f, f - w, f, "0", TextAlign::right}));
+  EXPECT_DOUBLE_EQ(layout.texts[1].left, f + 10 * w);
+  EXPECT_DOUBLE_EQ(layout.texts[5].left, f + 38 * w);
+  EXPECT_DOUBLE_EQ(layout.texts[6].left, f + 50 * w);
+  EXPECT_EQ(layout.texts[11], (TextElement{width - f + w, h - f, f - w, f, "2", TextAlign::left}));
+
+  for (const BarElement& bar : layout.bars) {
+    const int start = static_cast<int>(std::lround((bar.left - f) / w));
+    const int end = start + static_cast<int>(std::lround(bar.width / w)) - 1;
+    const bool tall = end <= 9 || (start >= 46 && start <= 48) || start >= 83;
+    EXPECT_DOUBLE_EQ(bar.height, tall ? h - f / 2 : h - f - p) << "run at module " << start;
+  }
+}
+
+TEST(BarcodeLayout, TwoDRunsGoRowByRowAndIgnoreTextRequests) {
+  const auto encoder = BarcodeFactory::qr(QrEcLevel::medium, 1);
+  const BarcodeLayout layout = encoder.layout("Kelm", 210, 210, TextRequest{10, 2});
+  EXPECT_EQ(layout.moduleCount, 21);
+  EXPECT_TRUE(layout.texts.empty());
+  EXPECT_DOUBLE_EQ(sumOfWidths(layout), 21 * 210);
+  double previousTop = 0;
+  for (const BarElement& bar : layout.bars) {
+    EXPECT_GE(bar.top, previousTop);
+    previousTop = bar.top;
+    EXPECT_DOUBLE_EQ(bar.height, 10);
+    EXPECT_DOUBLE_EQ(std::fmod(bar.width, 10), 0);
+  }
+  // The top-left finder: a 7-module dark run, then the light separator.
+  EXPECT_EQ(layout.bars[0], (BarElement{0, 0, 70, 10, true}));
+  EXPECT_FALSE(layout.bars[1].black);
+}
+
+}  // namespace
+}  // namespace kelm

@@ -1,0 +1,39 @@
+// Reads rendered images back with zxing-cpp, as a scanner would.
+#pragma once
+
+#define ZX_USE_UTF8 1
+#include <ZXing/ReadBarcode.h>
+
+#include <QImage>
+#include <string>
+
+namespace kelm::test {
+
+struct Scan {
+  bool valid = false;
+  std::string text;
+  std::string bytes;  // the raw content, before any character-set guess
+  std::string symbologyIdentifier;
+  std::string ecLevel;
+  ZXing::ContentType contentType = ZXing::ContentType::Text;
+};
+
+inline Scan scan(const QImage& image, ZXing::BarcodeFormat format) {
+  const QImage pixels = image.convertToFormat(QImage::Format_ARGB32);
+  // Little-endian ARGB32 lies in memory as B, G, R, A.
+  const ZXing::ImageView view(pixels.constBits(), pixels.width(), pixels.height(),
+                              ZXing::ImageFormat::BGRX, static_cast<int>(pixels.bytesPerLine()));
+  const ZXing::Result result =
+      ZXing::ReadBarcode(view, ZXing::DecodeHints().setFormats(format).setTryHarder(true));
+  Scan out;
+  out.valid = result.isValid();
+  if (!out.valid) return out;
+  out.text = result.text();
+  out.bytes = std::string(result.bytes().begin(), result.bytes().end());
+  out.symbologyIdentifier = result.symbologyIdentifier();
+  out.ecLevel = result.ecLevel();
+  out.contentType = result.contentType();
+  return out;
+}
+
+}  // namespace kelm::test
