@@ -50,29 +50,14 @@ Batch Batch::build(const Run& run, const PayloadEncoder& oneDPayload,
   if (!batch.items.empty()) {
     const BatchItem& first = batch.items.front();
     if (first.oneDData) {
-      batch.oneD = EncodeConfig{
-          .symbology = layout.oneDSymbology,
-          .data = *first.oneDData,
-          .ecLevel = QrEcLevel::medium,
-          .dpi = layout.dpi,
-          .xDimensionMm = layout.xDimensionMm,
-          .barHeightMm = layout.barHeightMm,
-          .logoSideMm = 0.0,
-          .logoEcBudget = 0.5,
-      };
+      batch.oneD = EncodeConfig::linear(layout.oneDSymbology, *first.oneDData, layout.dpi,
+                                        layout.xDimensionMm, layout.barHeightMm);
       batch.oneDSize = Sizer::compute(*batch.oneD);
     }
     if (first.twoDData) {
-      batch.twoD = EncodeConfig{
-          .symbology = layout.twoDSymbology,
-          .data = *first.twoDData,
-          .ecLevel = layout.ecLevel,
-          .dpi = layout.dpi,
-          .xDimensionMm = layout.xDimensionMm,
-          .barHeightMm = 15.0,
-          .logoSideMm = layout.logoSideMm,
-          .logoEcBudget = layout.logoEcBudget,
-      };
+      batch.twoD =
+          EncodeConfig::matrix(layout.twoDSymbology, *first.twoDData, layout.ecLevel, layout.dpi,
+                               layout.xDimensionMm, layout.logoSideMm, layout.logoEcBudget);
       batch.twoDSize = Sizer::compute(*batch.twoD);
     }
   }

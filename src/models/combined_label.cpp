@@ -9,26 +9,11 @@
 namespace kelm {
 
 CombinedLabel CombinedLabel::fromSgtin(const Sgtin& sgtin, const Parameters& p) {
-  const EncodeConfig oneD{
-      .symbology = Symbology::gs1_128,
-      .data = sgtin.toElementString(),
-      .ecLevel = QrEcLevel::medium,
-      .dpi = p.dpi,
-      .xDimensionMm = p.xDimensionMm,
-      .barHeightMm = p.barHeightMm,
-      .logoSideMm = 0.0,  // a 1D symbol never carries the logo
-      .logoEcBudget = 0.5,
-  };
-  const EncodeConfig twoD{
-      .symbology = p.twoDSymbology,
-      .data = sgtin.toDigitalLink(p.digitalLinkDomain),
-      .ecLevel = p.ecLevel,
-      .dpi = p.dpi,
-      .xDimensionMm = p.xDimensionMm,
-      .barHeightMm = 15.0,
-      .logoSideMm = p.logoSideMm,
-      .logoEcBudget = p.logoEcBudget,
-  };
+  const EncodeConfig oneD = EncodeConfig::linear(Symbology::gs1_128, sgtin.toElementString(), p.dpi,
+                                                 p.xDimensionMm, p.barHeightMm);
+  const EncodeConfig twoD =
+      EncodeConfig::matrix(p.twoDSymbology, sgtin.toDigitalLink(p.digitalLinkDomain), p.ecLevel,
+                           p.dpi, p.xDimensionMm, p.logoSideMm, p.logoEcBudget);
   return CombinedLabel{
       .oneD = oneD,
       .twoD = twoD,
