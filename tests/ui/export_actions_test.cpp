@@ -284,7 +284,7 @@ TEST(ExportPngTo, ALogoThatIsGoneExportsWithoutIt) {
   EXPECT_EQ(readText(dir / "code.png"), std::string(expected.begin(), expected.end()));
 }
 
-TEST(ExportPngTo, TheComboLabelCarriesTheLogoIn2DOnly) {
+TEST(ExportPngTo, TheComboLabelCarriesTheLogoAndStillScans) {
   TempDir dir;
   writeBytes(dir / "logo.png", smallPng(QColor(220, 0, 0)));
   const AppSettings settings =
