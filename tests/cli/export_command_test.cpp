@@ -1,7 +1,6 @@
 // `kelm export`: the bytes of the "PNG" command in a file, exit statuses, and no file touched
 // when there is nothing to write.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +10,7 @@
 #include "exit_codes.h"
 #include "gui_application.h"
 #include "support/run_kelm.h"
+#include "support/shell.h"
 #include "support/temp_dir.h"
 #include "ui/export_actions.h"
 
@@ -21,6 +21,7 @@ namespace fs = std::filesystem;
 using kelm::testing::Outcome;
 using kelm::testing::readText;
 using kelm::testing::runKelm;
+using kelm::testing::shell;
 using kelm::testing::TempDir;
 using kelm::testing::writeText;
 
@@ -164,11 +165,6 @@ TEST(ExportCommand, HelpNamesTheOutputOption) {
   EXPECT_EQ(help.status, kExitOk);
   EXPECT_NE(help.out.find("-o, --output"), std::string::npos);
   EXPECT_NE(runKelm({"--help"}).out.find("export"), std::string::npos);
-}
-
-int shell(const std::string& command) {
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 TEST(KelmBinary, ExportsWithoutADisplay) {
