@@ -168,7 +168,6 @@ TEST(CommandLine, HelpOnEveryCommandListsProjectAndSettings) {
 }
 
 // The real binary, end to end: exit statuses and a project made by redirecting its output.
-
 TEST(KelmBinary, ExitStatusesAndARedirectedProject) {
   TempDir dir;
   const std::string kelm = KELM_BINARY;
