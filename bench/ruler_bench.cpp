@@ -2,26 +2,16 @@
 // (246 dots square at 300 DPI) and a version-40 QR at 0.5 mm and 1200 DPI (4440 dots square).
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <cstdint>
-#include <cstdlib>
 
+#include "offscreen_app.h"
 #include "render/png_writer.h"
 #include "render/ruler.h"
 
 namespace {
 
-// Labels need a font database, which needs a QGuiApplication; the benchmark main has none. It is
-// made once, on the offscreen platform, and lives until the process ends.
-void ensureGuiApplication() {
-  if (QCoreApplication::instance() != nullptr) return;
-  if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  static int argc = 1;
-  static char name[] = "kelm_bench";
-  static char* argv[] = {name, nullptr};
-  new QGuiApplication(argc, argv);
-}
+using kelm::bench::ensureGuiApplication;
 
 // A QR-like symbol: `modules` square modules of `moduleDots` dots, dark about half of the time,
 // inside a 4-module white quiet zone.

@@ -75,7 +75,8 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
 }
 
 const std::vector<Command>& commands() {
-  static const std::vector<Command> all{sizeCommand(), logCommand(), projectCommand()};
+  static const std::vector<Command> all{sizeCommand(), logCommand(), projectCommand(),
+                                        exportCommand()};
   return all;
 }
 

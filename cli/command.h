@@ -32,5 +32,6 @@ const std::vector<Command>& commands();
 Command sizeCommand();
 Command projectCommand();
 Command logCommand();
+Command exportCommand();
 
 }  // namespace kelm::cli

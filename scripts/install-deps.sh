@@ -13,6 +13,7 @@ packages=(
   libgmock-dev
   libbenchmark-dev
   qt6-base-dev
+  libqt6gui6  # the JPEG image plugin for logos and the offscreen platform for headless export
   qt6-qpa-plugins
   libzint-dev
   libpng-dev

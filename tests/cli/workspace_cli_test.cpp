@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -13,6 +12,7 @@
 #include "models/utf.h"
 #include "state/project_io.h"
 #include "support/run_kelm.h"
+#include "support/shell.h"
 #include "support/temp_dir.h"
 
 namespace kelm::cli {
@@ -22,6 +22,7 @@ namespace fs = std::filesystem;
 using kelm::testing::Outcome;
 using kelm::testing::readText;
 using kelm::testing::runKelm;
+using kelm::testing::shell;
 using kelm::testing::TempDir;
 using kelm::testing::writeText;
 
@@ -167,11 +168,6 @@ TEST(CommandLine, HelpOnEveryCommandListsProjectAndSettings) {
 }
 
 // The real binary, end to end: exit statuses and a project made by redirecting its output.
-int shell(const std::string& command) {
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 TEST(KelmBinary, ExitStatusesAndARedirectedProject) {
   TempDir dir;
   const std::string kelm = KELM_BINARY;

@@ -1,0 +1,33 @@
+// Draws a combined label: the 2D code (with the centre logo) and the GS1-128 code of the same
+// item on one raster at the printer's resolution, stacked or side by side, with a gap between them
+// and white padding around the pair.
+#pragma once
+
+#include <QImage>
+#include <optional>
+
+#include "models/combined_label.h"
+
+class QPainter;
+
+namespace kelm {
+
+class LabelRenderer {
+ public:
+  // The label as one opaque 8-bit ARGB image. Each symbol is rendered at one pixel per dot and
+  // placed unscaled. The canvas is the label's outer size, grown where needed so that both
+  // rendered images fit whole with the padding kept on every side: the outer size counts only the
+  // bars of the 1D symbol and its estimated width, while its rendered image also carries the
+  // human-readable line and quiet zones. Throws EncoderError and RenderError as
+  // RasterRenderer::render does, RenderError for a negative or non-finite gap or padding, and
+  // RasterTooLargeError when the label would exceed the raster limits.
+  static QImage render(const CombinedLabel& label,
+                       const std::optional<QImage>& logo = std::nullopt);
+
+ private:
+  // Draws `image` centred in the box (x, y, w, h), at an unrounded position.
+  static void drawCentered(QPainter& painter, const QImage& image, double x, double y, double w,
+                           double h);
+};
+
+}  // namespace kelm

@@ -1,0 +1,192 @@
+// `kelm export`: the bytes of the "PNG" command in a file, exit statuses, and no file touched
+// when there is nothing to write.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "exit_codes.h"
+#include "gui_application.h"
+#include "support/run_kelm.h"
+#include "support/shell.h"
+#include "support/temp_dir.h"
+#include "ui/export_actions.h"
+
+namespace kelm::cli {
+namespace {
+
+namespace fs = std::filesystem;
+using kelm::testing::Outcome;
+using kelm::testing::readText;
+using kelm::testing::runKelm;
+using kelm::testing::shell;
+using kelm::testing::TempDir;
+using kelm::testing::writeText;
+
+// What the "PNG" command would write for these settings.
+std::string pngOf(const AppSettings& settings) {
+  ensureGuiApplication();
+  const auto png = ExportActions::pngExport(settings);
+  if (!png) return {};
+  return std::string(png->begin(), png->end());
+}
+
+std::vector<std::string> exportArgs(std::vector<std::string> sets, const fs::path& out) {
+  std::vector<std::string> args{"export"};
+  for (std::string& set : sets) {
+    args.push_back("--set");
+    args.push_back(std::move(set));
+  }
+  args.push_back("-o");
+  args.push_back(out.string());
+  return args;
+}
+
+TEST(ExportCommand, WritesWhatThePngCommandWritesInEveryMode) {
+  // GS1-128 carries element strings, so the 1D workspaces take the SGTIN in that form.
+  const AppSettings elementString = AppSettings{}.copyWith(
+      {.data = DataSourceInput{}.copyWith({.sgtinFormat = SgtinFormat::elementString})});
+  struct Case {
+    const char* mode;
+    AppMode value;
+    AppMode sameImageAs;  // the serialized workspaces export their single code
+  };
+  TempDir dir;
+  for (const Case& c :
+       {Case{"twoD", AppMode::twoD, AppMode::twoD}, Case{"oneD", AppMode::oneD, AppMode::oneD},
+        Case{"combo", AppMode::combo, AppMode::combo},
+        Case{"twoDSerial", AppMode::twoDSerial, AppMode::twoD},
+        Case{"comboSerial", AppMode::comboSerial, AppMode::twoD},
+        Case{"oneDSerial", AppMode::oneDSerial, AppMode::oneD}}) {
+    const fs::path out = dir / (std::string(c.mode) + ".png");
+    const Outcome r = runKelm(exportArgs(
+        {std::string("workspace.mode=") + c.mode, "data.sgtinFormat=elementString"}, out));
+    ASSERT_EQ(r.status, kExitOk) << c.mode << ": " << r.err;
+    EXPECT_EQ(r.out, "");
+    const std::string written = readText(out);
+    EXPECT_EQ(written, pngOf(elementString.copyWith({.mode = c.value}))) << c.mode;
+    EXPECT_EQ(written, pngOf(elementString.copyWith({.mode = c.sameImageAs}))) << c.mode;
+  }
+}
+
+TEST(ExportCommand, ReadsAProjectFileAndReplacesTheOutput) {
+  TempDir dir;
+  writeText(dir / "label.kelm",
+            runKelm({"project", "--set", "workspace.mode=combo", "--set", "print.dpi=600"}).out);
+  writeText(dir / "label.png", "an older export");
+  const Outcome r =
+      runKelm({"export", (dir / "label.kelm").string(), "--output", (dir / "label.png").string()});
+  ASSERT_EQ(r.status, kExitOk) << r.err;
+  EXPECT_EQ(readText(dir / "label.png"),
+            pngOf(AppSettings{}.copyWith({.mode = AppMode::combo, .dpi = 600.0})));
+  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"label.kelm", "label.png"}));
+}
+
+TEST(ExportCommand, UsageErrorsWriteNothing) {
+  TempDir dir;
+  const std::string out = (dir / "x.png").string();
+  const std::vector<std::vector<std::string>> calls = {
+      {"export"},
+      {"export", "-o"},
+      {"export", "-o", ""},
+      {"export", "--set", "workspace.mode=combo"},
+      {"export", "-o", out, "--set", "print.dpi=abc"},
+      {"export", "-o", out, "--set", "no.such=1"},
+      {"export", "-o", out, "--bogus"},
+      {"export", (dir / "absent.kelm").string(), "-o", out},
+      {"export", "a.kelm", "b.kelm", "-o", out},
+  };
+  for (const auto& call : calls) {
+    const Outcome r = runKelm(call);
+    EXPECT_EQ(r.status, kExitUsage) << call.size() << " arguments: " << r.err;
+    EXPECT_EQ(r.err.rfind("kelm export: ", 0), 0u) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  }
+  EXPECT_NE(runKelm({"export"}).err.find("-o"), std::string::npos);
+  EXPECT_TRUE(dir.entries().empty());
+}
+
+TEST(ExportCommand, NothingToExportIsStatusOneWithTheReasonAndTheOldFileSurvives) {
+  struct Case {
+    std::vector<std::string> sets;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {{"data.kind=rawText", "data.rawText="}, "Enter some text to encode"},
+      // The serialized workspaces export the data source's own payload, so its error counts.
+      {{"workspace.mode=twoDSerial", "data.serial="}, ""},
+      {{"workspace.mode=combo", "data.gtin=80614141123459"}, "check digit"},
+      {{"workspace.mode=oneD", "workspace.oneDSymbology=ean13", "data.kind=rawText",
+        "data.rawText=12345"},
+       "Unable to encode \"12345\" to EAN 13 Barcode, it is not 13 digits"},
+      {{"print.dpi=0"}, "Resolution must be greater than 0 DPI."},
+      {{"workspace.mode=combo", "label.paddingMm=-1"}, "Outer padding must be 0 mm or more."},
+      {{"print.dpi=100000"}, "The image would be"},
+  };
+  TempDir dir;
+  const fs::path out = dir / "code.png";
+  writeText(out, "keep me");
+  for (const Case& c : cases) {
+    const Outcome r = runKelm(exportArgs(c.sets, out));
+    const std::string& first = c.sets.front();
+    EXPECT_EQ(r.status, kExitNothing) << first << ": " << r.err;
+    EXPECT_EQ(r.err.rfind("kelm export: ", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find(c.reason), std::string::npos) << first << ": " << r.err;
+    EXPECT_EQ(readText(out), "keep me") << first;
+  }
+  // The serial's own message, not a fallback.
+  const AppSettings noSerial =
+      AppSettings{}.copyWith({.data = DataSourceInput{}.copyWith({.serial = ""})});
+  EXPECT_EQ(runKelm(exportArgs({"workspace.mode=twoDSerial", "data.serial="}, out)).err,
+            "kelm export: " + *noSerial.data.resolve().error + "\n");
+  EXPECT_EQ(dir.entries(), std::vector<std::string>{"code.png"});
+}
+
+TEST(ExportCommand, AFailedWriteNamesThePathAndTheReason) {
+  TempDir dir;
+  fs::create_directory(dir / "folder");
+  const std::string missing = (dir / "missing" / "code.png").string();
+  const Outcome r = runKelm({"export", "-o", missing});
+  EXPECT_EQ(r.status, kExitNothing);
+  EXPECT_NE(r.err.find("'" + missing + "'"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("No such file or directory"), std::string::npos) << r.err;
+
+  const Outcome folder = runKelm({"export", "-o", (dir / "folder").string()});
+  EXPECT_EQ(folder.status, kExitNothing);
+  EXPECT_NE(folder.err.find("it is a directory"), std::string::npos) << folder.err;
+  EXPECT_EQ(dir.entries(), std::vector<std::string>{"folder"});
+  EXPECT_TRUE(fs::is_empty(dir / "folder"));
+}
+
+TEST(ExportCommand, HelpNamesTheOutputOption) {
+  const Outcome help = runKelm({"export", "--help"});
+  EXPECT_EQ(help.status, kExitOk);
+  EXPECT_NE(help.out.find("-o, --output"), std::string::npos);
+  EXPECT_NE(runKelm({"--help"}).out.find("export"), std::string::npos);
+}
+
+TEST(KelmBinary, ExportsWithoutADisplay) {
+  TempDir dir;
+  const std::string kelm = KELM_BINARY;
+  const std::string headless = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ";
+  const std::string out = (dir / "code.png").string();
+  ASSERT_EQ(shell(headless + kelm + " export -o '" + out + "' 2>/dev/null"), 0);
+  EXPECT_EQ(readText(out), pngOf(AppSettings{}));
+  EXPECT_EQ(shell(headless + kelm + " export >/dev/null 2>&1"), kExitUsage);
+  EXPECT_EQ(shell(headless + kelm + " export --set data.kind=rawText --set data.rawText= -o '" +
+                  (dir / "none.png").string() + "' >/dev/null 2>&1"),
+            kExitNothing);
+  EXPECT_FALSE(fs::exists(dir / "none.png"));
+}
+
+TEST(KelmBinary, CommandsThatDoNotPaintStartNoGuiApplication) {
+  // Starting one on a platform that does not exist would abort the process.
+  const std::string kelm = std::string("QT_QPA_PLATFORM=no-such-platform ") + KELM_BINARY;
+  for (const char* command : {" size", " log", " project", " --help", " export --help"})
+    EXPECT_EQ(shell(kelm + command + " >/dev/null 2>&1"), kExitOk) << command;
+}
+
+}  // namespace
+}  // namespace kelm::cli

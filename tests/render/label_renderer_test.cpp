@@ -1,0 +1,194 @@
+// Combined labels: both rendered symbols land whole and unscaled on the canvas, placed by the
+// arrangement, the gap and the padding, with white everywhere else.
+#include "render/label_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <QRect>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include "render/encoder_error.h"
+#include "render/raster_renderer.h"
+#include "render/render_error.h"
+#include "state/derived_values.h"
+
+namespace kelm {
+namespace {
+
+const AppSettings kCombo = AppSettings{}.copyWith({.mode = AppMode::combo});
+
+CombinedLabel labelFor(const AppSettings::Changes& changes) {
+  const auto label = combinedLabelFor(kCombo.copyWith(changes));
+  if (!label) throw std::runtime_error("no label for these settings");
+  return *label;
+}
+
+bool holdsAt(const QImage& canvas, const QImage& part, QPoint at) {
+  if (!canvas.rect().contains(QRect(at, part.size()))) return false;
+  for (int y = 0; y < part.height(); ++y) {
+    for (int x = 0; x < part.width(); ++x) {
+      if (canvas.pixel(at.x() + x, at.y() + y) != part.pixel(x, y)) return false;
+    }
+  }
+  return true;
+}
+
+// Where `part` lies whole and unchanged on the canvas, for an exact position that may fall
+// between two dots: there the painter takes one of the two neighbouring dots.
+std::optional<QPoint> placedNear(const QImage& canvas, const QImage& part, double x, double y) {
+  for (const int px : {static_cast<int>(std::floor(x)), static_cast<int>(std::ceil(x))}) {
+    for (const int py : {static_cast<int>(std::floor(y)), static_cast<int>(std::ceil(y))}) {
+      if (holdsAt(canvas, part, QPoint(px, py))) return QPoint(px, py);
+    }
+  }
+  return std::nullopt;
+}
+
+// Pixels outside the given rectangles that are not white.
+int inkOutside(const QImage& canvas, const QRect& a, const QRect& b) {
+  int ink = 0;
+  for (int y = 0; y < canvas.height(); ++y) {
+    for (int x = 0; x < canvas.width(); ++x) {
+      if (a.contains(x, y) || b.contains(x, y)) continue;
+      if (canvas.pixel(x, y) != 0xFFFFFFFF) ++ink;
+    }
+  }
+  return ink;
+}
+
+struct Placement {
+  const char* name;
+  AppSettings::Changes changes;
+  QSize canvas;
+  QPointF twoD;  // exact top-left corners by the placement rules
+  QPointF oneD;
+};
+
+// The default symbols at 300 DPI: the 1D image is 1122 × 336 (167 modules of 6 dots, 60 dots of
+// quiet zone, the text band below the bars), the 2D image 246 × 246. The outer size estimates the
+// 1D symbol at 2046 × 177 dots; padding 24 dots, gap 35.
+const Placement kPlacements[] = {
+    // Width from the outer size; height grown from 506 so the 1D text band and quiet zone fit.
+    {"stacked", {}, {2094, 665}, {24 + (2046 - 246) / 2.0, 24}, {24 + (2046 - 1122) / 2.0, 305}},
+    // Height grown from 294 to the 1D image plus padding; the 2D symbol centred in that band.
+    {"side by side",
+     {.arrangement = LabelArrangement::sideBySide},
+     {2375, 384},
+     {24, 24 + (336 - 246) / 2.0},
+     {24 + 246 + 35, 24}},
+    // No padding and no gap: the images touch, each with its own quiet zone.
+    {"stacked, touching",
+     {.labelGapMm = 0, .labelPaddingMm = 0},
+     {2046, 582},
+     {(2046 - 246) / 2.0, 0},
+     {(2046 - 1122) / 2.0, 246}},
+    {"side by side, touching",
+     {.arrangement = LabelArrangement::sideBySide, .labelGapMm = 0, .labelPaddingMm = 0},
+     {2292, 336},
+     {0, (336 - 246) / 2.0},
+     {246, 0}},
+    // A 1D image of odd height (335): the 2D symbol's exact top lies between two dots.
+    {"side by side, half a dot",
+     {.barHeightMm = 14.9, .arrangement = LabelArrangement::sideBySide},
+     {2375, 383},
+     {24, 24 + (335 - 246) / 2.0},
+     {24 + 246 + 35, 24}},
+    // Data Matrix (26 modules with its quiet zone) at 5 dots a module in a 1705-dot band: the
+    // exact left edge lies between two dots.
+    {"stacked, half a dot",
+     {.twoDSymbology = Symbology::dataMatrix, .xDimensionMm = 5 / 300.0 * 25.4},
+     {1753, 529},
+     {24 + (1705 - 130) / 2.0, 24},
+     {24 + (1705 - 935) / 2.0, 24 + 130 + 35}},
+};
+
+void PrintTo(const Placement& placement, std::ostream* out) {
+  *out << placement.name;
+}
+
+class LabelPlacement : public ::testing::TestWithParam<Placement> {};
+
+TEST_P(LabelPlacement, BothImagesLieWholeWhereTheRulesPutThem) {
+  const Placement& c = GetParam();
+  const CombinedLabel label = labelFor(c.changes);
+  const QImage oneD = RasterRenderer::render(label.oneD);
+  const QImage twoD = RasterRenderer::render(label.twoD);
+
+  const QImage canvas = LabelRenderer::render(label);
+  ASSERT_EQ(canvas.size(), c.canvas);
+  EXPECT_EQ(canvas.format(), QImage::Format_ARGB32);
+  EXPECT_GE(canvas.width(), label.outer().widthPx);
+  EXPECT_GE(canvas.height(), label.outer().heightPx);
+
+  const auto twoDAt = placedNear(canvas, twoD, c.twoD.x(), c.twoD.y());
+  const auto oneDAt = placedNear(canvas, oneD, c.oneD.x(), c.oneD.y());
+  ASSERT_TRUE(twoDAt) << "2D image not found whole near " << c.twoD.x() << "," << c.twoD.y();
+  ASSERT_TRUE(oneDAt) << "1D image not found whole near " << c.oneD.x() << "," << c.oneD.y();
+  EXPECT_EQ(inkOutside(canvas, QRect(*twoDAt, twoD.size()), QRect(*oneDAt, oneD.size())), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Arrangements, LabelPlacement, ::testing::ValuesIn(kPlacements),
+                         [](const auto& info) {
+                           std::string name = info.param.name;
+                           for (char& ch : name)
+                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return name;
+                         });
+
+TEST(LabelRenderer, HalfDotPositionsAreReallyBetweenDots) {
+  // Guards the two half-dot cases above against a change of symbol sizes that would make them
+  // whole.
+  EXPECT_NE(std::fmod(kPlacements[4].twoD.y(), 1.0), 0.0);
+  EXPECT_NE(std::fmod(kPlacements[5].twoD.x(), 1.0), 0.0);
+}
+
+TEST(LabelRenderer, TheLogoGoesIntoThe2DSymbolOnly) {
+  QImage logo(40, 40, QImage::Format_ARGB32);
+  logo.fill(QColor(200, 30, 30));
+  const CombinedLabel label = labelFor({.logoSideMm = 5});
+  const QImage twoD = RasterRenderer::render(label.twoD, std::nullopt, logo);
+  const QImage canvas = LabelRenderer::render(label, logo);
+  EXPECT_TRUE(holdsAt(canvas, twoD, QPoint(924, 24)));
+  EXPECT_TRUE(holdsAt(canvas, RasterRenderer::render(label.oneD), QPoint(486, 305)));
+}
+
+TEST(LabelRenderer, RefusesLayoutsThatCannotBeDrawn) {
+  const CombinedLabel base = labelFor({});
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  for (const double bad : {-1.0, nan, inf}) {
+    CombinedLabel padded = base;
+    padded.paddingMm = bad;
+    EXPECT_THROW(LabelRenderer::render(padded), RenderError) << "padding " << bad;
+    CombinedLabel gapped = base;
+    gapped.gapMm = bad;
+    EXPECT_THROW(LabelRenderer::render(gapped), RenderError) << "gap " << bad;
+  }
+  // Beyond the raster limits, however absurd: the size is refused, never overflowed.
+  for (const double huge : {3000.0, 1e300}) {
+    CombinedLabel padded = base;
+    padded.paddingMm = huge;
+    EXPECT_THROW(LabelRenderer::render(padded), RasterTooLargeError) << huge;
+    CombinedLabel gapped = base;
+    gapped.gapMm = huge;
+    gapped.arrangement = LabelArrangement::sideBySide;
+    EXPECT_THROW(LabelRenderer::render(gapped), RasterTooLargeError) << huge;
+  }
+}
+
+TEST(LabelRenderer, EncoderErrorsOfEitherSymbolPropagate) {
+  CombinedLabel oneD = labelFor({});
+  oneD.oneD.data = "no element string";
+  EXPECT_THROW(LabelRenderer::render(oneD), EncoderError);
+  CombinedLabel twoD = labelFor({});
+  twoD.twoD.data = std::string(3000, 'x');
+  EXPECT_THROW(LabelRenderer::render(twoD), EncoderError);
+  EXPECT_THROW(LabelRenderer::render(labelFor({.dpi = 0})), RenderError);
+}
+
+}  // namespace
+}  // namespace kelm
