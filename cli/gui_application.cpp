@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <cstdio>
 #include <cstdlib>
 
 #include "render/render_error.h"
@@ -12,6 +13,14 @@ namespace {
 bool isSet(const char* variable) {
   const char* value = std::getenv(variable);
   return value != nullptr && *value != '\0';
+}
+
+// Qt's own warnings (a missing XDG_RUNTIME_DIR, a logo file libpng could not read) are not the
+// command's business: the command reports its own failures. Critical and fatal ones still show.
+void quietQtWarnings(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type == QtCriticalMsg || type == QtFatalMsg) {
+    std::fprintf(stderr, "kelm: %s\n", message.toLocal8Bit().constData());
+  }
 }
 
 }  // namespace
@@ -29,9 +38,10 @@ void ensureGuiApplication() {
   static char offscreen[] = "offscreen";
   static char* argv[] = {name, platformOption, offscreen, nullptr};
   static int argc = 1;
-  if (!isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY") && !isSet("QT_QPA_PLATFORM")) argc = 3;
+  if (!isSet("QT_QPA_PLATFORM")) argc = 3;
   // Never deleted: tearing Qt's application down while static objects are being destroyed at exit
   // is not safe, and the process ends right after the command anyway.
+  qInstallMessageHandler(quietQtWarnings);
   new QGuiApplication(argc, argv);
 }
 

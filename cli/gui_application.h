@@ -5,9 +5,10 @@
 
 namespace kelm::cli {
 
-// Starts the process's QGuiApplication unless one is running. With no display to talk to (neither
-// DISPLAY nor WAYLAND_DISPLAY set) and no platform chosen through QT_QPA_PLATFORM, it runs on Qt's
-// offscreen platform. It lives until the process ends. Throws RenderError when the process
+// Starts the process's QGuiApplication unless one is running. Unless a platform is chosen through
+// QT_QPA_PLATFORM it runs on Qt's offscreen platform: exports only paint images, and a display
+// named in DISPLAY that cannot be reached would otherwise abort the process. It lives until the
+// process ends. Throws RenderError when the process
 // already runs an application object that cannot paint text.
 void ensureGuiApplication();
 
