@@ -7,11 +7,10 @@
 namespace kelm {
 
 RasterTooLargeError::RasterTooLargeError(std::int64_t widthPx, std::int64_t heightPx)
-    : RenderError("The image would be " + std::to_string(widthPx) + " × " +
-                  std::to_string(heightPx) + " dots; at most " +
-                  std::to_string(kMaxRasterSideDots) + " dots a side and " +
-                  std::to_string(kMaxRasterPixels / 1'000'000) +
-                  " million pixels can be rendered."),
+    : RenderError(
+          "The image would be " + std::to_string(widthPx) + " × " + std::to_string(heightPx) +
+          " dots; at most " + std::to_string(kMaxRasterSideDots) + " dots a side and " +
+          std::to_string(kMaxRasterPixels / 1'000'000) + " million pixels can be rendered."),
       widthPx_(widthPx),
       heightPx_(heightPx) {}
 
