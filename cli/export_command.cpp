@@ -3,7 +3,7 @@
 #include "command.h"
 #include "exit_codes.h"
 #include "gui_application.h"
-#include "render/encoder_error.h"
+#include "symbols/encoder_error.h"
 #include "render/render_error.h"
 #include "state/atomic_file.h"
 #include "ui/export_actions.h"

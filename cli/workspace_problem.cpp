@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "encoders/sgtin.h"
-#include "models/batch.h"
+#include "labels/batch.h"
 #include "models/errors.h"
 #include "state/derived_values.h"
 

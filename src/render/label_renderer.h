@@ -6,7 +6,7 @@
 #include <QImage>
 #include <optional>
 
-#include "models/combined_label.h"
+#include "labels/combined_label.h"
 
 class QPainter;
 

@@ -4,13 +4,13 @@
 #include <cmath>
 
 #include "models/number_format.h"
-#include "render/barcode_factory.h"
+#include "symbols/barcode_factory.h"
 #include "render/qr_structure.h"
 #include "render/raster_canvas.h"
 #include "render/render_error.h"
 #include "render/text_block.h"
 #include "sizing/dpi.h"
-#include "sizing/qr_capacity.h"
+#include "symbols/qr_capacity.h"
 
 namespace kelm {
 

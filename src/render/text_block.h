@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "render/barcode_elements.h"
+#include "symbols/barcode_elements.h"
 
 namespace kelm {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "models/batch.h"
-#include "models/combined_label.h"
+#include "labels/batch.h"
+#include "labels/combined_label.h"
 #include "models/size_result.h"
 #include "state/app_controller.h"
 #include "state/reactive.h"

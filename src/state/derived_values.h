@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "models/app_settings.h"
-#include "models/batch.h"
-#include "models/combined_label.h"
+#include "labels/batch.h"
+#include "labels/combined_label.h"
 #include "models/size_result.h"
 
 namespace kelm {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "models/app_settings.h"
-#include "models/combined_label.h"
+#include "labels/combined_label.h"
 
 namespace kelm {
 

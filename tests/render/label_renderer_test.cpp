@@ -11,7 +11,7 @@
 #include <limits>
 #include <optional>
 
-#include "render/encoder_error.h"
+#include "symbols/encoder_error.h"
 #include "render/raster_renderer.h"
 #include "render/render_error.h"
 #include "state/derived_values.h"

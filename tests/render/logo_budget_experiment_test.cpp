@@ -16,9 +16,9 @@
 #include "models/encode_config.h"
 #include "render/raster_renderer.h"
 #include "render/scan.h"
-#include "sizing/datamatrix_capacity.h"
+#include "symbols/datamatrix_capacity.h"
 #include "sizing/dpi.h"
-#include "sizing/qr_capacity.h"
+#include "symbols/qr_capacity.h"
 #include "sizing/sizer.h"
 
 namespace kelm {

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <limits>
 
-#include "render/barcode_factory.h"
-#include "render/encoder_error.h"
+#include "symbols/barcode_factory.h"
+#include "symbols/encoder_error.h"
 #include "render/qr_structure.h"
 #include "render/render_error.h"
 

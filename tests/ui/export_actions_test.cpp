@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "models/caption.h"
-#include "render/encoder_error.h"
+#include "symbols/encoder_error.h"
 #include "render/raster_renderer.h"
 #include "render/render_error.h"
 #include "render/ruler.h"

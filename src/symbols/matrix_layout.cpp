@@ -1,4 +1,4 @@
-#include "render/matrix_layout.h"
+#include "symbols/matrix_layout.h"
 
 namespace kelm {
 

@@ -1,14 +1,14 @@
-#include "render/barcode_factory.h"
+#include "symbols/barcode_factory.h"
 
 #include <zint.h>
 
 #include <stdexcept>
 
-#include "render/linear_layout.h"
-#include "render/matrix_layout.h"
-#include "render/payload_rules.h"
-#include "render/zint_encoder.h"
-#include "sizing/qr_capacity.h"
+#include "symbols/linear_layout.h"
+#include "symbols/matrix_layout.h"
+#include "symbols/payload_rules.h"
+#include "symbols/zint_encoder.h"
+#include "symbols/qr_capacity.h"
 
 namespace kelm {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "models/batch.h"
+#include "labels/batch.h"
 
 namespace kelm {
 namespace {

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <regex>
 
-#include "sizing/datamatrix_capacity.h"
-#include "sizing/qr_capacity.h"
+#include "symbols/datamatrix_capacity.h"
+#include "symbols/qr_capacity.h"
 
 namespace kelm {
 namespace {

@@ -1,4 +1,4 @@
-#include "render/linear_layout.h"
+#include "symbols/linear_layout.h"
 
 #include <regex>
 

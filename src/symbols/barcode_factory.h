@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "models/symbology.h"
-#include "render/barcode_elements.h"
-#include "render/module_matrix.h"
+#include "symbols/barcode_elements.h"
+#include "symbols/module_matrix.h"
 
 namespace kelm {
 

@@ -1,4 +1,4 @@
-#include "sizing/qr_capacity.h"
+#include "symbols/qr_capacity.h"
 
 #include <array>
 #include <stdexcept>

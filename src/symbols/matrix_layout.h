@@ -1,8 +1,8 @@
 // Geometry of 2D symbols: row by row from the top, one bar per run of equal modules.
 #pragma once
 
-#include "render/barcode_elements.h"
-#include "render/module_matrix.h"
+#include "symbols/barcode_elements.h"
+#include "symbols/module_matrix.h"
 
 namespace kelm {
 

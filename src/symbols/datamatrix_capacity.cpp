@@ -1,4 +1,4 @@
-#include "sizing/datamatrix_capacity.h"
+#include "symbols/datamatrix_capacity.h"
 
 namespace kelm {
 

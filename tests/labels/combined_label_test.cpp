@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "models/combined_label.h"
+#include "labels/combined_label.h"
 #include "state/derived_values.h"
 
 namespace kelm {

@@ -1,4 +1,4 @@
-#include "models/batch.h"
+#include "labels/batch.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "render/module_matrix.h"
+#include "symbols/module_matrix.h"
 
 namespace kelm {
 

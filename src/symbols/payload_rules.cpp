@@ -1,11 +1,11 @@
-#include "render/payload_rules.h"
+#include "symbols/payload_rules.h"
 
 #include <algorithm>
 #include <cctype>
 
 #include "encoders/gtin.h"
-#include "render/encoder_error.h"
-#include "sizing/qr_capacity.h"
+#include "symbols/encoder_error.h"
+#include "symbols/qr_capacity.h"
 
 namespace kelm {
 

@@ -1,4 +1,4 @@
-#include "models/combined_label.h"
+#include "labels/combined_label.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,11 @@
-#include "render/zint_encoder.h"
+#include "symbols/zint_encoder.h"
 
 #include <zint.h>
 
 #include <climits>
 #include <memory>
 
-#include "render/encoder_error.h"
+#include "symbols/encoder_error.h"
 
 namespace kelm {
 

@@ -1,4 +1,4 @@
-#include "render/module_matrix.h"
+#include "symbols/module_matrix.h"
 
 namespace kelm {
 

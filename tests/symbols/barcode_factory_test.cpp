@@ -1,13 +1,13 @@
 // The encoder contract: which payloads fail with which message, and where elements are laid out.
-#include "render/barcode_factory.h"
+#include "symbols/barcode_factory.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numeric>
 
-#include "render/encoder_error.h"
-#include "render/payload_rules.h"
+#include "symbols/encoder_error.h"
+#include "symbols/payload_rules.h"
 
 namespace kelm {
 namespace {
