@@ -1,5 +1,5 @@
-// PNG bytes of a raster: 8-bit RGBA, every row Paeth-filtered, zlib at its default level, and the
-// chunks IHDR, pHYs (only when a resolution is given), IDAT and IEND, nothing else.
+// PNG bytes of a raster at 8 bits per channel in the leanest colour type that keeps every pixel,
+// with the chunks IHDR, pHYs (only when a resolution is given), IDAT and IEND, nothing else.
 #pragma once
 
 #include <QImage>
@@ -14,10 +14,13 @@ namespace kelm {
 // a positive number or the result does not fit the chunk (1 to 2^31 − 1).
 std::uint32_t pngPixelsPerMetre(double dpi);
 
-// Encodes `image` (any format; converted to RGBA first). With `dpi`, a pHYs chunk in pixels per
-// metre records it on both axes. Throws RenderError for a null image, a bad dpi, or when the
-// encoder fails. Images one pixel wide or high get filter None on their rows: libpng drops Paeth
-// there, where it would equal Sub or Up anyway.
+// Encodes `image` (any format). Opaque images without colour, which is every export without a
+// colour logo, are written as greyscale, every row Up-filtered and compressed with zlib's
+// run-length strategy; opaque colour as RGB and anything translucent as RGBA, both Paeth-filtered
+// at zlib's default. Any reader decodes the same pixels whichever type is chosen. With `dpi`, a
+// pHYs chunk in pixels per metre records it on both axes. Throws RenderError for a null image, a
+// bad dpi, or when the encoder fails. Images one pixel high (and, for Paeth, one pixel wide) get
+// filter None on their rows: libpng drops the filter there, where it would equal another anyway.
 std::vector<unsigned char> encodePng(const QImage& image, std::optional<double> dpi);
 
 }  // namespace kelm

@@ -1,10 +1,14 @@
 #include "render/text_block.h"
 
 #include <QFont>
+#include <QGlyphRun>
 #include <QPaintDevice>
 #include <QTextCharFormat>
 #include <QTextOption>
+#include <QTransform>
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 namespace kelm {
 
@@ -19,6 +23,17 @@ QFont fontAt(const QString& family, double pixelSize, const QPaintDevice* device
   const int dpi = device != nullptr ? device->logicalDpiY() : 72;
   font.setPointSizeF(std::max(pixelSize, 0.01) * 72.0 / dpi);
   return font;
+}
+
+// Qt's raster painter keeps rendered glyphs in a cache up to this size in pixels and fills larger
+// ones as outlines (the same limit and override as Qt's own).
+double largestCachedGlyphPx() {
+  static const int size = [] {
+    const char* override = std::getenv("QT_MAX_CACHED_GLYPH_SIZE");
+    const int value = override != nullptr ? std::atoi(override) : 0;
+    return value > 0 ? value : 64;
+  }();
+  return size;
 }
 
 }  // namespace
@@ -36,6 +51,7 @@ TextBlock::TextBlock(const std::vector<StyledSpan>& spans, const QString& family
     }
     text += span.text;
   }
+  pixelSize_ = std::max(pixelSize, 0.01);
 
   layout_ = std::make_unique<QTextLayout>(text, fontAt(family, pixelSize, device), device);
   QTextOption option;
@@ -75,8 +91,34 @@ TextBlock::TextBlock(const std::vector<StyledSpan>& spans, const QString& family
 void TextBlock::paint(QPainter& painter, QPointF topLeft, const QColor& colour) const {
   painter.save();
   painter.setPen(colour);
-  layout_->draw(&painter, topLeft);
+  const double scale = std::sqrt(std::abs(painter.transform().determinant()));
+  if (pixelSize_ * scale <= largestCachedGlyphPx()) {
+    layout_->draw(&painter, topLeft);
+  } else {
+    paintGlyphByGlyph(painter, topLeft);
+  }
   painter.restore();
+}
+
+// Above the glyph cache's limit Qt fills each run of text as one outline, and its rasteriser slows
+// down sharply with the width of what it fills (it goes over the whole outline again for every
+// band of rows its memory pool holds): a wrapped caption at 1200 DPI took longer than the symbol.
+// Filled glyph by glyph, through the same path at exactly the positions the layout gives, the
+// outlines and their coverage are the same, and so are the pixels: glyphs of one line do not
+// share dots.
+void TextBlock::paintGlyphByGlyph(QPainter& painter, QPointF topLeft) const {
+  for (const QGlyphRun& run : layout_->glyphRuns()) {
+    const QList<quint32> indexes = run.glyphIndexes();
+    const QList<QPointF> positions = run.positions();
+    QGlyphRun glyph;
+    glyph.setRawFont(run.rawFont());
+    glyph.setFlags(run.flags());
+    for (qsizetype i = 0; i < indexes.size(); ++i) {
+      glyph.setGlyphIndexes({indexes[i]});
+      glyph.setPositions({positions[i]});
+      painter.drawGlyphRun(topLeft, glyph);
+    }
+  }
 }
 
 }  // namespace kelm

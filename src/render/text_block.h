@@ -33,10 +33,18 @@ class TextBlock {
   double height() const { return height_; }
   int lineCount() const { return layout_->lineCount(); }
 
+  // Paints the text at `topLeft`, pixel for pixel as Qt paints the laid-out lines, and as fast at
+  // every size.
   void paint(QPainter& painter, QPointF topLeft, const QColor& colour) const;
 
+  // The laid-out lines, as Qt would paint them.
+  const QTextLayout& layout() const { return *layout_; }
+
  private:
+  void paintGlyphByGlyph(QPainter& painter, QPointF topLeft) const;
+
   std::unique_ptr<QTextLayout> layout_;
+  double pixelSize_ = 0;
   double width_ = 0;
   double height_ = 0;
 };

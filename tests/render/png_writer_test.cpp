@@ -1,5 +1,5 @@
 // The PNG bytes are read back three ways: chunk by chunk (layout, CRCs, IHDR, pHYs), inflated
-// (one Paeth filter byte per row), and decoded by libpng and by Qt (pixels).
+// (one filter byte per row), and decoded by libpng and by Qt (pixels).
 #include "render/png_writer.h"
 
 #include <gtest/gtest.h>
@@ -199,49 +199,75 @@ TEST(EncodePng, ChunksAreIhdrPhysIdatIendWithTheResolution) {
   }
 }
 
-TEST(EncodePng, HeaderIsEightBitRgbaWithoutInterlace) {
-  const std::vector<Chunk> chunks = chunksOf(encodePng(symbolLikeImage(37, 19), 300.0));
-  ASSERT_FALSE(chunks.empty());
-  ASSERT_EQ(chunks.front().type, "IHDR");
-  const Bytes& ihdr = chunks.front().data;
-  ASSERT_EQ(ihdr.size(), 13u);
-  EXPECT_EQ(bigEndian32(&ihdr[0]), 37u);
-  EXPECT_EQ(bigEndian32(&ihdr[4]), 19u);
-  EXPECT_EQ(ihdr[8], 8) << "bit depth";
-  EXPECT_EQ(ihdr[9], 6) << "colour type RGBA";
-  EXPECT_EQ(ihdr[10], 0) << "compression";
-  EXPECT_EQ(ihdr[11], 0) << "filter method";
-  EXPECT_EQ(ihdr[12], 0) << "interlace";
+// Opaque colour: a white image with a single blue dot in its last row, so only a full scan finds
+// it.
+QImage opaqueColourImage(int width, int height) {
+  QImage image = symbolLikeImage(width, height);
+  image.setPixel(width - 1, height - 1, qRgb(0, 0, 255));
+  return image;
 }
 
-// Noise does not compress, so its image data spans several IDAT chunks; the filter bytes must
-// survive the split.
-TEST(EncodePng, EveryRowIsPaethFiltered) {
-  struct Case {
-    int width;
-    int height;
-    bool noise;
+// Translucent without colour.
+QImage translucentGreyImage(int width, int height) {
+  QImage image(width, height, QImage::Format_ARGB32);
+  image.fill(qRgba(90, 90, 90, 128));
+  return image;
+}
+
+struct ColourCase {
+  const char* name;
+  QImage image;
+  int colourType;
+  int channels;
+  int filter;  // on every row but a single one
+};
+
+std::vector<ColourCase> colourCases() {
+  QImage rgb32(40, 30, QImage::Format_RGB32);
+  rgb32.fill(qRgb(200, 200, 200));
+  return {
+      {"opaque black and white", symbolLikeImage(246, 246), 0, 1, 2},
+      {"opaque grey without an alpha channel", rgb32, 0, 1, 2},
+      {"one colour dot", opaqueColourImage(246, 246), 2, 3, 4},
+      {"translucent grey", translucentGreyImage(33, 17), 6, 4, 4},
+      {"translucent noise", noiseImage(700, 700), 6, 4, 4},
   };
-  const Case cases[] = {{246, 246, false}, {2, 3, false}, {700, 700, true}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.width) + " × " + std::to_string(c.height));
-    const QImage image =
-        c.noise ? noiseImage(c.width, c.height) : symbolLikeImage(c.width, c.height);
-    const std::vector<Chunk> chunks = chunksOf(encodePng(image, 300.0));
+}
+
+// Grey exports are bi-level rasters with grey only at antialiased edges: greyscale, the Up filter
+// and zlib's run-length strategy; colour and transparency keep RGB or RGBA with Paeth.
+TEST(EncodePng, ColourTypeAndFilterFollowTheContent) {
+  for (const ColourCase& c : colourCases()) {
+    SCOPED_TRACE(c.name);
+    const std::vector<Chunk> chunks = chunksOf(encodePng(c.image, 300.0));
     EXPECT_EQ(layoutOf(chunks), (std::vector<std::string>{"IHDR", "pHYs", "IDAT", "IEND"}));
-    if (c.noise) {
-      EXPECT_GT(std::count_if(chunks.begin(), chunks.end(),
-                              [](const Chunk& chunk) { return chunk.type == "IDAT"; }),
-                1);
-    }
+    ASSERT_FALSE(chunks.empty());
+    const Bytes& ihdr = chunks.front().data;
+    ASSERT_EQ(ihdr.size(), 13u);
+    EXPECT_EQ(bigEndian32(&ihdr[0]), static_cast<std::uint32_t>(c.image.width()));
+    EXPECT_EQ(bigEndian32(&ihdr[4]), static_cast<std::uint32_t>(c.image.height()));
+    EXPECT_EQ(ihdr[8], 8) << "bit depth";
+    EXPECT_EQ(ihdr[9], c.colourType) << "colour type";
+    EXPECT_EQ(ihdr[10], 0) << "compression";
+    EXPECT_EQ(ihdr[11], 0) << "filter method";
+    EXPECT_EQ(ihdr[12], 0) << "interlace";
+
+    // Noise does not compress, so its image data spans several IDAT chunks; the filter bytes must
+    // survive the split.
     const Bytes raw = inflateImageData(chunks);
-    const std::size_t stride = 1 + 4 * static_cast<std::size_t>(c.width);
-    ASSERT_EQ(raw.size(), stride * static_cast<std::size_t>(c.height));
-    int paethRows = 0;
-    for (int y = 0; y < c.height; ++y)
-      paethRows += raw[static_cast<std::size_t>(y) * stride] == 4;
-    EXPECT_EQ(paethRows, c.height);
+    const std::size_t stride = 1 + static_cast<std::size_t>(c.channels * c.image.width());
+    ASSERT_EQ(raw.size(), stride * static_cast<std::size_t>(c.image.height()));
+    int filteredRows = 0;
+    for (int y = 0; y < c.image.height(); ++y)
+      filteredRows += raw[static_cast<std::size_t>(y) * stride] == c.filter;
+    EXPECT_EQ(filteredRows, c.image.height());
   }
+}
+
+TEST(EncodePng, ABlackAndWhiteExportIsNoLargerThanHalfItsRgbaData) {
+  // 246 × 246 RGBA is 242 kB raw; greyscale with run-length coding is far below half of that.
+  const Bytes png = encodePng(symbolLikeImage(246, 246), 300.0);
+  EXPECT_LT(png.size(), 246u * 246u * 4u / 2u);
 }
 
 TEST(EncodePng, DecodesToTheSamePixels) {
@@ -251,7 +277,9 @@ TEST(EncodePng, DecodesToTheSamePixels) {
   };
   const Case cases[] = {
       {"translucent noise", noiseImage(123, 45)},
-      {"symbol-like, premultiplied", symbolLikeImage(64, 80)},
+      {"symbol-like, premultiplied (grey)", symbolLikeImage(64, 80)},
+      {"opaque colour (RGB)", opaqueColourImage(64, 80)},
+      {"translucent grey (RGBA)", translucentGreyImage(7, 5)},
       {"one pixel", noiseImage(1, 1)},
       {"one column", noiseImage(1, 9)},
       {"one row", noiseImage(9, 1)},
