@@ -12,10 +12,10 @@ namespace {
 
 constexpr std::string_view kDefaultCommand = "size";
 
-void printOverview(std::ostream& out) {
+void printOverview(const std::vector<Command>& all, std::ostream& out) {
   out << "Usage: kelm <command> [PROJECT] [--set SECTION.KEY=VALUE]... [options]\n\n"
          "Kelm designs print-ready identity codes. Commands:\n";
-  for (const Command& c : commands()) {
+  for (const Command& c : all) {
     out << "  " << c.name << std::string(10 - std::min<std::size_t>(c.name.size(), 9), ' ')
         << c.summary << "\n";
   }
@@ -39,19 +39,19 @@ void printHelp(const Command& c, std::ostream& out) {
 
 }  // namespace
 
-int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int run(const std::vector<Command>& all, const std::vector<std::string>& args, std::ostream& out,
+        std::ostream& err) {
   std::vector<std::string> rest = args;
   std::string name(kDefaultCommand);
   if (!rest.empty() &&
       (rest.front() == "--help" || rest.front() == "-h" || rest.front() == "help")) {
-    printOverview(out);
+    printOverview(all, out);
     return kExitOk;
   }
   if (!rest.empty() && !rest.front().empty() && rest.front()[0] != '-') {
     name = rest.front();
     rest.erase(rest.begin());
   }
-  const auto& all = commands();
   const auto command =
       std::find_if(all.begin(), all.end(), [&](const Command& c) { return c.name == name; });
   if (command == all.end()) {
@@ -74,10 +74,8 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   }
 }
 
-const std::vector<Command>& commands() {
-  static const std::vector<Command> all{sizeCommand(), logCommand(), projectCommand(),
-                                        exportCommand()};
-  return all;
+std::vector<Command> commands(const ExportPainter& painter) {
+  return {sizeCommand(), logCommand(), projectCommand(), exportCommand(painter)};
 }
 
 }  // namespace kelm::cli

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "arguments.h"
+#include "models/app_settings.h"
 
 namespace kelm::cli {
 
@@ -26,12 +27,19 @@ struct Command {
   std::function<int(const Arguments&, Streams&)> run;
 };
 
-// Every command, in the order `kelm --help` lists them.
-const std::vector<Command>& commands();
+// What `kelm export` does once the workspace is known to have something to export: paints it
+// into the file `output` and returns the exit status, reporting a failure on io.err. The command
+// line that only reads and prints carries no Qt GUI library; painting is done in process by the
+// binary that links it (painting.h) or handed over to that binary (painting_handoff.h).
+using ExportPainter =
+    std::function<int(const AppSettings& settings, const std::string& output, Streams& io)>;
+
+// Every command, in the order `kelm --help` lists them; `export` paints through `painter`.
+std::vector<Command> commands(const ExportPainter& painter);
 
 Command sizeCommand();
 Command projectCommand();
 Command logCommand();
-Command exportCommand();
+Command exportCommand(const ExportPainter& painter);
 
 }  // namespace kelm::cli

@@ -2,11 +2,6 @@
 
 #include "command.h"
 #include "exit_codes.h"
-#include "gui_application.h"
-#include "symbols/encoder_error.h"
-#include "render/render_error.h"
-#include "state/atomic_file.h"
-#include "ui/export_actions.h"
 #include "workspace_loader.h"
 #include "workspace_problem.h"
 
@@ -15,38 +10,31 @@ namespace {
 
 constexpr std::string_view kOutputOption = "--output";
 
-// Why the workspace renders nothing. The serialized workspaces export their single code, so it is
-// the data source's own payload that is missing there, not the sheet.
-std::string nothingToExport(const AppSettings& settings) {
-  const std::optional<std::string> reason =
-      settings.mode == AppMode::combo ? nothingToShow(settings) : settings.data.resolve().error;
-  return reason.value_or("the workspace has nothing to export");
+// Why the workspace renders nothing, or none when it renders. The serialized workspaces export
+// their single code, so it is the data source's own payload that is missing there, not the sheet.
+std::optional<std::string> nothingToExport(const AppSettings& settings) {
+  if (settings.mode == AppMode::combo) return nothingToShow(settings);
+  const Resolution resolution = settings.data.resolve();
+  if (resolution.isOk()) return std::nullopt;
+  return resolution.error.value_or("the workspace has nothing to export");
 }
 
-int exportPng(const Arguments& args, Streams& io) {
+// Everything that needs no painting is settled here, so a usage error, an unreadable project or an
+// empty workspace never starts the painting.
+int exportPng(const Arguments& args, Streams& io, const ExportPainter& paint) {
   const std::string output = args.value(kOutputOption);
   if (output.empty()) throw UsageError("-o OUT.png is required: the PNG file to write");
   const AppSettings settings = loadWorkspace(args);
-  const auto fail = [&](const std::string& message) {
-    io.err << "kelm export: " << shownText(message) << "\n";
+  if (const std::optional<std::string> reason = nothingToExport(settings)) {
+    io.err << "kelm export: " << shownText(*reason) << "\n";
     return kExitNothing;
-  };
-  try {
-    ensureGuiApplication();
-    if (!ExportActions::exportPngTo(settings, output)) return fail(nothingToExport(settings));
-  } catch (const EncoderError& e) {
-    return fail(e.what());
-  } catch (const RenderError& e) {
-    return fail(e.what());
-  } catch (const FileError& e) {
-    return fail(e.what());
   }
-  return kExitOk;
+  return paint(settings, output, io);
 }
 
 }  // namespace
 
-Command exportCommand() {
+Command exportCommand(const ExportPainter& painter) {
   return Command{
       .name = "export",
       .summary = "write the workspace as a PNG image with print rulers",
@@ -64,7 +52,7 @@ Command exportCommand() {
                    .takesValue = true,
                    .help = "the PNG file to write (required)"}},
       .maxPositionals = 1,
-      .run = exportPng,
+      .run = [painter](const Arguments& args, Streams& io) { return exportPng(args, io, painter); },
   };
 }
 

@@ -186,6 +186,38 @@ TEST(KelmBinary, CommandsThatDoNotPaintStartNoGuiApplication) {
   const std::string kelm = std::string("QT_QPA_PLATFORM=no-such-platform ") + KELM_BINARY;
   for (const char* command : {" size", " log", " project", " --help", " export --help"})
     EXPECT_EQ(shell(kelm + command + " >/dev/null 2>&1"), kExitOk) << command;
+  // Nor do exports that stop before painting.
+  EXPECT_EQ(shell(kelm + " export --set data.kind=rawText --set data.rawText= -o /dev/null" +
+                  " >/dev/null 2>&1"),
+            kExitNothing);
+  EXPECT_EQ(shell(kelm + " export --set print.dpi=x -o /dev/null >/dev/null 2>&1"), kExitUsage);
+}
+
+// The binary users start links no Qt library at all: what does not paint starts in milliseconds.
+TEST(KelmBinary, LoadsNoQtLibrary) {
+  TempDir dir;
+  const fs::path libraries = dir / "ldd.txt";
+  ASSERT_EQ(shell(std::string("ldd ") + KELM_BINARY + " > '" + libraries.string() + "'"), 0);
+  const std::string listed = readText(libraries);
+  EXPECT_NE(listed.find("libc.so"), std::string::npos);
+  EXPECT_EQ(listed.find("libQt"), std::string::npos) << listed;
+}
+
+// Without the painting binary beside it, an export says so and writes nothing.
+TEST(KelmBinary, AnExportWithoutThePaintingBinaryFailsWithTheReason) {
+  TempDir dir;
+  fs::copy_file(KELM_BINARY, dir / "kelm");
+  const fs::path out = dir / "code.png";
+  const fs::path err = dir / "err.txt";
+  EXPECT_EQ(shell("'" + (dir / "kelm").string() + "' export -o '" + out.string() + "' 2> '" +
+                  err.string() + "'"),
+            kExitNothing);
+  EXPECT_FALSE(fs::exists(out));
+  EXPECT_NE(readText(err).find("cannot start the painting program '" + (dir / "kelm-gui").string() +
+                               "': No such file or directory"),
+            std::string::npos)
+      << readText(err);
+  EXPECT_EQ(shell("'" + (dir / "kelm").string() + "' size >/dev/null 2>&1"), kExitOk);
 }
 
 }  // namespace

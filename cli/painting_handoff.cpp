@@ -1,0 +1,45 @@
+#include "painting_handoff.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <system_error>
+
+#include "exit_codes.h"
+#include "workspace_loader.h"
+
+namespace kelm::cli {
+namespace {
+
+std::filesystem::path paintingBinary() {
+  std::error_code error;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  return (error ? std::filesystem::path() : self.parent_path()) / kPaintingBinaryName;
+}
+
+}  // namespace
+
+ExportPainter handOffToPaintingBinary(std::vector<std::string> argv) {
+  return [argv = std::move(argv)](const AppSettings&, const std::string&, Streams& io) {
+    const std::filesystem::path binary = paintingBinary();
+    std::vector<char*> arguments;
+    for (const std::string& argument : argv)
+      arguments.push_back(const_cast<char*>(argument.c_str()));
+    arguments.push_back(nullptr);
+    // The new program writes to the same descriptors; nothing buffered here may come after it.
+    io.out.flush();
+    io.err.flush();
+    std::cout.flush();
+    std::cerr.flush();
+    execv(binary.c_str(), arguments.data());
+    const int reason = errno;
+    io.err << "kelm export: cannot start the painting program '" << shownText(binary.string())
+           << "': " << std::strerror(reason) << "\n";
+    return kExitNothing;
+  };
+}
+
+}  // namespace kelm::cli

@@ -1,0 +1,21 @@
+// The light `kelm` binary links no Qt GUI library, so `size`, `log`, `project` and `--help` start
+// in a few milliseconds. Commands that paint are handed, with the command line as it was given,
+// to `kelm-gui`, the binary beside it that carries the painting.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "command.h"
+
+namespace kelm::cli {
+
+// The file name of the painting binary, looked for in the directory of the running executable.
+inline constexpr const char* kPaintingBinaryName = "kelm-gui";
+
+// An export painter that replaces this process with the painting binary, run with `argv` (the
+// program name and every argument, unchanged). It returns only when that binary cannot be started,
+// with status 1 and the reason on io.err.
+ExportPainter handOffToPaintingBinary(std::vector<std::string> argv);
+
+}  // namespace kelm::cli
