@@ -38,7 +38,8 @@ std::int64_t sumDots(std::initializer_list<std::int64_t> parts) {
 
 }  // namespace
 
-QImage LabelRenderer::render(const CombinedLabel& label, const std::optional<QImage>& logo) {
+QImage LabelRenderer::render(const CombinedLabel& label, const std::optional<QImage>& logo,
+                             int marginDots) {
   requireLayoutLength(label.paddingMm, "Outer padding");
   requireLayoutLength(label.gapMm, "Gap between 1D & 2D");
 
@@ -64,9 +65,11 @@ QImage LabelRenderer::render(const CombinedLabel& label, const std::optional<QIm
   const std::int64_t width = std::max(outer.widthPx, neededWidth);
   const std::int64_t height = std::max(outer.heightPx, neededHeight);
 
-  QImage canvas = RasterCanvas::blank(width, height);
+  QImage canvas = RasterCanvas::blank(width + marginDots, height + marginDots);
   QPainter painter(&canvas);
   painter.setRenderHint(QPainter::Antialiasing);
+  // Nothing reaches the margin, as on a canvas of the label's size.
+  painter.setClipRect(QRect(0, 0, static_cast<int>(width), static_cast<int>(height)));
   const auto w = static_cast<double>(width);
   const auto h = static_cast<double>(height);
   const auto p = static_cast<double>(pad);

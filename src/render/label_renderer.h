@@ -21,8 +21,10 @@ class LabelRenderer {
   // human-readable line and quiet zones. Throws EncoderError and RenderError as
   // RasterRenderer::render does, RenderError for a negative or non-finite gap or padding, and
   // RasterTooLargeError when the label would exceed the raster limits.
-  static QImage render(const CombinedLabel& label,
-                       const std::optional<QImage>& logo = std::nullopt);
+  // With `marginDots`, the canvas has that much white to the right and below for the caller to
+  // paint into (the rulers).
+  static QImage render(const CombinedLabel& label, const std::optional<QImage>& logo = std::nullopt,
+                       int marginDots = 0);
 
  private:
   // Draws `image` centred in the box (x, y, w, h), at an unrounded position.

@@ -4,12 +4,13 @@
 #include <cmath>
 
 #include "models/number_format.h"
-#include "symbols/barcode_factory.h"
 #include "render/qr_structure.h"
 #include "render/raster_canvas.h"
+#include "render/raster_limits.h"
 #include "render/render_error.h"
 #include "render/text_block.h"
 #include "sizing/dpi.h"
+#include "symbols/barcode_factory.h"
 #include "symbols/qr_capacity.h"
 
 namespace kelm {
@@ -45,14 +46,39 @@ void fillBars(QPainter& painter, const BarcodeLayout& layout) {
 QImage RasterRenderer::render(const EncodeConfig& config,
                               const std::optional<LabelCaption>& caption,
                               const std::optional<QImage>& logo) {
+  return renderWithMargin(config, caption, logo, 0);
+}
+
+// One canvas holds the symbol, the caption band below it and the caller's margin: nothing is
+// painted twice and no second full-size image is ever alive.
+QImage RasterRenderer::renderWithMargin(const EncodeConfig& config,
+                                        const std::optional<LabelCaption>& caption,
+                                        const std::optional<QImage>& logo, int marginDots) {
   checkPrintParameters(config);
   const std::int64_t m = Dpi::moduleDots(config.xDimensionMm, config.dpi);
-  QImage image = is2D(config.symbology) ? render2d(config, m, logo) : render1d(config, m);
-  if (caption && caption->isNotEmpty()) image = addCaption(image, *caption, config.dpi);
+  const SymbolPainting symbol =
+      is2D(config.symbology) ? layout2d(config, m, logo) : layout1d(config, m);
+  std::optional<CaptionBand> band;
+  if (caption && caption->isNotEmpty()) band = layoutCaption(*caption, symbol.width, config.dpi);
+  const std::int64_t height = band ? symbol.height + band->height : symbol.height;
+
+  QImage image = RasterCanvas::blank(symbol.width + marginDots, height + marginDots);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.save();
+  // Whatever reaches past the symbol's own image is cut off, as on a canvas of its size.
+  painter.setClipRect(QRect(0, 0, static_cast<int>(symbol.width), static_cast<int>(symbol.height)));
+  symbol.paint(painter);
+  painter.restore();
+  if (band)
+    band->text.paint(painter, QPointF(band->left, static_cast<double>(symbol.height + band->gap)),
+                     Qt::black);
+  painter.end();
   return RasterCanvas::finish(std::move(image));
 }
 
-QImage RasterRenderer::render1d(const EncodeConfig& config, std::int64_t m) {
+RasterRenderer::SymbolPainting RasterRenderer::layout1d(const EncodeConfig& config,
+                                                        std::int64_t m) {
   const BarcodeEncoder encoder = BarcodeFactory::build(config.symbology);
   const EncodedSymbol symbol = encoder.encode(config.data);
   const std::int64_t n = symbol.moduleCount();
@@ -64,23 +90,22 @@ QImage RasterRenderer::render1d(const EncodeConfig& config, std::int64_t m) {
   const double fontHeight = 0.18 * barHeight;
   const double boxHeight = barHeight + fontHeight + padding;
   const std::int64_t height = roundHalfAway(boxHeight + static_cast<double>(2 * q));
+  const std::int64_t width = symbolWidth + 2 * q;
+  requireRasterSize(width, height);
 
-  QImage image = RasterCanvas::blank(symbolWidth + 2 * q, height);
-  QPainter painter(&image);
-  painter.setRenderHint(QPainter::Antialiasing);
-  // The quiet zone lies on all four sides, top and bottom included.
-  painter.translate(static_cast<double>(q), static_cast<double>(q));
-  const BarcodeLayout layout = encoder.layout(symbol, static_cast<double>(symbolWidth), boxHeight,
-                                              TextRequest{fontHeight, padding});
-  fillBars(painter, layout);
-  for (const TextElement& text : layout.texts)
-    paintText(painter, text, Qt::black);
-  painter.end();
-  return image;
+  BarcodeLayout layout = encoder.layout(symbol, static_cast<double>(symbolWidth), boxHeight,
+                                        TextRequest{fontHeight, padding});
+  return {width, height, [layout = std::move(layout), q](QPainter& painter) {
+            // The quiet zone lies on all four sides, top and bottom included.
+            painter.translate(static_cast<double>(q), static_cast<double>(q));
+            fillBars(painter, layout);
+            for (const TextElement& text : layout.texts)
+              paintText(painter, text, Qt::black);
+          }};
 }
 
-QImage RasterRenderer::render2d(const EncodeConfig& config, std::int64_t m,
-                                const std::optional<QImage>& logo) {
+RasterRenderer::SymbolPainting RasterRenderer::layout2d(const EncodeConfig& config, std::int64_t m,
+                                                        const std::optional<QImage>& logo) {
   std::optional<int> version;
   BarcodeEncoder encoder = BarcodeFactory::build(config.symbology, config.ecLevel);
   if (config.symbology == Symbology::qrCode) {
@@ -93,23 +118,20 @@ QImage RasterRenderer::render2d(const EncodeConfig& config, std::int64_t m,
   const std::int64_t side = m * n;
   const std::int64_t q = m * quietZoneModules(config.symbology);
   const std::int64_t imageSide = side + 2 * q;
+  requireRasterSize(imageSide, imageSide);
 
-  QImage image = RasterCanvas::blank(imageSide, imageSide);
-  QPainter painter(&image);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.save();
-  painter.translate(static_cast<double>(q), static_cast<double>(q));
-  fillBars(painter, encoder.layout(symbol, static_cast<double>(side), static_cast<double>(side)));
-  painter.restore();
-
-  if (config.logoSideMm > 0) {
-    paintLogo(painter, config,
-              {static_cast<double>(imageSide), static_cast<double>(m), static_cast<double>(q),
-               static_cast<int>(n), version},
-              logo);
-  }
-  painter.end();
-  return image;
+  BarcodeLayout layout =
+      encoder.layout(symbol, static_cast<double>(side), static_cast<double>(side));
+  const SymbolFrame frame{static_cast<double>(imageSide), static_cast<double>(m),
+                          static_cast<double>(q), static_cast<int>(n), version};
+  return {imageSide, imageSide,
+          [layout = std::move(layout), frame, q, &config, &logo](QPainter& painter) {
+            painter.save();
+            painter.translate(static_cast<double>(q), static_cast<double>(q));
+            fillBars(painter, layout);
+            painter.restore();
+            if (config.logoSideMm > 0) paintLogo(painter, config, frame, logo);
+          }};
 }
 
 void RasterRenderer::paintLogo(QPainter& painter, const EncodeConfig& config,
@@ -204,7 +226,8 @@ void RasterRenderer::paintText(QPainter& painter, const TextElement& text, const
   block.paint(painter, QPointF(left, text.top), colour);
 }
 
-QImage RasterRenderer::addCaption(const QImage& image, const LabelCaption& caption, double dpi) {
+RasterRenderer::CaptionBand RasterRenderer::layoutCaption(const LabelCaption& caption,
+                                                          std::int64_t imageWidth, double dpi) {
   const std::int64_t gap = roundHalfAway(mmToDots(2.5, dpi));
   const double sideMargin = mmToDots(1.5, dpi);
   const std::int64_t bottomMargin = roundHalfAway(mmToDots(1.5, dpi));
@@ -213,21 +236,13 @@ QImage RasterRenderer::addCaption(const QImage& image, const LabelCaption& capti
   std::vector<StyledSpan> spans;
   if (!caption.plain.empty()) spans.push_back({QString::fromStdString(caption.plain), false});
   if (!caption.boldTail.empty()) spans.push_back({QString::fromStdString(caption.boldTail), true});
-  const TextBlock block(spans, kTextFamily, fontSize, image.width() - 2 * sideMargin,
-                        TextAlign::center, 1.3, &image);
+  // Laid out for a raster at the canvas's resolution, before the canvas exists.
+  const QImage device(1, 1, QImage::Format_ARGB32_Premultiplied);
+  TextBlock block(spans, kTextFamily, fontSize, static_cast<double>(imageWidth) - 2 * sideMargin,
+                  TextAlign::center, 1.3, &device);
   const auto textHeight = static_cast<std::int64_t>(std::ceil(block.height()));
-
-  QImage banded =
-      RasterCanvas::blank(image.width(), image.height() + gap + textHeight + bottomMargin);
-  QPainter painter(&banded);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.drawImage(0, 0, image);
-  block.paint(
-      painter,
-      QPointF((image.width() - block.width()) / 2, static_cast<double>(image.height() + gap)),
-      Qt::black);
-  painter.end();
-  return banded;
+  const double left = (static_cast<double>(imageWidth) - block.width()) / 2;
+  return {gap + textHeight + bottomMargin, gap, left, std::move(block)};
 }
 
 }  // namespace kelm

@@ -14,6 +14,7 @@
 
 #include "models/caption.h"
 #include "models/encode_config.h"
+#include "render/text_block.h"
 #include "symbols/barcode_elements.h"
 
 namespace kelm {
@@ -31,14 +32,34 @@ class RasterRenderer {
                        const std::optional<LabelCaption>& caption = std::nullopt,
                        const std::optional<QImage>& logo = std::nullopt);
 
+  // The same image with `marginDots` of white to its right and below, for the caller to paint into
+  // (the rulers): one canvas from the symbol to the rulers.
+  static QImage renderWithMargin(const EncodeConfig& config,
+                                 const std::optional<LabelCaption>& caption,
+                                 const std::optional<QImage>& logo, int marginDots);
+
   // PNG bytes of `image` with its resolution recorded (pHYs).
   static std::vector<unsigned char> toPng(const QImage& image, double dpi);
 
  private:
-  static QImage render1d(const EncodeConfig& config, std::int64_t moduleDots);
-  static QImage render2d(const EncodeConfig& config, std::int64_t moduleDots,
-                         const std::optional<QImage>& logo);
-  static QImage addCaption(const QImage& image, const LabelCaption& caption, double dpi);
+  // A symbol's image size, and how to paint it onto a canvas whose top left is the image's.
+  struct SymbolPainting {
+    std::int64_t width;
+    std::int64_t height;
+    std::function<void(QPainter&)> paint;
+  };
+  // The caption band below the symbol: its height, the gap above the text, and the text placed.
+  struct CaptionBand {
+    std::int64_t height;
+    std::int64_t gap;
+    double left;
+    TextBlock text;
+  };
+  static SymbolPainting layout1d(const EncodeConfig& config, std::int64_t moduleDots);
+  static SymbolPainting layout2d(const EncodeConfig& config, std::int64_t moduleDots,
+                                 const std::optional<QImage>& logo);
+  static CaptionBand layoutCaption(const LabelCaption& caption, std::int64_t imageWidth,
+                                   double dpi);
   static void paintText(QPainter& painter, const TextElement& text, const QColor& colour);
 
   struct SymbolFrame {

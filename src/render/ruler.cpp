@@ -87,16 +87,21 @@ QFont labelFont(QPainter& canvas, double dotsPerMm, bool bold) {
 
 int Ruler::bandDots(double dpi) {
   requireDpi(dpi);
+  if (const std::optional<int> band = drawableBandDots(dpi)) return *band;
   const std::int64_t band = roundHalfAway(dotsPerMm(dpi) * kBandMm);
   if (band < 1) {
     throw RenderError("At " + numberText(dpi) +
                       " DPI a 13 mm ruler would be less than one dot deep.");
   }
-  if (band > kMaxRasterSideDots) {
-    throw RenderError("At " + numberText(dpi) + " DPI a 13 mm ruler would be " +
-                      std::to_string(band) +
-                      " dots deep; images are limited to 30,000 dots on a side.");
-  }
+  throw RenderError("At " + numberText(dpi) + " DPI a 13 mm ruler would be " +
+                    std::to_string(band) +
+                    " dots deep; images are limited to 30,000 dots on a side.");
+}
+
+std::optional<int> Ruler::drawableBandDots(double dpi) {
+  if (!std::isfinite(dpi) || dpi <= 0) return std::nullopt;
+  const std::int64_t band = roundHalfAway(dotsPerMm(dpi) * kBandMm);
+  if (band < 1 || band > kMaxRasterSideDots) return std::nullopt;
   return static_cast<int>(band);
 }
 
@@ -110,26 +115,44 @@ QImage Ruler::addRulers(const QImage& image, double dpi) {
   const int width = image.width();
   const int height = image.height();
   requireRasterSize(std::int64_t{width} + band, std::int64_t{height} + band);
-  return record(width + band, height + band, [&](QPainter& canvas) {
+  QImage framed = record(width + band, height + band, [&](QPainter& canvas) {
     // Source and target rectangles of the same size: copied dot for dot, whatever the image's
     // device pixel ratio.
     canvas.drawImage(QRectF(0, 0, width, height), image, QRectF(image.rect()));
-    // Each ruler is clipped to its own band, so no stroke end reaches the vernier's corner.
-    canvas.save();
-    canvas.translate(0, height);
-    canvas.setClipRect(QRectF(0, 0, width, band));
-    paintHorizontal(canvas, width, band, dpi);
-    canvas.restore();
-    canvas.save();
-    canvas.translate(width, 0);
-    canvas.setClipRect(QRectF(0, 0, band, height));
-    paintVertical(canvas, band, height, dpi);
-    canvas.restore();
-    canvas.save();
-    canvas.translate(width, height);
-    paintVernier(canvas, dpi);
-    canvas.restore();
   });
+  paintRulers(framed, width, height, dpi);
+  return framed;
+}
+
+void Ruler::paintRulers(QImage& canvas, int contentWidth, int contentHeight, double dpi) {
+  const int band = bandDots(dpi);
+  if (contentWidth < 1 || contentHeight < 1 || canvas.width() < contentWidth + band ||
+      canvas.height() < contentHeight + band) {
+    throw RenderError("The canvas has no room for rulers around a " + std::to_string(contentWidth) +
+                      " × " + std::to_string(contentHeight) + " dot image.");
+  }
+  requireGuiApplication();
+  QPainter painter(&canvas);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  // Each ruler is clipped to its own band, so no stroke end reaches the vernier's corner.
+  painter.save();
+  painter.translate(0, contentHeight);
+  painter.setClipRect(QRectF(0, 0, contentWidth, band));
+  paintHorizontal(painter, contentWidth, band, dpi);
+  painter.restore();
+  painter.save();
+  painter.translate(contentWidth, 0);
+  painter.setClipRect(QRectF(0, 0, band, contentHeight));
+  paintVertical(painter, band, contentHeight, dpi);
+  painter.restore();
+  painter.save();
+  painter.translate(contentWidth, contentHeight);
+  // As on a vernier image of its own: nothing beyond the B × B corner.
+  painter.setClipRect(QRectF(0, 0, band, band));
+  paintVernier(painter, dpi);
+  painter.restore();
+  painter.end();
 }
 
 QImage Ruler::horizontal(double lengthMm, double dpi) {
@@ -160,11 +183,15 @@ std::vector<unsigned char> Ruler::png(const QImage& image) {
   return encodePng(image, std::nullopt);
 }
 
-QImage Ruler::record(int width, int height, const std::function<void(QPainter&)>& paint) {
+void Ruler::requireGuiApplication() {
   // Without a QGuiApplication Qt has no font database and aborts on the first label.
   if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
     throw RenderError("Rulers can only be drawn while a QGuiApplication is running.");
   }
+}
+
+QImage Ruler::record(int width, int height, const std::function<void(QPainter&)>& paint) {
+  requireGuiApplication();
   QImage image = newRasterImage(width, height, QImage::Format_ARGB32_Premultiplied);
   if (image.isNull()) {
     throw RenderError("Out of memory for a " + std::to_string(width) + " × " +

@@ -16,15 +16,19 @@
 namespace kelm {
 
 std::optional<QImage> ExportActions::renderImage(const AppSettings& settings) {
+  return renderImage(settings, 0);
+}
+
+std::optional<QImage> ExportActions::renderImage(const AppSettings& settings, int marginDots) {
   const std::optional<QImage> logo = loadLogo(settings.logoImagePath);
   if (settings.mode == AppMode::combo) {
     const std::optional<CombinedLabel> label = combined(settings);
     if (!label) return std::nullopt;
-    return LabelRenderer::render(*label, logo);
+    return LabelRenderer::render(*label, logo, marginDots);
   }
   if (!settings.data.resolve().isOk()) return std::nullopt;
   const EncodeConfig config = settings.singleConfig();
-  return RasterRenderer::render(config, LabelCaption::hri(config.data), logo);
+  return RasterRenderer::renderWithMargin(config, LabelCaption::hri(config.data), logo, marginDots);
 }
 
 std::optional<QImage> ExportActions::loadLogo(const std::optional<std::string>& path) {
@@ -55,9 +59,16 @@ std::optional<QImage> ExportActions::loadLogo(const std::optional<std::string>& 
 }
 
 std::optional<std::vector<unsigned char>> ExportActions::pngExport(const AppSettings& settings) {
-  const std::optional<QImage> image = renderImage(settings);
+  // The image is rendered with room for the rulers, which are painted straight into it: one canvas
+  // from the symbol to the vernier. A resolution that allows no rulers is refused by the renderer
+  // first, or else by the rulers, each with its own message.
+  const double dpi = settings.dpi;
+  const std::optional<int> band = Ruler::drawableBandDots(dpi);
+  std::optional<QImage> image = renderImage(settings, band.value_or(0));
   if (!image) return std::nullopt;
-  return RasterRenderer::toPng(Ruler::addRulers(*image, settings.dpi), settings.dpi);
+  if (!band) return RasterRenderer::toPng(Ruler::addRulers(*image, dpi), dpi);
+  Ruler::paintRulers(*image, image->width() - *band, image->height() - *band, dpi);
+  return RasterRenderer::toPng(*image, dpi);
 }
 
 bool ExportActions::exportPngTo(const AppSettings& settings, const std::filesystem::path& path) {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "models/app_settings.h"
 #include "labels/combined_label.h"
+#include "models/app_settings.h"
 
 namespace kelm {
 
@@ -43,6 +43,8 @@ class ExportActions {
   static bool exportPngTo(const AppSettings& settings, const std::filesystem::path& path);
 
  private:
+  // renderImage with `marginDots` of white to the right and below, for the rulers.
+  static std::optional<QImage> renderImage(const AppSettings& settings, int marginDots);
   // The combined label of the workspace, or none.
   static std::optional<CombinedLabel> combined(const AppSettings& settings);
 };
