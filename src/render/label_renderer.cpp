@@ -39,7 +39,7 @@ std::int64_t sumDots(std::initializer_list<std::int64_t> parts) {
 }  // namespace
 
 QImage LabelRenderer::render(const CombinedLabel& label, const std::optional<QImage>& logo,
-                             int marginDots) {
+                             const CanvasOptions& options) {
   requireLayoutLength(label.paddingMm, "Outer padding");
   requireLayoutLength(label.gapMm, "Gap between 1D & 2D");
 
@@ -65,7 +65,8 @@ QImage LabelRenderer::render(const CombinedLabel& label, const std::optional<QIm
   const std::int64_t width = std::max(outer.widthPx, neededWidth);
   const std::int64_t height = std::max(outer.heightPx, neededHeight);
 
-  QImage canvas = RasterCanvas::blank(width + marginDots, height + marginDots);
+  QImage canvas = RasterCanvas::blank(width + options.marginDots, height + options.marginDots,
+                                      RasterCanvas::greyFor(options, logo));
   QPainter painter(&canvas);
   painter.setRenderHint(QPainter::Antialiasing);
   // Nothing reaches the margin, as on a canvas of the label's size.

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "labels/combined_label.h"
+#include "render/raster_canvas.h"
 
 class QPainter;
 
@@ -21,10 +22,9 @@ class LabelRenderer {
   // human-readable line and quiet zones. Throws EncoderError and RenderError as
   // RasterRenderer::render does, RenderError for a negative or non-finite gap or padding, and
   // RasterTooLargeError when the label would exceed the raster limits.
-  // With `marginDots`, the canvas has that much white to the right and below for the caller to
-  // paint into (the rulers).
+  // `options` lay the canvas out for a caller that paints more onto it (see RasterRenderer).
   static QImage render(const CombinedLabel& label, const std::optional<QImage>& logo = std::nullopt,
-                       int marginDots = 0);
+                       const CanvasOptions& options = {});
 
  private:
   // Draws `image` centred in the box (x, y, w, h), at an unrounded position.

@@ -46,14 +46,14 @@ void fillBars(QPainter& painter, const BarcodeLayout& layout) {
 QImage RasterRenderer::render(const EncodeConfig& config,
                               const std::optional<LabelCaption>& caption,
                               const std::optional<QImage>& logo) {
-  return renderWithMargin(config, caption, logo, 0);
+  return render(config, caption, logo, CanvasOptions{});
 }
 
 // One canvas holds the symbol, the caption band below it and the caller's margin: nothing is
 // painted twice and no second full-size image is ever alive.
-QImage RasterRenderer::renderWithMargin(const EncodeConfig& config,
-                                        const std::optional<LabelCaption>& caption,
-                                        const std::optional<QImage>& logo, int marginDots) {
+QImage RasterRenderer::render(const EncodeConfig& config,
+                              const std::optional<LabelCaption>& caption,
+                              const std::optional<QImage>& logo, const CanvasOptions& options) {
   checkPrintParameters(config);
   const std::int64_t m = Dpi::moduleDots(config.xDimensionMm, config.dpi);
   const SymbolPainting symbol =
@@ -62,7 +62,11 @@ QImage RasterRenderer::renderWithMargin(const EncodeConfig& config,
   if (caption && caption->isNotEmpty()) band = layoutCaption(*caption, symbol.width, config.dpi);
   const std::int64_t height = band ? symbol.height + band->height : symbol.height;
 
-  QImage image = RasterCanvas::blank(symbol.width + marginDots, height + marginDots);
+  // A logo is drawn only on 2D symbols with a logo side.
+  const bool drawsLogo = is2D(config.symbology) && config.logoSideMm > 0;
+  QImage image =
+      RasterCanvas::blank(symbol.width + options.marginDots, height + options.marginDots,
+                          RasterCanvas::greyFor(options, drawsLogo ? logo : std::nullopt));
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.save();

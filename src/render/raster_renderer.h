@@ -14,6 +14,7 @@
 
 #include "models/caption.h"
 #include "models/encode_config.h"
+#include "render/raster_canvas.h"
 #include "render/text_block.h"
 #include "symbols/barcode_elements.h"
 
@@ -32,11 +33,11 @@ class RasterRenderer {
                        const std::optional<LabelCaption>& caption = std::nullopt,
                        const std::optional<QImage>& logo = std::nullopt);
 
-  // The same image with `marginDots` of white to its right and below, for the caller to paint into
-  // (the rulers): one canvas from the symbol to the rulers.
-  static QImage renderWithMargin(const EncodeConfig& config,
-                                 const std::optional<LabelCaption>& caption,
-                                 const std::optional<QImage>& logo, int marginDots);
+  // The same image on a canvas laid out as `options` asks: with white room to its right and below
+  // for the caller to paint into (the rulers: one canvas from the symbol to the rulers), and
+  // 8-bit grey where nothing has colour.
+  static QImage render(const EncodeConfig& config, const std::optional<LabelCaption>& caption,
+                       const std::optional<QImage>& logo, const CanvasOptions& options);
 
   // PNG bytes of `image` with its resolution recorded (pHYs).
   static std::vector<unsigned char> toPng(const QImage& image, double dpi);

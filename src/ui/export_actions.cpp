@@ -16,19 +16,20 @@
 namespace kelm {
 
 std::optional<QImage> ExportActions::renderImage(const AppSettings& settings) {
-  return renderImage(settings, 0);
+  return renderImage(settings, CanvasOptions{});
 }
 
-std::optional<QImage> ExportActions::renderImage(const AppSettings& settings, int marginDots) {
+std::optional<QImage> ExportActions::renderImage(const AppSettings& settings,
+                                                 const CanvasOptions& options) {
   const std::optional<QImage> logo = loadLogo(settings.logoImagePath);
   if (settings.mode == AppMode::combo) {
     const std::optional<CombinedLabel> label = combined(settings);
     if (!label) return std::nullopt;
-    return LabelRenderer::render(*label, logo, marginDots);
+    return LabelRenderer::render(*label, logo, options);
   }
   if (!settings.data.resolve().isOk()) return std::nullopt;
   const EncodeConfig config = settings.singleConfig();
-  return RasterRenderer::renderWithMargin(config, LabelCaption::hri(config.data), logo, marginDots);
+  return RasterRenderer::render(config, LabelCaption::hri(config.data), logo, options);
 }
 
 std::optional<QImage> ExportActions::loadLogo(const std::optional<std::string>& path) {
@@ -60,11 +61,13 @@ std::optional<QImage> ExportActions::loadLogo(const std::optional<std::string>& 
 
 std::optional<std::vector<unsigned char>> ExportActions::pngExport(const AppSettings& settings) {
   // The image is rendered with room for the rulers, which are painted straight into it: one canvas
-  // from the symbol to the vernier. A resolution that allows no rulers is refused by the renderer
-  // first, or else by the rulers, each with its own message.
+  // from the symbol to the vernier, in 8-bit grey unless a logo brings colour. A resolution that
+  // allows no rulers is refused by the renderer first, or else by the rulers, each with its own
+  // message.
   const double dpi = settings.dpi;
   const std::optional<int> band = Ruler::drawableBandDots(dpi);
-  std::optional<QImage> image = renderImage(settings, band.value_or(0));
+  std::optional<QImage> image =
+      renderImage(settings, {.marginDots = band.value_or(0), .greyWhenColourless = true});
   if (!image) return std::nullopt;
   if (!band) return RasterRenderer::toPng(Ruler::addRulers(*image, dpi), dpi);
   Ruler::paintRulers(*image, image->width() - *band, image->height() - *band, dpi);

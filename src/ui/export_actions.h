@@ -11,6 +11,7 @@
 
 #include "labels/combined_label.h"
 #include "models/app_settings.h"
+#include "render/raster_canvas.h"
 
 namespace kelm {
 
@@ -43,8 +44,9 @@ class ExportActions {
   static bool exportPngTo(const AppSettings& settings, const std::filesystem::path& path);
 
  private:
-  // renderImage with `marginDots` of white to the right and below, for the rulers.
-  static std::optional<QImage> renderImage(const AppSettings& settings, int marginDots);
+  // renderImage on a canvas laid out as `options` asks.
+  static std::optional<QImage> renderImage(const AppSettings& settings,
+                                           const CanvasOptions& options);
   // The combined label of the workspace, or none.
   static std::optional<CombinedLabel> combined(const AppSettings& settings);
 };
