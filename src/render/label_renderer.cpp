@@ -65,8 +65,7 @@ QImage LabelRenderer::render(const CombinedLabel& label, const std::optional<QIm
   const std::int64_t width = std::max(outer.widthPx, neededWidth);
   const std::int64_t height = std::max(outer.heightPx, neededHeight);
 
-  QImage canvas = RasterCanvas::blank(width + options.marginDots, height + options.marginDots,
-                                      RasterCanvas::greyFor(options, logo));
+  QImage canvas = RasterCanvas::blank(width + options.marginDots, height + options.marginDots);
   QPainter painter(&canvas);
   painter.setRenderHint(QPainter::Antialiasing);
   // Nothing reaches the margin, as on a canvas of the label's size.

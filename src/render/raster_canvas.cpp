@@ -8,12 +8,11 @@
 
 namespace kelm {
 
-QImage RasterCanvas::blank(std::int64_t widthPx, std::int64_t heightPx, bool grey) {
+QImage RasterCanvas::blank(std::int64_t widthPx, std::int64_t heightPx) {
   requireRasterSize(widthPx, heightPx);
   // Premultiplied is the raster engine's native format; on opaque pixels it equals ARGB32.
-  QImage image =
-      newRasterImage(static_cast<int>(widthPx), static_cast<int>(heightPx),
-                     grey ? QImage::Format_Grayscale8 : QImage::Format_ARGB32_Premultiplied);
+  QImage image = newRasterImage(static_cast<int>(widthPx), static_cast<int>(heightPx),
+                                QImage::Format_ARGB32_Premultiplied);
   if (image.isNull()) {
     throw RenderError("Not enough memory for an image of " + std::to_string(widthPx) + " × " +
                       std::to_string(heightPx) + " dots.");
@@ -24,13 +23,8 @@ QImage RasterCanvas::blank(std::int64_t widthPx, std::int64_t heightPx, bool gre
 
 QImage RasterCanvas::finish(QImage image) {
   // Every pixel is opaque (a white ground under every paint), so the bytes need no change.
-  if (image.format() == QImage::Format_ARGB32_Premultiplied)
-    image.reinterpretAsFormat(QImage::Format_ARGB32);
+  image.reinterpretAsFormat(QImage::Format_ARGB32);
   return image;
-}
-
-bool RasterCanvas::greyFor(const CanvasOptions& options, const std::optional<QImage>& logo) {
-  return options.greyWhenColourless && (!logo || logo->isNull() || logo->allGray());
 }
 
 }  // namespace kelm

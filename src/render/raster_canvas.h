@@ -3,7 +3,6 @@
 
 #include <QImage>
 #include <cstdint>
-#include <optional>
 
 namespace kelm {
 
@@ -11,19 +10,15 @@ namespace kelm {
 struct CanvasOptions {
   // White room to the right of and below the image.
   int marginDots = 0;
-  // An 8-bit grey canvas when nothing drawn has colour: a quarter of the memory of ARGB, and the
-  // same pixels, since Qt blends grey pixels as it blends their ARGB equivalents.
-  bool greyWhenColourless = false;
 };
 
 struct RasterCanvas {
-  // A white raster in the format the renderers paint on (premultiplied ARGB, or 8-bit grey when
-  // `grey`); checks the size first.
-  static QImage blank(std::int64_t widthPx, std::int64_t heightPx, bool grey = false);
-  // The painted raster in the format the renderers hand out: 8-bit ARGB, opaque, or 8-bit grey.
+  // A white raster in the format the renderers paint on; checks the size first. Always 32-bit
+  // premultiplied ARGB: an 8-bit grey canvas would take a quarter of the memory, but Qt blends
+  // partly covered dots on it with other rounding, one level apart here and there.
+  static QImage blank(std::int64_t widthPx, std::int64_t heightPx);
+  // The painted raster in the format the renderers hand out (8-bit ARGB, opaque).
   static QImage finish(QImage image);
-  // Whether a canvas with `options` may be grey when it shows `logo` (or no logo).
-  static bool greyFor(const CanvasOptions& options, const std::optional<QImage>& logo);
 };
 
 }  // namespace kelm

@@ -62,11 +62,8 @@ QImage RasterRenderer::render(const EncodeConfig& config,
   if (caption && caption->isNotEmpty()) band = layoutCaption(*caption, symbol.width, config.dpi);
   const std::int64_t height = band ? symbol.height + band->height : symbol.height;
 
-  // A logo is drawn only on 2D symbols with a logo side.
-  const bool drawsLogo = is2D(config.symbology) && config.logoSideMm > 0;
   QImage image =
-      RasterCanvas::blank(symbol.width + options.marginDots, height + options.marginDots,
-                          RasterCanvas::greyFor(options, drawsLogo ? logo : std::nullopt));
+      RasterCanvas::blank(symbol.width + options.marginDots, height + options.marginDots);
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.save();

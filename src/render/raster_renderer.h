@@ -34,8 +34,7 @@ class RasterRenderer {
                        const std::optional<QImage>& logo = std::nullopt);
 
   // The same image on a canvas laid out as `options` asks: with white room to its right and below
-  // for the caller to paint into (the rulers: one canvas from the symbol to the rulers), and
-  // 8-bit grey where nothing has colour.
+  // for the caller to paint into (the rulers: one canvas from the symbol to the rulers).
   static QImage render(const EncodeConfig& config, const std::optional<LabelCaption>& caption,
                        const std::optional<QImage>& logo, const CanvasOptions& options);
 

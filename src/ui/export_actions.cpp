@@ -61,13 +61,12 @@ std::optional<QImage> ExportActions::loadLogo(const std::optional<std::string>& 
 
 std::optional<std::vector<unsigned char>> ExportActions::pngExport(const AppSettings& settings) {
   // The image is rendered with room for the rulers, which are painted straight into it: one canvas
-  // from the symbol to the vernier, in 8-bit grey unless a logo brings colour. A resolution that
+  // from the symbol to the vernier. A resolution that
   // allows no rulers is refused by the renderer first, or else by the rulers, each with its own
   // message.
   const double dpi = settings.dpi;
   const std::optional<int> band = Ruler::drawableBandDots(dpi);
-  std::optional<QImage> image =
-      renderImage(settings, {.marginDots = band.value_or(0), .greyWhenColourless = true});
+  std::optional<QImage> image = renderImage(settings, {.marginDots = band.value_or(0)});
   if (!image) return std::nullopt;
   if (!band) return RasterRenderer::toPng(Ruler::addRulers(*image, dpi), dpi);
   Ruler::paintRulers(*image, image->width() - *band, image->height() - *band, dpi);

@@ -18,11 +18,14 @@
 
 #include "render/render_error.h"
 #include "render/ruler.h"
+#include "support/png_pixels.h"
 
 namespace kelm {
 namespace {
 
 using Bytes = std::vector<unsigned char>;
+using testing::decodeWithLibpng;
+using testing::packedRgba;
 
 struct Chunk {
   std::string type;
@@ -97,35 +100,6 @@ Bytes inflateImageData(const std::vector<Chunk>& chunks) {
   EXPECT_EQ(stream.avail_in, 0u) << "data after the end of the zlib stream";
   inflateEnd(&stream);
   return raw;
-}
-
-// Decoded by libpng's own reader into non-premultiplied RGBA, rows packed.
-Bytes decodeWithLibpng(const Bytes& png, int& width, int& height) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&image, png.data(), png.size())) {
-    ADD_FAILURE() << "libpng: " << image.message;
-    return {};
-  }
-  image.format = PNG_FORMAT_RGBA;
-  Bytes pixels(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
-    ADD_FAILURE() << "libpng: " << image.message;
-    return {};
-  }
-  width = static_cast<int>(image.width);
-  height = static_cast<int>(image.height);
-  return pixels;
-}
-
-Bytes packedRgba(const QImage& image) {
-  const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
-  Bytes packed;
-  for (int y = 0; y < rgba.height(); ++y) {
-    const uchar* row = rgba.constScanLine(y);
-    packed.insert(packed.end(), row, row + 4 * rgba.width());
-  }
-  return packed;
 }
 
 // Every byte value in every channel, alpha included, from a fixed pseudo-random sequence.

@@ -16,18 +16,21 @@
 #include <vector>
 
 #include "models/caption.h"
-#include "symbols/encoder_error.h"
 #include "render/raster_renderer.h"
 #include "render/render_error.h"
 #include "render/ruler.h"
 #include "render/scan.h"
 #include "state/atomic_file.h"
+#include "support/png_pixels.h"
 #include "support/temp_dir.h"
+#include "symbols/encoder_error.h"
 
 namespace kelm {
 namespace {
 
 using Bytes = std::vector<unsigned char>;
+using testing::decodeWithLibpng;
+using testing::packedRgba;
 using testing::readText;
 using testing::TempDir;
 using testing::writeText;
@@ -215,6 +218,96 @@ TEST(PngExport, TheDefaultComboLabelScansAsBothCodes) {
   const auto matrix = test::scan(label, ZXing::BarcodeFormat::QRCode);
   ASSERT_TRUE(matrix.valid);
   EXPECT_EQ(matrix.text, kDigitalLink);
+}
+
+// The colour type byte of a PNG's header.
+int colourTypeOf(const Bytes& png) {
+  return png.size() > 25 ? png[25] : -1;
+}
+
+// The export paints symbol, caption and rulers on one canvas and writes grey unless a logo brings
+// colour; any reader must see exactly the rendered image with the rulers added around it.
+TEST(PngExport, DecodedPixelsEqualTheRenderedImageWithItsRulers) {
+  TempDir dir;
+  QImage colour(12, 9, QImage::Format_RGB32);
+  colour.fill(QColor(200, 30, 30));
+  colour.setPixel(3, 4, qRgb(20, 160, 90));
+  QImage grey(12, 9, QImage::Format_RGB32);
+  grey.fill(QColor(90, 90, 90));
+  grey.setPixel(3, 4, qRgb(200, 200, 200));
+  const std::string colourLogo = (dir / "colour.png").string();
+  const std::string greyLogo = (dir / "grey.png").string();
+  ASSERT_TRUE(colour.save(QString::fromStdString(colourLogo), "PNG"));
+  ASSERT_TRUE(grey.save(QString::fromStdString(greyLogo), "PNG"));
+  const auto raw = [](const std::string& text) {
+    return DataSourceInput{}.copyWith({.kind = DataSourceKind::rawText, .rawText = text});
+  };
+  struct Case {
+    const char* name;
+    AppSettings settings;
+    int colourType;  // 0 grey, 2 RGB
+  };
+  const Case cases[] = {
+      {"default QR", kDefault, 0},
+      {"default QR at 1200 DPI", kDefault.copyWith({.dpi = 1200.0}), 0},
+      {"combo, stacked", kCombo, 0},
+      {"combo, side by side", kCombo.copyWith({.arrangement = LabelArrangement::sideBySide}), 0},
+      {"EAN-13",
+       kDefault.copyWith({.mode = AppMode::oneD,
+                          .oneDSymbology = Symbology::ean13,
+                          .data = raw("4006381333931")}),
+       0},
+      {"Code 39 at 203 DPI",
+       kDefault.copyWith({.mode = AppMode::oneD,
+                          .oneDSymbology = Symbology::code39,
+                          .data = raw("KELM-42"),
+                          .dpi = 203.0}),
+       0},
+      {"Data Matrix with a grey logo",
+       kDefault.copyWith(
+           {.twoDSymbology = Symbology::dataMatrix, .logoSideMm = 4.3, .logoImagePath = greyLogo}),
+       0},
+      {"QR with a grey logo", kDefault.copyWith({.logoSideMm = 5.1, .logoImagePath = greyLogo}), 0},
+      {"QR with a colour logo", kDefault.copyWith({.logoSideMm = 5.1, .logoImagePath = colourLogo}),
+       2},
+      {"combo with a colour logo",
+       kCombo.copyWith({.logoSideMm = 5.1, .logoImagePath = colourLogo}), 2},
+      {"colour logo at no size", kDefault.copyWith({.logoImagePath = colourLogo}), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto png = ExportActions::pngExport(c.settings);
+    ASSERT_TRUE(png);
+    EXPECT_EQ(colourTypeOf(*png), c.colourType);
+    const Bytes expected =
+        packedRgba(Ruler::addRulers(*ExportActions::renderImage(c.settings), c.settings.dpi));
+    int width = 0;
+    int height = 0;
+    EXPECT_TRUE(decodeWithLibpng(*png, width, height) == expected) << "libpng";
+    EXPECT_TRUE(packedRgba(decodePng(*png)) == expected) << "Qt";
+  }
+}
+
+TEST(PngExport, AColourLogoKeepsItsColours) {
+  TempDir dir;
+  QImage logo(4, 4, QImage::Format_RGB32);
+  logo.fill(QColor(0, 0, 255));
+  logo.setPixel(3, 3, qRgb(255, 0, 0));
+  const std::string path = (dir / "logo.png").string();
+  ASSERT_TRUE(logo.save(QString::fromStdString(path), "PNG"));
+  // A 24-dot logo square centred in the 246-dot default QR: dots 111 to 134, 6 dots a logo pixel.
+  const AppSettings settings =
+      kDefault.copyWith({.logoSideMm = 24.0 / 300 * 25.4, .logoImagePath = path});
+  const auto png = ExportActions::pngExport(settings);
+  ASSERT_TRUE(png);
+  EXPECT_EQ(colourTypeOf(*png), 2);
+  const QImage exported = decodePng(*png);
+  EXPECT_EQ(exported.pixel(111, 111), qRgb(0, 0, 255));
+  EXPECT_EQ(exported.pixel(120, 120), qRgb(0, 0, 255));
+  EXPECT_EQ(exported.pixel(133, 133), qRgb(255, 0, 0));
+  // The code around it is still black and white: the top-left finder's outer ring starts at 24.
+  EXPECT_EQ(exported.pixel(26, 26), qRgb(0, 0, 0));
+  EXPECT_EQ(exported.pixel(5, 5), qRgb(255, 255, 255));
 }
 
 TEST(PngExport, CarriesRulersAndTheResolution) {
