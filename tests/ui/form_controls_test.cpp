@@ -2,8 +2,9 @@
 // the widgets typed into with real keystrokes under an owner that stores, rounds or clamps.
 #include <gtest/gtest.h>
 
-#include <QSignalSpy>
+#include <QApplication>
 #include <QTest>
+#include <QWheelEvent>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -208,6 +209,28 @@ TEST(Dropdown, ShowsOnlyWhatTheOwnerStores) {
   ASSERT_TRUE(testing::choose(&dropdown, "Ignored"));
   EXPECT_EQ(reports, (std::vector<QString>{"b", "none"}));
   EXPECT_EQ(dropdown.currentText(), "Beta");
+}
+
+TEST(Dropdown, WheelChoosesOnlyWhenFocused) {
+  std::vector<QString> reports;
+  Dropdown dropdown({{"a", "Alpha"}, {"b", "Beta"}},
+                    [&](const QString& key) { reports.push_back(key); });
+  dropdown.show();
+  const auto scrollDown = [&dropdown] {
+    const QPointF centre = QRectF(dropdown.rect()).center();
+    QWheelEvent wheel(centre, dropdown.mapToGlobal(centre), {}, {0, -120}, Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&dropdown, &wheel);
+  };
+  scrollDown();
+  EXPECT_TRUE(reports.empty());
+  EXPECT_EQ(dropdown.currentText(), "Alpha");
+
+  dropdown.activateWindow();
+  dropdown.setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return dropdown.hasFocus(); }));
+  scrollDown();
+  EXPECT_EQ(reports, std::vector<QString>{"b"});
 }
 
 }  // namespace
