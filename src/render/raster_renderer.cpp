@@ -10,7 +10,9 @@
 #include "render/render_error.h"
 #include "render/text_block.h"
 #include "sizing/dpi.h"
+#include "sizing/linear_geometry.h"
 #include "symbols/barcode_factory.h"
+#include "symbols/datamatrix_choice.h"
 #include "symbols/qr_capacity.h"
 
 namespace kelm {
@@ -57,7 +59,7 @@ QImage RasterRenderer::render(const EncodeConfig& config,
   checkPrintParameters(config);
   const std::int64_t m = Dpi::moduleDots(config.xDimensionMm, config.dpi);
   const SymbolPainting symbol =
-      is2D(config.symbology) ? layout2d(config, m, logo) : layout1d(config, m);
+      is2D(config.symbology) ? layout2d(config, m, logo) : layout1d(config);
   std::optional<CaptionBand> band;
   if (caption && caption->isNotEmpty()) band = layoutCaption(*caption, symbol.width, config.dpi);
   const std::int64_t height = band ? symbol.height + band->height : symbol.height;
@@ -78,27 +80,18 @@ QImage RasterRenderer::render(const EncodeConfig& config,
   return RasterCanvas::finish(std::move(image));
 }
 
-RasterRenderer::SymbolPainting RasterRenderer::layout1d(const EncodeConfig& config,
-                                                        std::int64_t m) {
+RasterRenderer::SymbolPainting RasterRenderer::layout1d(const EncodeConfig& config) {
   const BarcodeEncoder encoder = BarcodeFactory::build(config.symbology);
   const EncodedSymbol symbol = encoder.encode(config.data);
-  const std::int64_t n = symbol.moduleCount();
-  const std::int64_t q = m * quietZoneModules(config.symbology);
-  const std::int64_t symbolWidth = m * n;
-
-  const double barHeight = mmToDots(config.barHeightMm, config.dpi);
-  const double padding = 0.04 * barHeight;
-  const double fontHeight = 0.18 * barHeight;
-  const double boxHeight = barHeight + fontHeight + padding;
-  const std::int64_t height = roundHalfAway(boxHeight + static_cast<double>(2 * q));
-  const std::int64_t width = symbolWidth + 2 * q;
-  requireRasterSize(width, height);
-
-  BarcodeLayout layout = encoder.layout(symbol, static_cast<double>(symbolWidth), boxHeight,
-                                        TextRequest{fontHeight, padding});
-  return {width, height, [layout = std::move(layout), q](QPainter& painter) {
+  const LinearGeometry g = LinearGeometry::of(config, symbol.moduleCount());
+  requireRasterSize(g.imageWidthDots(), g.imageHeightDots());
+  BarcodeLayout layout = encoder.layout(
+      symbol, static_cast<double>(g.symbolWidthDots()), g.symbolHeightDots(),
+      TextRequest{g.fontHeightDots, g.textPaddingDots, static_cast<double>(g.leftMarginDots)});
+  return {g.imageWidthDots(), g.imageHeightDots(),
+          [layout = std::move(layout), q = static_cast<double>(g.quietDots)](QPainter& painter) {
             // The quiet zone lies on all four sides, top and bottom included.
-            painter.translate(static_cast<double>(q), static_cast<double>(q));
+            painter.translate(q, q);
             fillBars(painter, layout);
             for (const TextElement& text : layout.texts)
               paintText(painter, text, Qt::black);
@@ -108,13 +101,18 @@ RasterRenderer::SymbolPainting RasterRenderer::layout1d(const EncodeConfig& conf
 RasterRenderer::SymbolPainting RasterRenderer::layout2d(const EncodeConfig& config, std::int64_t m,
                                                         const std::optional<QImage>& logo) {
   std::optional<int> version;
+  std::optional<EncodedSymbol> encoded;
   BarcodeEncoder encoder = BarcodeFactory::build(config.symbology, config.ecLevel);
   if (config.symbology == Symbology::qrCode) {
     // The version the sizer reports, so the drawn symbol has the module count that was sized.
     version = QrCapacity::minVersionForBytes(config.byteCount(), config.ecLevel);
     encoder = BarcodeFactory::qr(config.ecLevel, version);
+  } else if (auto chosen = DataMatrixChoice::choose(config.data)) {
+    // Likewise the Data Matrix size the sizer reports.
+    encoded = std::move(chosen->symbol);
   }
-  const EncodedSymbol symbol = encoder.encode(config.data);
+  // Without a size that holds the data, the encoder states why.
+  const EncodedSymbol symbol = encoded ? std::move(*encoded) : encoder.encode(config.data);
   const std::int64_t n = symbol.moduleCount();
   const std::int64_t side = m * n;
   const std::int64_t q = m * quietZoneModules(config.symbology);

@@ -55,7 +55,7 @@ class RasterRenderer {
     double left;
     TextBlock text;
   };
-  static SymbolPainting layout1d(const EncodeConfig& config, std::int64_t moduleDots);
+  static SymbolPainting layout1d(const EncodeConfig& config);
   static SymbolPainting layout2d(const EncodeConfig& config, std::int64_t moduleDots,
                                  const std::optional<QImage>& logo);
   static CaptionBand layoutCaption(const LabelCaption& caption, std::int64_t imageWidth,

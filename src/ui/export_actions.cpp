@@ -61,9 +61,8 @@ std::optional<QImage> ExportActions::loadLogo(const std::optional<std::string>& 
 
 std::optional<std::vector<unsigned char>> ExportActions::pngExport(const AppSettings& settings) {
   // The image is rendered with room for the rulers, which are painted straight into it: one canvas
-  // from the symbol to the vernier. A resolution that
-  // allows no rulers is refused by the renderer first, or else by the rulers, each with its own
-  // message.
+  // from the symbol to the vernier. A resolution that allows no rulers is refused by the renderer
+  // first, or else by the rulers, each with its own message.
   const double dpi = settings.dpi;
   const std::optional<int> band = Ruler::drawableBandDots(dpi);
   std::optional<QImage> image = renderImage(settings, {.marginDots = band.value_or(0)});
@@ -78,6 +77,53 @@ bool ExportActions::exportPngTo(const AppSettings& settings, const std::filesyst
   if (!png) return false;
   writeFileAtomic(path, std::string_view(reinterpret_cast<const char*>(png->data()), png->size()));
   return true;
+}
+
+std::optional<ExportedFile> ExportActions::exportSvg(const AppSettings&,
+                                                     const std::optional<SizeResult>&) {
+  return std::nullopt;
+}
+
+bool ExportActions::exportSvgTo(const AppSettings& settings, const std::optional<SizeResult>& size,
+                                const std::filesystem::path& path) {
+  return writeTo(exportSvg(settings, size), path);
+}
+
+std::optional<ExportedFile> ExportActions::exportPdf(const AppSettings&,
+                                                     const std::optional<SizeResult>&,
+                                                     const ExportProgress&) {
+  return std::nullopt;
+}
+
+bool ExportActions::exportPdfTo(const AppSettings& settings, const std::optional<SizeResult>& size,
+                                const std::filesystem::path& path, const ExportProgress& progress) {
+  return writeTo(exportPdf(settings, size, progress), path);
+}
+
+std::optional<ExportedFile> ExportActions::exportBatchPdf(const AppSettings&,
+                                                          const ExportProgress&) {
+  return std::nullopt;
+}
+
+bool ExportActions::exportBatchPdfTo(const AppSettings& settings, const std::filesystem::path& path,
+                                     const ExportProgress& progress) {
+  return writeTo(exportBatchPdf(settings, progress), path);
+}
+
+bool ExportActions::writeTo(const std::optional<ExportedFile>& file,
+                            const std::filesystem::path& path) {
+  if (!file) return false;
+  writeFileAtomic(path, file->text());
+  return true;
+}
+
+std::optional<std::string> ExportActions::logoBytes(const std::optional<std::string>& path) {
+  if (!path) return std::nullopt;
+  try {
+    return readFileLimited(std::filesystem::path(*path), kMaxLogoFileBytes);
+  } catch (const FileError&) {
+    return std::nullopt;
+  }
 }
 
 std::optional<CombinedLabel> ExportActions::combined(const AppSettings& settings) {
