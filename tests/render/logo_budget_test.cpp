@@ -11,6 +11,7 @@
 #include "render/raster_renderer.h"
 #include "render/scan.h"
 #include "sizing/sizer.h"
+#include "support/random_text.h"
 #include "symbols/datamatrix_capacity.h"
 #include "symbols/qr_capacity.h"
 
@@ -35,13 +36,8 @@ QImage noiseLogo() {
 
 // Printable ASCII without digits, so every byte takes a codeword.
 std::string payloadOf(int bytes) {
-  static const std::string alphabet =
-      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ/.-_:;!?*+=#&%";
-  std::mt19937 random(static_cast<unsigned>(bytes));
-  std::string text;
-  for (int i = 0; i < bytes; ++i)
-    text += alphabet[random() % alphabet.size()];
-  return text;
+  return testing::randomText(bytes,
+                             "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ/.-_:;!?*+=#&%");
 }
 
 struct LogoCase {

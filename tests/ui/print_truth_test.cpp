@@ -6,7 +6,6 @@
 #include <QImage>
 #include <cmath>
 #include <cstdint>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "render/scan.h"
 #include "state/derived_values.h"
 #include "state/size_report.h"
+#include "support/random_text.h"
 #include "ui/export_actions.h"
 
 namespace kelm {
@@ -71,21 +71,6 @@ int moduleDots(const AppSettings& s) {
   return std::max(1, static_cast<int>(std::lround(s.xDimensionMm / 25.4 * s.dpi)));
 }
 
-int quietModules(Symbology s) {
-  switch (s) {
-    case Symbology::qrCode:
-      return 4;
-    case Symbology::dataMatrix:
-      return 1;
-    case Symbology::ean13:
-      return 11;
-    case Symbology::upcA:
-      return 9;
-    default:
-      return 10;
-  }
-}
-
 ZXing::BarcodeFormat formatOf(Symbology s) {
   switch (s) {
     case Symbology::qrCode:
@@ -113,13 +98,8 @@ std::string scannedPayload(Symbology s, const std::string& payload) {
 }
 
 std::string freeText(int bytes) {
-  static const std::string alphabet =
-      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ 0123456789./-";
-  std::mt19937 random(static_cast<unsigned>(bytes));
-  std::string text;
-  for (int i = 0; i < bytes; ++i)
-    text += alphabet[random() % alphabet.size()];
-  return text;
+  return testing::randomText(bytes,
+                             "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ 0123456789./-");
 }
 
 AppSettings singleCode(Symbology symbology, const std::string& payload, double dpi, double x) {
@@ -144,7 +124,7 @@ void checkMatrixSymbol(Symbology symbology, const std::string& payload, double d
       workspaceReport(settings, singleSizeFor(settings), std::nullopt, std::nullopt);
   ASSERT_TRUE(report.size);
   const QImage image = exportedImage(settings);
-  const int m = moduleDots(settings), q = quietModules(symbology) * m;
+  const int m = moduleDots(settings), q = quietZoneModules(symbology) * m;
 
   const Box box = firstInkBlock(image, m);
   EXPECT_EQ(box.left, q);
@@ -198,7 +178,7 @@ TEST(PrintTruth, LinearSymbolsAreTheStatedSizeWithBarsOnWholeDotsAndScan) {
         const auto size = singleSizeFor(settings);
         ASSERT_TRUE(size && !size->refusal);
         const QImage image = exportedImage(settings);
-        const int m = moduleDots(settings), q = quietModules(c.symbology) * m;
+        const int m = moduleDots(settings), q = quietZoneModules(c.symbology) * m;
 
         // The bars: the first row with ink is their top; one row down crosses every bar.
         const Box top = firstInkBlock(image, 0);
@@ -273,7 +253,7 @@ TEST(PrintTruth, CombinedLabelsAreTheStatedSizeAndBothCodesScan) {
           // or the 2D symbol (side by side), and ends one 1D quiet zone inside it on the right.
           const int m = moduleDots(settings);
           const int pad = static_cast<int>(std::lround(2.0 / 25.4 * dpi));
-          const int q1 = 10 * m, q2 = quietModules(twoD) * m;
+          const int q1 = 10 * m, q2 = quietZoneModules(twoD) * m;
           Box ink{image.width(), image.height(), -1, -1};
           for (int y = 0; y < image.height(); ++y) {
             for (int xx = 0; xx < image.width(); ++xx) {
