@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "models/number_format.h"
-#include "symbols/barcode_factory.h"
 #include "render/qr_structure.h"
 #include "render/raster_canvas.h"
 #include "render/render_error.h"
 #include "render/text_block.h"
 #include "sizing/dpi.h"
+#include "symbols/barcode_factory.h"
 #include "symbols/qr_capacity.h"
 
 namespace kelm {
