@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "models/caption.h"
+#include "render/batch_pdf.h"
 #include "render/label_renderer.h"
 #include "render/pdf_exporter.h"
 #include "render/raster_renderer.h"
@@ -113,9 +114,13 @@ bool ExportActions::exportPdfTo(const AppSettings& settings, const std::optional
   return writeTo(exportPdf(settings, size, progress), path);
 }
 
-std::optional<ExportedFile> ExportActions::exportBatchPdf(const AppSettings&,
-                                                          const ExportProgress&) {
-  return std::nullopt;
+std::optional<ExportedFile> ExportActions::exportBatchPdf(const AppSettings& settings,
+                                                          const ExportProgress& progress) {
+  const std::optional<Batch> batch = buildBatchFor(settings);
+  if (!batch || batch->items.empty()) return std::nullopt;
+  const std::optional<std::string> logo =
+      settings.logoSideMm > 0 ? logoBytes(settings.logoImagePath) : std::nullopt;
+  return ExportedFile{BatchPdf::build(*batch, logo, progress), "batch.pdf", "PDF document", "pdf"};
 }
 
 bool ExportActions::exportBatchPdfTo(const AppSettings& settings, const std::filesystem::path& path,
