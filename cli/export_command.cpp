@@ -30,15 +30,15 @@ std::string nothingToExport(const AppSettings& settings) {
 
 enum class OutputFormat { png, svg, pdf };
 
-// The format is the output's extension, in any case: .png, .svg or .pdf.
+// The format is the output's extension, in any case: .svg or .pdf; every other name gets the
+// PNG, used as given, as the PNG command always wrote it.
 OutputFormat outputFormat(const std::string& output) {
   std::string extension = std::filesystem::path(output).extension().string();
   std::transform(extension.begin(), extension.end(), extension.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  if (extension == ".png") return OutputFormat::png;
   if (extension == ".svg") return OutputFormat::svg;
   if (extension == ".pdf") return OutputFormat::pdf;
-  throw UsageError("-o " + output + ": the output must end in .png, .svg or .pdf");
+  return OutputFormat::png;
 }
 
 // Why the "SVG" or "PDF" command writes nothing that this output could hold, or none.
@@ -115,7 +115,8 @@ Command exportCommand() {
           "in the\n"
           "        serialized workspaces the whole sheet on A4 or US Letter pages. In the combo\n"
           "        workspace the PDF button writes a PNG, so .pdf is refused there.\n"
-          "OUT is used as given and replaced only once the new file is complete.",
+          "Any other name gets the PNG. OUT is used as given and replaced only once the new "
+          "file is\ncomplete.",
       .options = {setOptionSpec(),
                   {.name = kOutputOption,
                    .shortName = "-o",

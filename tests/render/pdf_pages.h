@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <cmath>
 #include <filesystem>
@@ -16,10 +17,13 @@ namespace kelm::test {
 inline QImage rasterisedPage(const std::filesystem::path& pdf, int page, int dpi = 600) {
   const std::filesystem::path prefix = pdf.parent_path() / ("page" + std::to_string(page));
   const std::string command = "pdftoppm -r " + std::to_string(dpi) + " -f " + std::to_string(page) +
-                              " -l " + std::to_string(page) + " -singlefile -png " +
+                              " -l " + std::to_string(page) + " -singlefile -gray -png " +
                               testing::quoted(pdf) + " " + testing::quoted(prefix);
   if (testing::shell(command) != 0) return {};
-  return QImage(QString::fromStdString(prefix.string() + ".png"));
+  QImageReader reader(QString::fromStdString(prefix.string() + ".png"));
+  // A whole page at 600 DPI is beyond the reader's default allocation limit.
+  reader.setAllocationLimit(0);
+  return reader.read();
 }
 
 // The part of `page` from (leftMm, topMm) that is `widthMm` × `heightMm`, on a white margin of
