@@ -19,10 +19,8 @@ using kelm::AppSettings;
 using kelm::ExportActions;
 using kelm::bench::ensureGuiApplication;
 
-// GS1-128 of the element string is estimated wider than an A4 sheet's content box holds; US
-// Letter's is 5.9 mm wider.
-const AppSettings kSheet = AppSettings{}.copyWith(
-    {.mode = AppMode::comboSerial, .batchCount = 5000, .pageFormat = kelm::PageFormat::letter});
+const AppSettings kSheet =
+    AppSettings{}.copyWith({.mode = AppMode::comboSerial, .batchCount = 5000});
 
 void svgExport(benchmark::State& state) {
   ensureGuiApplication();

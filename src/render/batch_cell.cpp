@@ -21,12 +21,11 @@ struct CellBuilder {
   void symbol(const EncodeConfig& sized, const SizeResult& size, const std::string& data) {
     EncodeConfig config = sized;
     config.data = data;
-    const BarcodeEncoder encoder = encoderFor(config);
-    const EncodedSymbol encoded = encoder.encode(config.data);
+    const ConfiguredSymbol encoded = encodeFor(config);
     const double w = size.physical.widthMm;
     const double h = size.physical.heightMm;
     const double left = Batch::kCellMarginMm + (batch.cellWidthMm() - w) / 2;
-    const PdfSymbolDrawing drawing = PdfSymbol::draw(encoder, encoded, config, w, h);
+    const PdfSymbolDrawing drawing = PdfSymbol::draw(encoded, config, w, h, false);
     cell.bars += PdfContent::translated(drawing.bars, left * kPointsPerMm, -y * kPointsPerMm);
     if (is2D(config.symbology)) cell.logo = BatchCell::LogoSpot{left + w / 2, y + h / 2};
     y += h + BatchCell::kSymbolToTextMm;

@@ -61,10 +61,10 @@ double PdfExporter::captionBandMm(const LabelCaption& caption, double widthMm,
 std::vector<unsigned char> PdfExporter::exportDocument(
     const EncodeConfig& config, const SizeResult& size, const LabelCaption& caption,
     const std::optional<std::string>& logoBytes) {
-  const double w = size.physical.widthMm;
-  const double h = size.physical.heightMm;
-  const BarcodeEncoder encoder = encoderFor(config);
-  const EncodedSymbol symbol = encoder.encode(config.data);
+  // The whole drawn symbol: for 1D codes with their quiet zones and human-readable line.
+  const double w = size.drawn.widthMm;
+  const double h = size.drawn.heightMm;
+  const ConfiguredSymbol symbol = encodeFor(config);
 
   PdfDocument document("Kelm: " + std::string(label(config.symbology)));
   const std::vector<TextLine> captionLines = PdfText::lines(
@@ -74,9 +74,7 @@ std::vector<unsigned char> PdfExporter::exportDocument(
   HPDF_Page page =
       document.addPage(geometry.pageWidthMm() * kPointsPerMm, pageHeight * kPointsPerMm);
 
-  const std::optional<double> textBand =
-      is2D(config.symbology) ? std::nullopt : std::optional(kLinearTextSizePt / kPointsPerMm);
-  const PdfSymbolDrawing drawing = PdfSymbol::draw(encoder, symbol, config, w, h, textBand);
+  const PdfSymbolDrawing drawing = PdfSymbol::draw(symbol, config, w, h, true);
   PdfContent::append(page, PdfContent::translated(drawing.bars, 0, pageHeight * kPointsPerMm));
   drawLinearText(document, page, drawing.texts, pageHeight);
 

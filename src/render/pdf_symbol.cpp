@@ -2,58 +2,46 @@
 
 #include "render/pdf_content.h"
 #include "sizing/dpi.h"
+#include "sizing/linear_geometry.h"
 
 namespace kelm {
 
-namespace {
-
-// Room the retail symbologies give their outer digits beside the guard bars, in modules.
-double digitMargins(Symbology symbology, double textHeightModules) {
-  if (symbology == Symbology::ean13) return textHeightModules;
-  if (symbology == Symbology::upcA) return 2 * textHeightModules;
-  return 0;
-}
-
-double leftDigitMargin(Symbology symbology, double textHeightModules) {
-  return symbology == Symbology::ean13 || symbology == Symbology::upcA ? textHeightModules : 0;
-}
-
-}  // namespace
-
-double PdfSymbol::moduleMm(const EncodeConfig& config) {
-  return static_cast<double>(Dpi::moduleDots(config.xDimensionMm, config.dpi)) / config.dpi * 25.4;
-}
-
-PdfSymbolDrawing PdfSymbol::draw(const BarcodeEncoder& encoder, const EncodedSymbol& symbol,
-                                 const EncodeConfig& config, double widthMm, double heightMm,
-                                 std::optional<double> textHeightMm) {
-  const double module = moduleMm(config);
-  const double modulePt = module * kPointsPerMm;
+PdfSymbolDrawing PdfSymbol::draw(const ConfiguredSymbol& configured, const EncodeConfig& config,
+                                 double widthMm, double heightMm, bool withText) {
+  const EncodedSymbol& symbol = configured.symbol;
+  const double dotsPerMm = config.dpi / 25.4;
+  const double pointsPerDot = 72 / config.dpi;
+  const auto m = static_cast<double>(Dpi::moduleDots(config.xDimensionMm, config.dpi));
   const auto n = static_cast<double>(symbol.moduleCount());
   PdfSymbolDrawing drawing;
   if (is2D(symbol.symbology)) {
     // Laid out in modules: every coordinate is a small whole number.
-    const BarcodeLayout layout = encoder.layout(symbol, n, n);
-    const double left = (widthMm - n * module) / 2;
-    const double top = (heightMm - n * module) / 2;
-    drawing.bars = PdfContent::symbolBars(
-        layout, {left * kPointsPerMm, -top * kPointsPerMm, modulePt, modulePt});
+    const BarcodeLayout layout = configured.encoder.layout(symbol, n, n);
+    const double left = (widthMm * dotsPerMm - n * m) / 2 * pointsPerDot;
+    const double top = (heightMm * dotsPerMm - n * m) / 2 * pointsPerDot;
+    drawing.bars = PdfContent::symbolBars(layout, {left, -top, m * pointsPerDot, m * pointsPerDot});
     return drawing;
   }
-  const double boxModules = heightMm / module;
-  std::optional<TextRequest> text;
-  if (textHeightMm) text = TextRequest{*textHeightMm / module, 0};
-  const double textModules = text ? text->fontHeight : 0;
-  const BarcodeLayout layout =
-      encoder.layout(symbol, n + digitMargins(symbol.symbology, textModules), boxModules, text);
-  const double left =
-      (widthMm - n * module) / 2 - leftDigitMargin(symbol.symbology, textModules) * module;
-  drawing.bars = PdfContent::symbolBars(layout, {left * kPointsPerMm, 0, modulePt, modulePt});
+  if (!withText) {
+    const double height = heightMm * dotsPerMm;
+    const BarcodeLayout layout = configured.encoder.layout(symbol, n * m, height);
+    const double left = (widthMm * dotsPerMm - n * m) / 2 * pointsPerDot;
+    drawing.bars = PdfContent::symbolBars(layout, {left, 0, pointsPerDot, pointsPerDot});
+    return drawing;
+  }
+  // Laid out in printer dots, as the raster renderer draws it.
+  const LinearGeometry g = LinearGeometry::of(config, symbol.moduleCount());
+  const auto q = static_cast<double>(g.quietDots);
+  const BarcodeLayout layout = configured.encoder.layout(
+      symbol, static_cast<double>(g.symbolWidthDots()), g.symbolHeightDots(),
+      TextRequest{g.fontHeightDots, g.textPaddingDots, static_cast<double>(g.leftMarginDots)});
+  drawing.bars = PdfContent::symbolBars(
+      layout, {q * pointsPerDot, -q * pointsPerDot, pointsPerDot, pointsPerDot});
   for (TextElement element : layout.texts) {
-    element.left = left + element.left * module;
-    element.top *= module;
-    element.width *= module;
-    element.height *= module;
+    element.left = (q + element.left) / dotsPerMm;
+    element.top = (q + element.top) / dotsPerMm;
+    element.width /= dotsPerMm;
+    element.height /= dotsPerMm;
     drawing.texts.push_back(std::move(element));
   }
   return drawing;

@@ -1,13 +1,13 @@
-// One symbol drawn into a box of a PDF page at its printed module size: the symbol centred in
-// the box, the rest of the box its quiet zone.
+// One symbol drawn into a box of a PDF page at its printed size: modules of the X-dimension
+// snapped to whole printer dots, the symbol centred in the box, the rest of the box its quiet
+// zone.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "models/encode_config.h"
-#include "symbols/barcode_factory.h"
+#include "symbols/config_encoder.h"
 
 namespace kelm {
 
@@ -22,15 +22,13 @@ struct PdfSymbolDrawing {
 
 class PdfSymbol {
  public:
-  // The X-dimension snapped to whole printer dots, as the size readout states it, in mm.
-  static double moduleMm(const EncodeConfig& config);
-
-  // `symbol` (encoded by `encoder` from `config`) in a box `widthMm` × `heightMm`. 2D modules are
-  // squares of moduleMm; 1D bars are moduleMm wide and fill the box's height, less a text band of
-  // `textHeightMm` at the bottom when one is asked for.
-  static PdfSymbolDrawing draw(const BarcodeEncoder& encoder, const EncodedSymbol& symbol,
-                               const EncodeConfig& config, double widthMm, double heightMm,
-                               std::optional<double> textHeightMm = std::nullopt);
+  // `symbol` (encoded from `config`) in a box `widthMm` × `heightMm`.
+  // - 2D: square modules, the symbol centred.
+  // - 1D with text: the raster's geometry to the dot (quiet zones, bars of the bar height, the
+  //   human-readable line below them) from the box's top-left corner; the box is the drawn size.
+  // - 1D without text: the bars centred across the box and as tall as the box.
+  static PdfSymbolDrawing draw(const ConfiguredSymbol& symbol, const EncodeConfig& config,
+                               double widthMm, double heightMm, bool withText);
 };
 
 }  // namespace kelm

@@ -133,8 +133,9 @@ std::string SvgExporter::exportDocument(const EncodeConfig& config, const LabelC
 
 std::string SvgExporter::symbolDocument(const EncodeConfig& config, double boxHeight) {
   const bool linear = !is2D(config.symbology);
-  const BarcodeLayout layout = encoderFor(config).layout(
-      config.data, kBoxWidth, boxHeight,
+  const ConfiguredSymbol symbol = encodeFor(config);
+  const BarcodeLayout layout = symbol.encoder.layout(
+      symbol.symbol, kBoxWidth, boxHeight,
       linear ? std::optional(TextRequest{0.2 * boxHeight, 0.05 * boxHeight}) : std::nullopt);
 
   std::string svg;

@@ -1,4 +1,5 @@
-// The encoder for one configured symbol, so every export draws the symbol the size readout names.
+// The symbol of one configured code exactly as the size readout names it, for every export that
+// draws it.
 #pragma once
 
 #include "models/encode_config.h"
@@ -6,9 +7,14 @@
 
 namespace kelm {
 
-// QR Code forced to the smallest version whose byte capacity at the level holds the payload
-// (left to the encoder when none does, which then refuses it); the other symbologies as
-// BarcodeFactory::build makes them.
-BarcodeEncoder encoderFor(const EncodeConfig& config);
+struct ConfiguredSymbol {
+  BarcodeEncoder encoder;  // lays `symbol` out
+  EncodedSymbol symbol;
+};
+
+// QR Code forced to the smallest version whose byte capacity at the level holds the payload, Data
+// Matrix to the size DataMatrixChoice picks, the 1D symbologies as BarcodeFactory::build makes
+// them. Throws EncoderError, with the encoder's own message where no size holds the payload.
+ConfiguredSymbol encodeFor(const EncodeConfig& config);
 
 }  // namespace kelm

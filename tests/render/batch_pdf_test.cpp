@@ -30,8 +30,7 @@ constexpr double kPt = 72 / 25.4;
 // A 5 pt text line at 1.4 line spacing.
 constexpr double kTextLineMm = 7 / kPt;
 
-const AppSettings kComboSerial =
-    AppSettings{}.copyWith({.mode = AppMode::comboSerial, .pageFormat = PageFormat::letter});
+const AppSettings kComboSerial = AppSettings{}.copyWith({.mode = AppMode::comboSerial});
 const AppSettings kTwoDSerial = AppSettings{}.copyWith({.mode = AppMode::twoDSerial});
 
 std::filesystem::path writeSheet(const TempDir& dir, const Batch& batch,
@@ -88,11 +87,13 @@ TEST(BatchPdf, FiveThousandItemsFillTheGridsPagesAndScanOnTheFirstAndLastPage) {
   const double cellWidth = std::max(twoD.physical.widthMm, oneD.physical.widthMm);
   const double cellHeight = 2 + twoD.physical.heightMm + 2 + kTextLineMm + 4 +
                             oneD.physical.heightMm + 2 + kTextLineMm + 2;
-  const int columns = static_cast<int>(std::floor((215.9 - 32) / (cellWidth + 4)));
-  const int rows = static_cast<int>(std::floor((279.4 - 32) / cellHeight));
+  const int columns = static_cast<int>(std::floor((210 - 32) / (cellWidth + 4)));
+  const int rows = static_cast<int>(std::floor((297 - 32) / cellHeight));
   const int perPage = columns * rows;
   const int pages = (5000 + perPage - 1) / perPage;
   ASSERT_EQ(pdfPageCount(pdf), pages);
+  // … which is also the page count the size readout states for the sheet.
+  EXPECT_EQ(batch->pageCount(), pages);
 
   // Three ruler images on every page.
   const auto images = imagesPerPage(pdf);

@@ -16,10 +16,10 @@
 #include "models/encode_config.h"
 #include "render/raster_renderer.h"
 #include "render/scan.h"
-#include "sizing/dpi.h"
-#include "sizing/sizer.h"
 #include "symbols/datamatrix_capacity.h"
+#include "sizing/dpi.h"
 #include "symbols/qr_capacity.h"
+#include "sizing/sizer.h"
 
 namespace kelm {
 namespace {

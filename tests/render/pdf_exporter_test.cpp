@@ -51,6 +51,7 @@ TEST(PdfExporter, PageIsCutToTheSymbolCaptionAndRulers) {
   const EncodeConfig config{.symbology = Symbology::qrCode, .data = "KELM-0001"};
   SizeResult size = Sizer::compute(config);
   size.physical.widthMm = size.physical.heightMm = 20;
+  size.drawn = size.physical;
   const auto bytes = PdfExporter::exportDocument(config, size, LabelCaption::hri(config.data), {});
   writeText(dir / "code.pdf", std::string(bytes.begin(), bytes.end()));
   const auto pages = pdfPageSizes(dir / "code.pdf");
