@@ -41,7 +41,8 @@ void drawLinearText(const PdfDocument& document, HPDF_Page page,
     double x = leftPt + (boxPt - widthPt) / 2;
     if (element.align == TextAlign::left) x = leftPt;
     if (element.align == TextAlign::right) x = leftPt + boxPt - widthPt;
-    const double baselineMm = element.top + 0.75 * element.height;
+    // On the band's lower edge: 12 pt glyphs then stay clear of the bars above.
+    const double baselineMm = element.top + element.height;
     PdfText::drawString(document, page, PdfFont::courier, size, text, x,
                         (pageHeightMm - baselineMm) * kPointsPerMm);
   }
