@@ -1,7 +1,9 @@
+#include <optional>
 #include <string>
 
 #include "command.h"
 #include "exit_codes.h"
+#include "output_format.h"
 #include "workspace_loader.h"
 #include "workspace_problem.h"
 
@@ -19,13 +21,35 @@ std::optional<std::string> nothingToExport(const AppSettings& settings) {
   return resolution.error.value_or("the workspace has nothing to export");
 }
 
-// Everything that needs no painting is settled here, so a usage error, an unreadable project or an
-// empty workspace never starts the painting.
-int exportPng(const Arguments& args, Streams& io, const ExportPainter& paint) {
+// Why the "SVG" or "PDF" command writes nothing that this output could hold, or none.
+std::optional<std::string> unexportable(const AppSettings& settings, OutputFormat format) {
+  const std::string mode(label(settings.mode));
+  if (format == OutputFormat::svg && settings.mode != AppMode::oneD &&
+      settings.mode != AppMode::twoD) {
+    return "the " + mode + " workspace has no SVG export; SVG holds the single code of the 1D " +
+           "and 2D workspaces";
+  }
+  if (format == OutputFormat::pdf && settings.mode == AppMode::combo) {
+    return "in the " + mode + " workspace the PDF command writes the label as a PNG; use -o " +
+           "OUT.png";
+  }
+  return std::nullopt;
+}
+
+// Everything that needs no painting is settled here, so a usage error, an unreadable project, an
+// output the workspace cannot fill or an empty workspace never starts the painting.
+int exportFile(const Arguments& args, Streams& io, const ExportPainter& paint) {
   const std::string output = args.value(kOutputOption);
-  if (output.empty()) throw UsageError("-o OUT.png is required: the PNG file to write");
+  if (output.empty()) {
+    throw UsageError("-o OUT is required: the .png, .svg or .pdf file to write");
+  }
+  const OutputFormat format = outputFormat(output);
   const AppSettings settings = loadWorkspace(args);
   if (const std::optional<std::string> reason = nothingToExport(settings)) {
+    io.err << "kelm export: " << shownText(*reason) << "\n";
+    return kExitNothing;
+  }
+  if (const std::optional<std::string> reason = unexportable(settings, format)) {
     io.err << "kelm export: " << shownText(*reason) << "\n";
     return kExitNothing;
   }
@@ -37,22 +61,31 @@ int exportPng(const Arguments& args, Streams& io, const ExportPainter& paint) {
 Command exportCommand(const ExportPainter& painter) {
   return Command{
       .name = "export",
-      .summary = "write the workspace as a PNG image with print rulers",
-      .usage = "[PROJECT] [--set SECTION.KEY=VALUE]... -o OUT.png",
+      .summary = "write the workspace as a PNG, SVG or PDF file with print rulers",
+      .usage = "[PROJECT] [--set SECTION.KEY=VALUE]... -o OUT.png|OUT.svg|OUT.pdf",
       .description =
-          "Writes what the window's \"PNG\" button writes: in the combo workspace the combined "
-          "label,\notherwise the single code with its payload as the caption (the serialized "
-          "workspaces too,\nnot their sheet). One pixel is one printer dot; millimetre and inch "
-          "rulers and a 0.1 mm\nvernier run below and to the right, and the resolution is "
-          "recorded in the file. OUT.png is\nused as given and replaced only once the new file "
-          "is complete.",
+          "Writes what the window's \"PNG\", \"SVG\" or \"PDF\" button writes, chosen by the "
+          "output's\nextension.\n"
+          "  .png  in the combo workspace the combined label, otherwise the single code with its\n"
+          "        payload as the caption (the serialized workspaces too, not their sheet). One\n"
+          "        pixel is one printer dot; millimetre and inch rulers and a 0.1 mm vernier run\n"
+          "        below and to the right, and the resolution is recorded in the file.\n"
+          "  .svg  the single code of the 1D and 2D workspaces as a vector drawing with its "
+          "caption.\n"
+          "  .pdf  the single code at its exact printed size with rulers on a page cut to fit; "
+          "in the\n"
+          "        serialized workspaces the whole sheet on A4 or US Letter pages. In the combo\n"
+          "        workspace the PDF button writes a PNG, so .pdf is refused there.\n"
+          "Any other name gets the PNG. OUT is used as given and replaced only once the new "
+          "file is\ncomplete.",
       .options = {setOptionSpec(),
                   {.name = kOutputOption,
                    .shortName = "-o",
                    .takesValue = true,
-                   .help = "the PNG file to write (required)"}},
+                   .help = "the .png, .svg or .pdf file to write (required)"}},
       .maxPositionals = 1,
-      .run = [painter](const Arguments& args, Streams& io) { return exportPng(args, io, painter); },
+      .run = [painter](const Arguments& args,
+                       Streams& io) { return exportFile(args, io, painter); },
   };
 }
 

@@ -24,6 +24,8 @@ packages=(
   fonts-dejavu-core
   poppler-utils
   qpdf
+  librsvg2-bin  # rsvg-convert: the tests draw exported SVG documents and scan them
+  libxml2-utils  # xmllint: the tests check exported SVG documents are well-formed
 )
 
 missing=()

@@ -72,10 +72,30 @@ double Batch::cellHeightMm() const {
   return heightOf(twoDSize) + heightOf(oneDSize) + gap + captionMm;
 }
 
+double Batch::cellWidthMm() const {
+  return std::max(widthOf(oneDSize), widthOf(twoDSize));
+}
+
+std::int64_t Batch::fittingColumns() const {
+  const double content = pageWidthMm(pageFormat) - kSheetMarginsMm;
+  const double fit = std::floor(content / (cellWidthMm() + 2 * kCellMarginMm));
+  return std::isfinite(fit) && fit > 0 ? static_cast<std::int64_t>(std::min(fit, 1e9)) : 0;
+}
+
 std::int64_t Batch::columns() const {
-  if (requestedColumns > 0) return requestedColumns;
-  const double usable = pageWidthMm(pageFormat) - 2 * marginMm + gutterMm;
-  return atLeastOne(usable / (std::max(widthOf(oneDSize), widthOf(twoDSize)) + gutterMm));
+  std::int64_t wanted = requestedColumns;
+  if (wanted <= 0) {
+    const double usable = pageWidthMm(pageFormat) - 2 * marginMm + gutterMm;
+    wanted = atLeastOne(usable / (cellWidthMm() + gutterMm));
+  }
+  return std::min(wanted, std::max<std::int64_t>(fittingColumns(), 1));
+}
+
+std::vector<std::string> Batch::warnings() const {
+  const std::int64_t fit = fittingColumns();
+  if (fit < 1 || requestedColumns <= fit) return {};
+  return {std::to_string(requestedColumns) + " columns do not fit on " +
+          std::string(label(pageFormat)) + "; " + std::to_string(fit) + " are used."};
 }
 
 std::int64_t Batch::rows() const {

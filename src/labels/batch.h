@@ -66,7 +66,20 @@ struct Batch {
   static Batch build(const Run& run, const PayloadEncoder& oneDPayload,
                      const PayloadEncoder& twoDPayload, const Layout& layout);
 
+  // The batch sheet's page: 8 mm margins at the left and top, 24 mm at the right and bottom where
+  // the rulers run; every cell keeps a margin of 2 mm on each side of its symbols.
+  static constexpr double kSheetMarginsMm = 8 + 24;
+  static constexpr double kCellMarginMm = 2;
+
+  // Columns of the grid: the requested count (or, for 0, as many as the estimate finds room for),
+  // but never more than fit side by side on the sheet, so no cell lies outside the page.
   std::int64_t columns() const;
+  // Cells that fit side by side in the sheet's content box; 0 when not even one does.
+  std::int64_t fittingColumns() const;
+  // The symbols' width in a cell: the wider of the two.
+  double cellWidthMm() const;
+  // What the size readout lists for the sheet: requested columns that do not fit.
+  std::vector<std::string> warnings() const;
   std::int64_t rows() const;
   std::int64_t perPage() const { return columns() * rows(); }
   double cellHeightMm() const;

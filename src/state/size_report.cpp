@@ -100,6 +100,8 @@ SizeReport batchReport(const std::optional<Batch>& batch, double dpi) {
   if (!reference->fits && !reference->refusal) {
     report.warnings.emplace_back("Data does not fit the chosen symbol.");
   }
+  const std::vector<std::string> sheet = batch->warnings();
+  report.warnings.insert(report.warnings.end(), sheet.begin(), sheet.end());
   for (const auto* result : {&batch->twoDSize, &batch->oneDSize}) {
     if (*result) {
       report.warnings.insert(report.warnings.end(), (*result)->warnings.begin(),

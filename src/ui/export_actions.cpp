@@ -7,9 +7,12 @@
 #include <string_view>
 
 #include "models/caption.h"
+#include "render/batch_pdf.h"
 #include "render/label_renderer.h"
+#include "render/pdf_exporter.h"
 #include "render/raster_renderer.h"
 #include "render/ruler.h"
+#include "render/svg_exporter.h"
 #include "state/atomic_file.h"
 #include "state/derived_values.h"
 
@@ -79,9 +82,20 @@ bool ExportActions::exportPngTo(const AppSettings& settings, const std::filesyst
   return true;
 }
 
-std::optional<ExportedFile> ExportActions::exportSvg(const AppSettings&,
-                                                     const std::optional<SizeResult>&) {
-  return std::nullopt;
+std::optional<ExportedFile> ExportActions::exportSvg(const AppSettings& settings,
+                                                     const std::optional<SizeResult>& size) {
+  if (settings.mode != AppMode::oneD && settings.mode != AppMode::twoD) return std::nullopt;
+  if (!settings.data.resolve().isOk()) return std::nullopt;
+  const EncodeConfig config = settings.singleConfig();
+  const bool logo = config.logoSideMm > 0;
+  double logoFraction = 0;
+  if (logo && size && size->physical.widthMm > 0) {
+    logoFraction = config.logoSideMm / size->physical.widthMm;
+  }
+  const std::string svg = SvgExporter::exportDocument(
+      config, LabelCaption::hri(config.data),
+      logo ? logoBytes(settings.logoImagePath) : std::nullopt, logoFraction);
+  return ExportedFile{{svg.begin(), svg.end()}, "code.svg", "SVG image", "svg"};
 }
 
 bool ExportActions::exportSvgTo(const AppSettings& settings, const std::optional<SizeResult>& size,
@@ -89,10 +103,22 @@ bool ExportActions::exportSvgTo(const AppSettings& settings, const std::optional
   return writeTo(exportSvg(settings, size), path);
 }
 
-std::optional<ExportedFile> ExportActions::exportPdf(const AppSettings&,
-                                                     const std::optional<SizeResult>&,
-                                                     const ExportProgress&) {
-  return std::nullopt;
+std::optional<ExportedFile> ExportActions::exportPdf(const AppSettings& settings,
+                                                     const std::optional<SizeResult>& size,
+                                                     const ExportProgress& progress) {
+  if (isSerial(settings.mode)) return exportBatchPdf(settings, progress);
+  if (settings.mode == AppMode::combo) {
+    auto png = pngExport(settings);
+    if (!png) return std::nullopt;
+    return ExportedFile{std::move(*png), "label.png", "PNG image", "png"};
+  }
+  if (!settings.data.resolve().isOk() || !size || !size->measurable) return std::nullopt;
+  const EncodeConfig config = settings.singleConfig();
+  std::optional<std::string> logo = logoBytes(settings.logoImagePath);
+  if (logo && logo->empty()) logo.reset();
+  return ExportedFile{
+      PdfExporter::exportDocument(config, *size, LabelCaption::hri(config.data), logo), "code.pdf",
+      "PDF document", "pdf"};
 }
 
 bool ExportActions::exportPdfTo(const AppSettings& settings, const std::optional<SizeResult>& size,
@@ -100,9 +126,13 @@ bool ExportActions::exportPdfTo(const AppSettings& settings, const std::optional
   return writeTo(exportPdf(settings, size, progress), path);
 }
 
-std::optional<ExportedFile> ExportActions::exportBatchPdf(const AppSettings&,
-                                                          const ExportProgress&) {
-  return std::nullopt;
+std::optional<ExportedFile> ExportActions::exportBatchPdf(const AppSettings& settings,
+                                                          const ExportProgress& progress) {
+  const std::optional<Batch> batch = buildBatchFor(settings);
+  if (!batch || batch->items.empty()) return std::nullopt;
+  const std::optional<std::string> logo =
+      settings.logoSideMm > 0 ? logoBytes(settings.logoImagePath) : std::nullopt;
+  return ExportedFile{BatchPdf::build(*batch, logo, progress), "batch.pdf", "PDF document", "pdf"};
 }
 
 bool ExportActions::exportBatchPdfTo(const AppSettings& settings, const std::filesystem::path& path,

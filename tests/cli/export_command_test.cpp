@@ -9,6 +9,8 @@
 
 #include "exit_codes.h"
 #include "gui_application.h"
+#include "state/derived_values.h"
+#include "support/pdf_tools.h"
 #include "support/run_kelm.h"
 #include "support/shell.h"
 #include "support/temp_dir.h"
@@ -69,6 +71,37 @@ TEST(ExportCommand, WritesWhatThePngCommandWritesInEveryMode) {
     EXPECT_EQ(written, pngOf(elementString.copyWith({.mode = c.value}))) << c.mode;
     EXPECT_EQ(written, pngOf(elementString.copyWith({.mode = c.sameImageAs}))) << c.mode;
   }
+}
+
+TEST(ExportCommand, SvgAndPdfFollowTheirToolbarCommands) {
+  TempDir dir;
+  const AppSettings twoD;
+  // SVG is the "SVG" command's document; the 1D and 2D workspaces write one.
+  ASSERT_EQ(runKelm(exportArgs({}, dir / "code.svg")).status, kExitOk);
+  EXPECT_EQ(readText(dir / "code.svg"),
+            std::string(ExportActions::exportSvg(twoD, singleSizeFor(twoD))->text()));
+  // PDF: the single code on one page cut to fit, or the whole sheet in a serialized workspace
+  // (here 24 items on one A4 page). Upper-case extensions count too.
+  ASSERT_EQ(runKelm(exportArgs({}, dir / "code.PDF")).status, kExitOk);
+  EXPECT_EQ(readText(dir / "code.PDF").rfind("%PDF-", 0), 0u);
+  EXPECT_EQ(testing::pdfPageSizes(dir / "code.PDF").size(), 1u);
+  const Outcome sheet = runKelm(exportArgs({"workspace.mode=twoDSerial"}, dir / "batch.pdf"));
+  ASSERT_EQ(sheet.status, kExitOk) << sheet.err;
+  const auto pages = testing::pdfPageSizes(dir / "batch.pdf");
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_NEAR(pages[0].widthPt, 595.276, 0.01);
+
+  // What the commands do not write is status 1 with the reason, and no file.
+  const Outcome comboPdf = runKelm(exportArgs({"workspace.mode=combo"}, dir / "label.pdf"));
+  EXPECT_EQ(comboPdf.status, kExitNothing);
+  EXPECT_NE(comboPdf.err.find("writes the label as a PNG"), std::string::npos) << comboPdf.err;
+  const Outcome sheetSvg = runKelm(exportArgs({"workspace.mode=comboSerial"}, dir / "x.svg"));
+  EXPECT_EQ(sheetSvg.status, kExitNothing);
+  EXPECT_NE(sheetSvg.err.find("no SVG export"), std::string::npos) << sheetSvg.err;
+  const Outcome empty = runKelm(
+      exportArgs({"data.kind=rawText", "data.rawText=", "workspace.mode=oneD"}, dir / "e.pdf"));
+  EXPECT_EQ(empty.status, kExitNothing);
+  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"batch.pdf", "code.PDF", "code.svg"}));
 }
 
 TEST(ExportCommand, ReadsAProjectFileAndReplacesTheOutput) {

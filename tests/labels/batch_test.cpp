@@ -118,6 +118,20 @@ TEST(Batch, GridEstimate) {
   EXPECT_DOUBLE_EQ(combo->cellHeightMm(), combo->twoDSize->physical.heightMm +
                                               combo->oneDSize->physical.heightMm + 3.0 + 5.0);
 
+  // Requested columns never exceed what fits on the sheet (178 mm of content, 2 mm around each
+  // cell): 20 become 7, with a warning; auto and fitting requests warn of nothing.
+  const auto tooMany = buildBatchFor(kTwoDSerial.copyWith({.batchColumns = 20}));
+  EXPECT_EQ(tooMany->fittingColumns(), 7);
+  EXPECT_EQ(tooMany->columns(), 7);
+  EXPECT_EQ(tooMany->warnings(),
+            std::vector<std::string>{"20 columns do not fit on A4; 7 are used."});
+  const auto letter =
+      buildBatchFor(kTwoDSerial.copyWith({.batchColumns = 8, .pageFormat = PageFormat::letter}));
+  EXPECT_EQ(letter->warnings(),
+            std::vector<std::string>{"8 columns do not fit on US Letter; 7 are used."});
+  EXPECT_TRUE(batch->warnings().empty());
+  EXPECT_TRUE(buildBatchFor(kTwoDSerial.copyWith({.batchColumns = 7}))->warnings().empty());
+
   Batch manual = *batch;
   manual.requestedColumns = 7;
   manual.items.resize(24);

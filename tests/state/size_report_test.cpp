@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "state/derived_values.h"
 #include "state/size_report.h"
 
@@ -111,6 +113,14 @@ TEST(SizeReport, SerializedSheet) {
        .data = AppSettings{}.data.copyWith(
            {.kind = DataSourceKind::rawText, .rawText = std::string(2400, 'a')})}));
   EXPECT_EQ(overflow.warnings.front(), "Data does not fit the chosen symbol.");
+
+  // Columns that do not fit the sheet are listed, and the grid shows the ones used.
+  const SizeReport wide =
+      reportOf(AppSettings{}.copyWith({.mode = AppMode::twoDSerial, .batchColumns = 12}));
+  EXPECT_NE(std::find(wide.warnings.begin(), wide.warnings.end(),
+                      "12 columns do not fit on A4; 7 are used."),
+            wide.warnings.end());
+  EXPECT_NE(wide.description.find("\nGrid 7 × "), std::string::npos) << wide.description;
 }
 
 }  // namespace

@@ -1,0 +1,79 @@
+// The vector exports from settings to bytes: the SVG and the single-code PDF of the default
+// workspace, and the 5,000-item batch sheet of comboSerial (a QR and a GS1-128 per cell), whole
+// and split into its cell preparation (the parallel part) and the rest.
+#include <benchmark/benchmark.h>
+
+#include "labels/batch.h"
+#include "models/app_settings.h"
+#include "offscreen_app.h"
+#include "render/batch_cell.h"
+#include "render/batch_pdf.h"
+#include "render/pdf_document.h"
+#include "state/derived_values.h"
+#include "ui/export_actions.h"
+
+namespace {
+
+using kelm::AppMode;
+using kelm::AppSettings;
+using kelm::ExportActions;
+using kelm::bench::ensureGuiApplication;
+
+const AppSettings kSheet =
+    AppSettings{}.copyWith({.mode = AppMode::comboSerial, .batchCount = 5000});
+
+void svgExport(benchmark::State& state) {
+  ensureGuiApplication();
+  const AppSettings settings;
+  const auto size = kelm::singleSizeFor(settings);
+  for (auto _ : state)
+    benchmark::DoNotOptimize(ExportActions::exportSvg(settings, size));
+}
+BENCHMARK(svgExport)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+
+void singlePdfExport(benchmark::State& state) {
+  ensureGuiApplication();
+  const AppSettings settings;
+  const auto size = kelm::singleSizeFor(settings);
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const auto pdf = ExportActions::exportPdf(settings, size);
+    bytes = pdf->bytes.size();
+  }
+  state.counters["pdf_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(singlePdfExport)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+
+// Settings to PDF bytes: the batch built, every cell encoded, the document written.
+void batchSheetPdf5000(benchmark::State& state) {
+  ensureGuiApplication();
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const auto pdf = ExportActions::exportBatchPdf(kSheet);
+    bytes = pdf->bytes.size();
+  }
+  state.counters["pdf_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(batchSheetPdf5000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+
+// The parallel part alone, on one thread: encoding and laying out all 5,000 cells.
+void batchCellsOneThread(benchmark::State& state) {
+  ensureGuiApplication();
+  const auto batch = kelm::buildBatchFor(kSheet);
+  const kelm::PdfDocument document("cells");
+  for (auto _ : state) {
+    for (const kelm::BatchItem& item : batch->items) {
+      benchmark::DoNotOptimize(kelm::BatchCell::prepare(*batch, item, document));
+    }
+  }
+}
+BENCHMARK(batchCellsOneThread)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+
+}  // namespace

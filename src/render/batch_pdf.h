@@ -1,0 +1,32 @@
+// The batch sheet PDF: every item of a serialized batch in a cell at its exact printed size,
+// cells in rows, rows flowing over A4 or US Letter pages, the rulers on every page.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "labels/batch.h"
+
+namespace kelm {
+
+class BatchPdf {
+ public:
+  using Progress = std::function<void(std::size_t done, std::size_t total)>;
+
+  // The document's bytes. Cells are prepared on the machine's cores and written in order;
+  // `progress` is called on the calling thread as items are written. A logo (PNG or JPEG bytes)
+  // is drawn on the 2D symbols when the batch's 2D symbol has a logo side. Throws EncoderError,
+  // RenderError, and PdfError when a cell or a row does not fit the page.
+  static std::vector<unsigned char> build(const Batch& batch,
+                                          const std::optional<std::string>& logoBytes,
+                                          const Progress& progress = {});
+
+  // Page size in points: A4 210 × 297 mm, US Letter 8.5 × 11 in, portrait.
+  static double pageWidthPt(PageFormat format);
+  static double pageHeightPt(PageFormat format);
+};
+
+}  // namespace kelm

@@ -1,0 +1,90 @@
+// Independent work spread over a few threads, its results handed over in order on the caller's
+// thread: for example cells prepared in parallel and written one after another.
+#pragma once
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstddef>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace kelm {
+
+// Calls make(i) for every i in [0, count) on `workers` threads and consume(i, result) for each
+// in order of i on the calling thread. At most `window` results wait at once, which bounds the
+// memory. The first exception, from make or consume, stops the work and is rethrown here once
+// every thread has finished.
+template <class Make, class Consume>
+void orderedParallel(std::size_t count, unsigned workers, std::size_t window, Make&& make,
+                     Consume&& consume) {
+  using Result = decltype(make(std::size_t{0}));
+  window = std::max<std::size_t>(window, 1);
+  struct Slot {
+    std::optional<Result> result;
+    std::exception_ptr error;
+    bool ready = false;
+  };
+  std::vector<Slot> slots(window);
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::size_t next = 0;      // the next index a worker takes
+  std::size_t consumed = 0;  // results handed over so far
+  bool stop = false;
+
+  const auto work = [&] {
+    std::unique_lock lock(mutex);
+    for (;;) {
+      changed.wait(lock, [&] { return stop || next >= count || next < consumed + window; });
+      if (stop || next >= count) return;
+      const std::size_t i = next++;
+      lock.unlock();
+      std::optional<Result> result;
+      std::exception_ptr error;
+      try {
+        result.emplace(make(i));
+      } catch (...) {
+        error = std::current_exception();
+      }
+      lock.lock();
+      Slot& slot = slots[i % window];
+      slot.result = std::move(result);
+      slot.error = error;
+      slot.ready = true;
+      changed.notify_all();
+    }
+  };
+
+  std::exception_ptr failure;
+  {
+    std::vector<std::jthread> threads;
+    for (unsigned t = 0; t < std::max(workers, 1u); ++t)
+      threads.emplace_back(work);
+    try {
+      for (std::size_t i = 0; i < count; ++i) {
+        std::optional<Result> result;
+        {
+          std::unique_lock lock(mutex);
+          Slot& slot = slots[i % window];
+          changed.wait(lock, [&] { return slot.ready; });
+          if (slot.error) std::rethrow_exception(slot.error);
+          result = std::move(slot.result);
+          slot = Slot{};
+          ++consumed;
+          changed.notify_all();
+        }
+        consume(i, std::move(*result));
+      }
+    } catch (...) {
+      failure = std::current_exception();
+      std::lock_guard lock(mutex);
+      stop = true;
+      changed.notify_all();
+    }
+  }  // the threads are joined here
+  if (failure) std::rethrow_exception(failure);
+}
+
+}  // namespace kelm

@@ -1,0 +1,40 @@
+// Page-description operators written as text, so that the symbols of a sheet can be prepared
+// on several threads and handed to the page in order.
+#pragma once
+
+#include <hpdf.h>
+
+#include <string>
+#include <string_view>
+
+#include "symbols/barcode_elements.h"
+
+namespace kelm {
+
+// The user space a symbol is drawn in: layout units scaled by (sx, sy) from the symbol's top-left
+// corner at (x, y), all in points with y upwards on the page.
+struct PdfPlacement {
+  double x = 0;
+  double y = 0;
+  double sx = 1;
+  double sy = 1;
+};
+
+class PdfContent {
+ public:
+  // A number with at most four decimals, without trailing zeros ("12", "0.5", "-3.1416").
+  static void appendNumber(std::string& out, double value);
+
+  // The dark bars of `layout` in DeviceGray black, one rectangle per bar, under one
+  // transformation and inside q … Q, so that nothing else on the page is affected.
+  static std::string symbolBars(const BarcodeLayout& layout, const PdfPlacement& placement);
+
+  // "q 1 0 0 1 x y cm" … "Q" around `content`: moves a block prepared at the origin.
+  static std::string translated(std::string_view content, double x, double y);
+
+  // Appends `content` to the page's content stream. The page must be outside any text object or
+  // path, and `content` must leave the graphics state as it found it (balanced q … Q).
+  static void append(HPDF_Page page, std::string_view content);
+};
+
+}  // namespace kelm
