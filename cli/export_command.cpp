@@ -3,9 +3,9 @@
 #include "command.h"
 #include "exit_codes.h"
 #include "gui_application.h"
-#include "symbols/encoder_error.h"
 #include "render/render_error.h"
 #include "state/atomic_file.h"
+#include "symbols/encoder_error.h"
 #include "ui/export_actions.h"
 #include "workspace_loader.h"
 #include "workspace_problem.h"
@@ -14,14 +14,6 @@ namespace kelm::cli {
 namespace {
 
 constexpr std::string_view kOutputOption = "--output";
-
-// Why the workspace renders nothing. The serialized workspaces export their single code, so it is
-// the data source's own payload that is missing there, not the sheet.
-std::string nothingToExport(const AppSettings& settings) {
-  const std::optional<std::string> reason =
-      settings.mode == AppMode::combo ? nothingToShow(settings) : settings.data.resolve().error;
-  return reason.value_or("the workspace has nothing to export");
-}
 
 int exportPng(const Arguments& args, Streams& io) {
   const std::string output = args.value(kOutputOption);
@@ -33,7 +25,7 @@ int exportPng(const Arguments& args, Streams& io) {
   };
   try {
     ensureGuiApplication();
-    if (!ExportActions::exportPngTo(settings, output)) return fail(nothingToExport(settings));
+    if (!ExportActions::exportPngTo(settings, output)) return fail(nothingToRender(settings));
   } catch (const EncoderError& e) {
     return fail(e.what());
   } catch (const RenderError& e) {
