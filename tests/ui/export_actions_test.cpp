@@ -16,13 +16,13 @@
 #include <vector>
 
 #include "models/caption.h"
+#include "symbols/encoder_error.h"
 #include "render/raster_renderer.h"
 #include "render/render_error.h"
 #include "render/ruler.h"
 #include "render/scan.h"
 #include "state/atomic_file.h"
 #include "support/temp_dir.h"
-#include "symbols/encoder_error.h"
 
 namespace kelm {
 namespace {
