@@ -23,11 +23,11 @@
 #include "ui/background.h"
 #include "ui/dialogs.h"
 #include "ui/export_actions.h"
+#include "ui/inputs_panel.h"
 #include "ui/preview_pane.h"
 #include "ui/serialization_log.h"
 #include "ui/size_readout.h"
 #include "ui/toolbar_icons.h"
-#include "ui/vector_exports.h"
 
 namespace kelm {
 namespace {
@@ -42,10 +42,7 @@ constexpr const char* kSplitterKey = "window/sidebars";
 
 // The left sidebar: the inputs panel.
 QWidget* makeInputsPanel(AppController& controller, QWidget* parent) {
-  (void)controller;
-  auto* placeholder = new QLabel("Inputs", parent);
-  placeholder->setAlignment(Qt::AlignCenter);
-  return placeholder;
+  return new InputsPanel(controller, parent);
 }
 
 std::string text(const std::vector<unsigned char>& bytes) {
@@ -300,7 +297,9 @@ void HomePage::exportSvg() {
   const std::optional<SizeResult> single = state_.singleSizeProvider.value();
   exportFile(
       "SVG export",
-      [settings, single](const ExportProgress&) { return svgExport(settings, single); },
+      [settings, single](const ExportProgress&) {
+        return savedFile(ExportActions::exportSvg(settings, single));
+      },
       [settings] { return svgProblem(settings); }, false);
 }
 
@@ -310,7 +309,7 @@ void HomePage::exportPdf() {
   exportFile(
       "PDF export",
       [settings, single](const ExportProgress& progress) {
-        return pdfExport(settings, single, progress);
+        return savedFile(ExportActions::exportPdf(settings, single, progress));
       },
       [settings] { return pdfProblem(settings); }, isSerial(settings.mode));
 }

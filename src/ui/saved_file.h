@@ -2,11 +2,11 @@
 // suggested name.
 #pragma once
 
-#include <cstddef>
-#include <functional>
+#include <optional>
 #include <string>
 
 #include "ui/dialogs.h"
+#include "ui/export_actions.h"
 
 namespace kelm {
 
@@ -16,7 +16,11 @@ struct SavedFile {
   std::string suggestedName;
 };
 
-// Progress of a long export: items done out of the total. Called on the export's own thread.
-using ExportProgress = std::function<void(std::size_t done, std::size_t total)>;
+// What an export action produced, offered to the save dialog as it describes itself.
+inline std::optional<SavedFile> savedFile(const std::optional<ExportedFile>& file) {
+  if (!file) return std::nullopt;
+  return SavedFile{
+      std::string(file->text()), {file->typeLabel, {file->extension}}, file->suggestedName};
+}
 
 }  // namespace kelm
