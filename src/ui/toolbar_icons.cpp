@@ -2,7 +2,6 @@
 
 #include <QGuiApplication>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPalette>
 #include <QPixmap>
 
@@ -32,14 +31,7 @@ const char* themeName(ToolbarIcon icon) {
 }
 
 void document(QPainter& p, bool rich) {
-  QPainterPath page;
-  page.moveTo(4, 2);
-  page.lineTo(12, 2);
-  page.lineTo(16, 6);
-  page.lineTo(16, 18);
-  page.lineTo(4, 18);
-  page.closeSubpath();
-  p.drawPath(page);
+  p.drawPolygon(QPolygonF({{4, 2}, {12, 2}, {16, 6}, {16, 18}, {4, 18}}));
   for (int y = 8; y <= 15; y += rich ? 2 : 3)
     p.drawLine(QPointF(6.5, y), QPointF(rich && y == 8 ? 10 : 13.5, y));
 }
@@ -67,18 +59,9 @@ QPixmap drawn(ToolbarIcon icon, int size) {
   p.scale(size / 20.0, size / 20.0);
   p.setPen(QPen(ink, 1.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
   switch (icon) {
-    case ToolbarIcon::folder: {
-      QPainterPath folder;
-      folder.moveTo(2, 5);
-      folder.lineTo(7, 5);
-      folder.lineTo(9, 7);
-      folder.lineTo(18, 7);
-      folder.lineTo(18, 16);
-      folder.lineTo(2, 16);
-      folder.closeSubpath();
-      p.drawPath(folder);
+    case ToolbarIcon::folder:
+      p.drawPolygon(QPolygonF({{2, 5}, {7, 5}, {9, 7}, {18, 7}, {18, 16}, {2, 16}}));
       break;
-    }
     case ToolbarIcon::floppy:
       p.drawRoundedRect(QRectF(3, 3, 14, 14), 1.5, 1.5);
       p.drawRect(QRectF(6, 3, 8, 4.5));

@@ -33,6 +33,10 @@ struct LogCase {
   QString sheetFirstRowStart;
 };
 
+void PrintTo(const LogCase& c, std::ostream* out) {
+  *out << c.entries << " entries";
+}
+
 class SerializationLogCounts : public ::testing::TestWithParam<LogCase> {};
 
 TEST_P(SerializationLogCounts, CountLineRowsAndSheet) {

@@ -24,6 +24,25 @@ AppSettings with(const AppSettings& s, const AppSettings::Changes& changes) {
   return s.copyWith(changes);
 }
 
+// An invalid GTIN leaves the label or sheet unbuilt: no size, description "—".
+ReadoutCase invalidGtin(const char* name, AppMode mode) {
+  return {name,
+          [mode](const AppSettings& s) {
+            return with(s, {.mode = mode, .data = s.data.copyWith({.gtin = "123"})});
+          },
+          "—",
+          "",
+          "—",
+          "",
+          "",
+          false,
+          {}};
+}
+
+void PrintTo(const ReadoutCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 const std::vector<ReadoutCase>& cases() {
   static const std::vector<ReadoutCase> all{
       {"DefaultQr",
@@ -92,28 +111,8 @@ const std::vector<ReadoutCase>& cases() {
        "",
        false,
        {"⚠  "}},
-      {"ComboInvalidGtin",
-       [](const AppSettings& s) {
-         return with(s, {.mode = AppMode::combo, .data = s.data.copyWith({.gtin = "123"})});
-       },
-       "—",
-       "",
-       "—",
-       "",
-       "",
-       false,
-       {}},
-      {"SerialInvalidGtin",
-       [](const AppSettings& s) {
-         return with(s, {.mode = AppMode::twoDSerial, .data = s.data.copyWith({.gtin = "123"})});
-       },
-       "—",
-       "",
-       "—",
-       "",
-       "",
-       false,
-       {}},
+      invalidGtin("ComboInvalidGtin", AppMode::combo),
+      invalidGtin("SerialInvalidGtin", AppMode::twoDSerial),
   };
   return all;
 }
