@@ -35,9 +35,10 @@ struct CombinedLabel {
   };
   static CombinedLabel fromSgtin(const Sgtin& sgtin, const Parameters& parameters);
 
-  // The whole label in dots at the 1D symbol's resolution: both outer sizes (quiet zones
-  // included; the 1D height is the bar height alone), the gap between them and the padding.
-  // Zero when the resolution is not a positive number.
+  // The whole label in dots at the 1D symbol's resolution: both symbols as drawn (quiet zones on
+  // every side, the 1D symbol with its human-readable line), the gap between them and the
+  // padding. It is the size of the rendered label. Zero when the resolution is not a positive
+  // number.
   PhysicalSize outer() const;
   // The 1D result's warnings, then the 2D result's.
   std::vector<std::string> warnings() const;

@@ -53,6 +53,13 @@ struct SizeResult {
   // False when the print parameters (resolution, X-dimension) give no physical size at all;
   // `physical` is then zero and the readout shows "—".
   bool measurable = true;
+  // The whole image the renderer draws: quiet zones on every side and, for 1D symbols, the
+  // digit margins and the human-readable line under the bars (`physical` counts the bars'
+  // height alone). Equal to `physical` for 2D symbols; zero without a size.
+  PhysicalSize drawn;
+  // The encoder's message when it refuses the payload; there is no size then, since the code
+  // cannot be exported.
+  std::optional<std::string> refusal;
 
   bool operator==(const SizeResult&) const = default;
 };

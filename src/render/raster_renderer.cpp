@@ -4,12 +4,14 @@
 #include <cmath>
 
 #include "models/number_format.h"
-#include "symbols/barcode_factory.h"
 #include "render/qr_structure.h"
 #include "render/raster_canvas.h"
 #include "render/render_error.h"
 #include "render/text_block.h"
 #include "sizing/dpi.h"
+#include "sizing/linear_geometry.h"
+#include "symbols/barcode_factory.h"
+#include "symbols/datamatrix_choice.h"
 #include "symbols/qr_capacity.h"
 
 namespace kelm {
@@ -47,31 +49,25 @@ QImage RasterRenderer::render(const EncodeConfig& config,
                               const std::optional<QImage>& logo) {
   checkPrintParameters(config);
   const std::int64_t m = Dpi::moduleDots(config.xDimensionMm, config.dpi);
-  QImage image = is2D(config.symbology) ? render2d(config, m, logo) : render1d(config, m);
+  QImage image = is2D(config.symbology) ? render2d(config, m, logo) : render1d(config);
   if (caption && caption->isNotEmpty()) image = addCaption(image, *caption, config.dpi);
   return RasterCanvas::finish(std::move(image));
 }
 
-QImage RasterRenderer::render1d(const EncodeConfig& config, std::int64_t m) {
+QImage RasterRenderer::render1d(const EncodeConfig& config) {
   const BarcodeEncoder encoder = BarcodeFactory::build(config.symbology);
   const EncodedSymbol symbol = encoder.encode(config.data);
-  const std::int64_t n = symbol.moduleCount();
-  const std::int64_t q = m * quietZoneModules(config.symbology);
-  const std::int64_t symbolWidth = m * n;
+  const LinearGeometry g = LinearGeometry::of(config, symbol.moduleCount());
+  const auto q = static_cast<double>(g.quietDots);
 
-  const double barHeight = mmToDots(config.barHeightMm, config.dpi);
-  const double padding = 0.04 * barHeight;
-  const double fontHeight = 0.18 * barHeight;
-  const double boxHeight = barHeight + fontHeight + padding;
-  const std::int64_t height = roundHalfAway(boxHeight + static_cast<double>(2 * q));
-
-  QImage image = RasterCanvas::blank(symbolWidth + 2 * q, height);
+  QImage image = RasterCanvas::blank(g.imageWidthDots(), g.imageHeightDots());
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
   // The quiet zone lies on all four sides, top and bottom included.
-  painter.translate(static_cast<double>(q), static_cast<double>(q));
-  const BarcodeLayout layout = encoder.layout(symbol, static_cast<double>(symbolWidth), boxHeight,
-                                              TextRequest{fontHeight, padding});
+  painter.translate(q, q);
+  const BarcodeLayout layout = encoder.layout(
+      symbol, static_cast<double>(g.symbolWidthDots()), g.symbolHeightDots(),
+      TextRequest{g.fontHeightDots, g.textPaddingDots, static_cast<double>(g.leftMarginDots)});
   fillBars(painter, layout);
   for (const TextElement& text : layout.texts)
     paintText(painter, text, Qt::black);
@@ -82,13 +78,18 @@ QImage RasterRenderer::render1d(const EncodeConfig& config, std::int64_t m) {
 QImage RasterRenderer::render2d(const EncodeConfig& config, std::int64_t m,
                                 const std::optional<QImage>& logo) {
   std::optional<int> version;
+  std::optional<EncodedSymbol> encoded;
   BarcodeEncoder encoder = BarcodeFactory::build(config.symbology, config.ecLevel);
   if (config.symbology == Symbology::qrCode) {
     // The version the sizer reports, so the drawn symbol has the module count that was sized.
     version = QrCapacity::minVersionForBytes(config.byteCount(), config.ecLevel);
     encoder = BarcodeFactory::qr(config.ecLevel, version);
+  } else if (auto chosen = DataMatrixChoice::choose(config.data)) {
+    // Likewise the Data Matrix size the sizer reports.
+    encoded = std::move(chosen->symbol);
   }
-  const EncodedSymbol symbol = encoder.encode(config.data);
+  // Without a size that holds the data, the encoder states why.
+  const EncodedSymbol symbol = encoded ? std::move(*encoded) : encoder.encode(config.data);
   const std::int64_t n = symbol.moduleCount();
   const std::int64_t side = m * n;
   const std::int64_t q = m * quietZoneModules(config.symbology);

@@ -35,7 +35,7 @@ class RasterRenderer {
   static std::vector<unsigned char> toPng(const QImage& image, double dpi);
 
  private:
-  static QImage render1d(const EncodeConfig& config, std::int64_t moduleDots);
+  static QImage render1d(const EncodeConfig& config);
   static QImage render2d(const EncodeConfig& config, std::int64_t moduleDots,
                          const std::optional<QImage>& logo);
   static QImage addCaption(const QImage& image, const LabelCaption& caption, double dpi);

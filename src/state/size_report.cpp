@@ -8,7 +8,8 @@
 namespace kelm {
 
 std::string SizeReport::sizeText() const {
-  return size ? size->mm() : "—";
+  if (size) return size->mm();
+  return refusal.value_or("—");
 }
 
 std::string SizeReport::detailText() const {
@@ -42,12 +43,15 @@ std::optional<LogoLine> logoLineFor(const SizeResult& result) {
 SizeReport singleCodeReport(const std::optional<SizeResult>& single) {
   SizeReport report;
   if (!single) return report;
-  if (single->measurable) report.size = single->physical;
+  if (single->measurable && !single->refusal) report.size = single->physical;
   report.description = single->versionLabel;
   report.byteCount = single->byteCount;
   report.capacityBytes = single->capacityBytes;
   report.logoLine = logoLineFor(*single);
-  if (!single->fits) report.warnings.emplace_back("Data does not fit this symbol.");
+  report.refusal = single->refusal;
+  if (!single->fits && !single->refusal) {
+    report.warnings.emplace_back("Data does not fit this symbol.");
+  }
   report.warnings.insert(report.warnings.end(), single->warnings.begin(), single->warnings.end());
   return report;
 }
@@ -55,7 +59,10 @@ SizeReport singleCodeReport(const std::optional<SizeResult>& single) {
 SizeReport combinedLabelReport(const std::optional<CombinedLabel>& label) {
   SizeReport report;
   if (!label) return report;
-  if (label->oneDSize.measurable && label->twoDSize.measurable) report.size = label->outer();
+  report.refusal = label->oneDSize.refusal ? label->oneDSize.refusal : label->twoDSize.refusal;
+  if (label->oneDSize.measurable && label->twoDSize.measurable && !report.refusal) {
+    report.size = label->outer();
+  }
   report.description =
       "2D " + label->twoDSize.versionLabel + " · 1D " + label->oneDSize.versionLabel;
   report.byteCount = label->twoDSize.byteCount;
@@ -71,7 +78,10 @@ SizeReport batchReport(const std::optional<Batch>& batch, double dpi) {
   const std::optional<SizeResult>& reference = batch->twoDSize ? batch->twoDSize : batch->oneDSize;
   if (!reference) return report;
 
-  if (std::isfinite(dpi) && dpi > 0) {
+  for (const auto* result : {&batch->twoDSize, &batch->oneDSize}) {
+    if (*result && (*result)->refusal && !report.refusal) report.refusal = (*result)->refusal;
+  }
+  if (std::isfinite(dpi) && dpi > 0 && !report.refusal) {
     const double w = pageWidthMm(batch->pageFormat), h = pageHeightMm(batch->pageFormat);
     report.size = PhysicalSize{.widthMm = w,
                                .heightMm = h,
@@ -88,7 +98,9 @@ SizeReport batchReport(const std::optional<Batch>& batch, double dpi) {
                        std::to_string(batch->perPage()) + "/page · " +
                        std::to_string(batch->pageCount()) + " page(s) · " +
                        std::to_string(batch->items.size()) + " codes";
-  if (!reference->fits) report.warnings.emplace_back("Data does not fit the chosen symbol.");
+  if (!reference->fits && !reference->refusal) {
+    report.warnings.emplace_back("Data does not fit the chosen symbol.");
+  }
   for (const auto* result : {&batch->twoDSize, &batch->oneDSize}) {
     if (*result) {
       report.warnings.insert(report.warnings.end(), (*result)->warnings.begin(),

@@ -1,5 +1,6 @@
 #include "ui/dropdown.h"
 
+#include <QWheelEvent>
 #include <utility>
 
 namespace kelm {
@@ -9,6 +10,7 @@ Dropdown::Dropdown(const std::vector<DropdownItem>& items, OnChanged onChanged, 
   for (const DropdownItem& item : items)
     addItem(item.label, item.key);
   if (!items.empty()) value_ = items.front().key;
+  setFocusPolicy(Qt::StrongFocus);
   connect(this, &QComboBox::activated, this, [this](int index) { chosen(index); });
 }
 
@@ -16,6 +18,14 @@ void Dropdown::setValue(const QString& key) {
   value_ = key;
   const int index = findData(key);
   if (index != currentIndex()) setCurrentIndex(index);
+}
+
+void Dropdown::wheelEvent(QWheelEvent* event) {
+  if (hasFocus()) {
+    QComboBox::wheelEvent(event);
+  } else {
+    event->ignore();
+  }
 }
 
 void Dropdown::chosen(int index) {

@@ -24,6 +24,11 @@ class Dropdown : public QComboBox {
   void setValue(const QString& key);
   QString value() const { return value_; }
 
+ protected:
+  // Scrolling the panel past a popup must not change the setting under the pointer: the wheel
+  // chooses only in a popup that has the focus.
+  void wheelEvent(QWheelEvent* event) override;
+
  private:
   void chosen(int index);
 

@@ -4,11 +4,26 @@
 
 #include <QApplication>
 #include <QSettings>
+#include <QString>
 #include <QTemporaryDir>
 #include <cstdlib>
 
+namespace {
+
+QtMessageHandler qtDefaultHandler = nullptr;
+
+// The offscreen platform says so every time a popup opens; nothing a test can act on.
+void skipOffscreenLimits(QtMsgType type, const QMessageLogContext& context,
+                         const QString& message) {
+  if (message.startsWith(QLatin1String("This plugin does not support"))) return;
+  qtDefaultHandler(type, context, message);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  qtDefaultHandler = qInstallMessageHandler(skipOffscreenLimits);
   QApplication app(argc, argv);
   QTemporaryDir settingsHome;
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsHome.path());
