@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build run test bench screenshots clean
 
 all: build
 
@@ -24,6 +24,9 @@ test: build
 
 bench: build
 	@$(BUILD_DIR)/bench/kelm_bench
+
+screenshots: build
+	@$(BUILD_DIR)/cli/kelm_screenshots $(BUILD_DIR)/screenshots
 
 clean:
 	@rm -rf $(BUILD_DIR)

@@ -1,10 +1,10 @@
-// The QGuiApplication every painting benchmark needs (labels and captions need a font database).
-// Made once, on the offscreen platform, and kept until the process ends; every benchmark shares
-// it.
+// The application every painting benchmark needs (labels and captions need a font database, the
+// window needs widgets). Made once, on the offscreen platform, and kept until the process ends;
+// every benchmark shares it.
 #pragma once
 
+#include <QApplication>
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <cstdlib>
 
 namespace kelm::bench {
@@ -15,7 +15,7 @@ inline void ensureGuiApplication() {
   static int argc = 1;
   static char name[] = "kelm_bench";
   static char* argv[] = {name, nullptr};
-  new QGuiApplication(argc, argv);
+  new QApplication(argc, argv);
 }
 
 }  // namespace kelm::bench

@@ -19,7 +19,8 @@ void printOverview(const std::vector<Command>& all, std::ostream& out) {
     out << "  " << c.name << std::string(10 - std::min<std::size_t>(c.name.size(), 9), ' ')
         << c.summary << "\n";
   }
-  out << "\nRun 'kelm <command> --help' for a command's options.\n";
+  out << "\nRun 'kelm <command> --help' for a command's options. 'kelm' alone, 'kelm open "
+         "[PROJECT]'\nand 'kelm PROJECT.kelm' open the window.\n";
 }
 
 void printHelp(const Command& c, std::ostream& out) {

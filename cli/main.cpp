@@ -1,15 +1,19 @@
-// kelm: the command line. Commands that only read and print run here, without any Qt library;
-// commands that paint are handed to kelm-gui.
+// kelm: the light command line. It links no Qt library; the window and the exports that paint are
+// handed to `kelm-gui` beside it.
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "cli.h"
 #include "painting_handoff.h"
+#include "window_request.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   const std::vector<std::string> commandLine(argv, argv + argc);
+  if (kelm::cli::windowRequest(args)) {
+    return kelm::cli::execPaintingBinary(commandLine, std::cerr, "kelm");
+  }
   return kelm::cli::run(kelm::cli::commands(kelm::cli::handOffToPaintingBinary(commandLine)), args,
                         std::cout, std::cerr);
 }

@@ -22,23 +22,28 @@ std::filesystem::path paintingBinary() {
 
 }  // namespace
 
+int execPaintingBinary(const std::vector<std::string>& argv, std::ostream& err,
+                       const std::string& who) {
+  const std::filesystem::path binary = paintingBinary();
+  std::vector<char*> arguments;
+  for (const std::string& argument : argv)
+    arguments.push_back(const_cast<char*>(argument.c_str()));
+  arguments.push_back(nullptr);
+  // The new program writes to the same descriptors; nothing buffered here may come after it.
+  err.flush();
+  std::cout.flush();
+  std::cerr.flush();
+  execv(binary.c_str(), arguments.data());
+  const int reason = errno;
+  err << who << ": cannot start the painting program '" << shownText(binary.string())
+      << "': " << std::strerror(reason) << "\n";
+  return kExitNothing;
+}
+
 ExportPainter handOffToPaintingBinary(std::vector<std::string> argv) {
   return [argv = std::move(argv)](const AppSettings&, const std::string&, Streams& io) {
-    const std::filesystem::path binary = paintingBinary();
-    std::vector<char*> arguments;
-    for (const std::string& argument : argv)
-      arguments.push_back(const_cast<char*>(argument.c_str()));
-    arguments.push_back(nullptr);
-    // The new program writes to the same descriptors; nothing buffered here may come after it.
     io.out.flush();
-    io.err.flush();
-    std::cout.flush();
-    std::cerr.flush();
-    execv(binary.c_str(), arguments.data());
-    const int reason = errno;
-    io.err << "kelm export: cannot start the painting program '" << shownText(binary.string())
-           << "': " << std::strerror(reason) << "\n";
-    return kExitNothing;
+    return execPaintingBinary(argv, io.err, "kelm export");
   };
 }
 

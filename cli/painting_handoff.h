@@ -3,6 +3,7 @@
 // to `kelm-gui`, the binary beside it that carries the painting.
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,12 @@ namespace kelm::cli {
 
 // The file name of the painting binary, looked for in the directory of the running executable.
 inline constexpr const char* kPaintingBinaryName = "kelm-gui";
+
+// Replaces this process with the painting binary, run with `argv` (the program name and every
+// argument, unchanged). Returns only when that binary cannot be started, with status 1 and the
+// reason on `err`, naming `who` ("kelm export", "kelm").
+int execPaintingBinary(const std::vector<std::string>& argv, std::ostream& err,
+                       const std::string& who);
 
 // An export painter that replaces this process with the painting binary, run with `argv` (the
 // program name and every argument, unchanged). It returns only when that binary cannot be started,

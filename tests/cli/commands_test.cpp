@@ -18,7 +18,7 @@ TEST(SizeCommand, PrintsTheReadoutOfTheDefaultWorkspace) {
             "0.820 × 0.820 in   ·   246 × 246 px @ 300 DPI\n"
             "Version 4 · 33×33 modules\n"
             "44 / 62 bytes used\n");
-  EXPECT_EQ(runKelm({}).out, r.out);  // no command means `size`
+  EXPECT_EQ(runKelm({}).out, r.out);  // the headless runner's default is `size`
 }
 
 TEST(SizeCommand, JsonCarriesTheSameFactsAsNumbers) {

@@ -1,8 +1,11 @@
-// The window's widgets need a QApplication; the offscreen platform needs no display.
+// The window's widgets need a QApplication; the offscreen platform needs no display. Remembered
+// window settings go to a folder of their own, never the user's.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QSettings>
 #include <QString>
+#include <QTemporaryDir>
 #include <cstdlib>
 
 namespace {
@@ -22,6 +25,10 @@ int main(int argc, char** argv) {
   if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   qtDefaultHandler = qInstallMessageHandler(skipOffscreenLimits);
   QApplication app(argc, argv);
+  QTemporaryDir settingsHome;
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsHome.path());
+  QApplication::setOrganizationName("KelmTests");
+  QApplication::setApplicationName("KelmTests");
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -1,4 +1,4 @@
-#include "workspace_problem.h"
+#include "state/workspace_problem.h"
 
 #include <algorithm>
 
@@ -7,7 +7,7 @@
 #include "models/errors.h"
 #include "state/derived_values.h"
 
-namespace kelm::cli {
+namespace kelm {
 namespace {
 
 // The message of whatever `attempt` throws, or none.
@@ -41,4 +41,10 @@ std::optional<std::string> nothingToShow(const AppSettings& s) {
   return s.data.resolve().error;
 }
 
-}  // namespace kelm::cli
+std::string nothingToRender(const AppSettings& settings) {
+  const std::optional<std::string> reason =
+      settings.mode == AppMode::combo ? nothingToShow(settings) : settings.data.resolve().error;
+  return reason.value_or("the workspace has nothing to export");
+}
+
+}  // namespace kelm

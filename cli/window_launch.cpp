@@ -1,0 +1,50 @@
+#include "window_launch.h"
+
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+
+#include "exit_codes.h"
+#include "state/app_state.h"
+#include "ui/home_page.h"
+#include "ui/native_dialogs.h"
+
+namespace kelm::cli {
+namespace {
+
+bool isSet(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value != nullptr && *value != '\0';
+}
+
+// Without a display Qt aborts with its own message; say what to do instead.
+bool hasDisplay() {
+#if defined(Q_OS_LINUX) || defined(Q_OS_FREEBSD)
+  return isSet("QT_QPA_PLATFORM") || isSet("DISPLAY") || isSet("WAYLAND_DISPLAY");
+#else
+  return true;
+#endif
+}
+
+}  // namespace
+
+int runWindow(int argc, char** argv, const WindowRequest& request) {
+  if (!hasDisplay()) {
+    std::fprintf(stderr,
+                 "kelm: no display to open the window on (DISPLAY and WAYLAND_DISPLAY are not "
+                 "set); run a command such as 'kelm size' instead (see 'kelm --help')\n");
+    return kExitUsage;
+  }
+  QApplication app(argc, argv);
+  QApplication::setOrganizationName("Kelm");
+  QApplication::setApplicationName("Kelm");
+  AppState state;
+  NativeDialogs dialogs;
+  HomePage window(state, dialogs);
+  dialogs.setParent(&window);
+  if (request.project) window.openProjectFile(*request.project);
+  window.show();
+  return QApplication::exec();
+}
+
+}  // namespace kelm::cli

@@ -1,0 +1,54 @@
+// What the window asks of the desktop: native open and save dialogs, the clipboard and the
+// unsaved-changes question. Behind an interface so that tests answer "this path" or "cancel".
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kelm {
+
+// The one file-type group a dialog offers: "PNG image" with {"png"}.
+struct FileTypeGroup {
+  std::string label;
+  std::vector<std::string> extensions;  // without the dot
+};
+
+enum class UnsavedChoice { save, discard, cancel };
+
+class Dialogs {
+ public:
+  virtual ~Dialogs() = default;
+
+  // A path to write, or none when cancelled. The path is used as given.
+  virtual std::optional<std::filesystem::path> saveFile(const FileTypeGroup& type,
+                                                        const std::string& suggestedName) = 0;
+  // A file to read, or none when cancelled.
+  virtual std::optional<std::filesystem::path> openFile(const FileTypeGroup& type) = 0;
+
+  // Replaces the clipboard's content with one PNG image ("image/png"), the bytes as given.
+  virtual void copyPng(const std::vector<unsigned char>& png) = 0;
+  // Replaces the clipboard's content with plain text.
+  virtual void copyText(const std::string& text) = 0;
+
+  // Asked before the window closes with unsaved changes to `documentName`.
+  virtual UnsavedChoice askToSaveChanges(const std::string& documentName) = 0;
+};
+
+// Cancels every dialog and leaves the clipboard alone: for windows nobody answers (screenshots,
+// benchmarks).
+class UnattendedDialogs : public Dialogs {
+ public:
+  std::optional<std::filesystem::path> saveFile(const FileTypeGroup&, const std::string&) override {
+    return std::nullopt;
+  }
+  std::optional<std::filesystem::path> openFile(const FileTypeGroup&) override {
+    return std::nullopt;
+  }
+  void copyPng(const std::vector<unsigned char>&) override {}
+  void copyText(const std::string&) override {}
+  UnsavedChoice askToSaveChanges(const std::string&) override { return UnsavedChoice::discard; }
+};
+
+}  // namespace kelm

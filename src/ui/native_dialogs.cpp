@@ -1,0 +1,78 @@
+#include "ui/native_dialogs.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QSettings>
+#include <QStringList>
+
+namespace kelm {
+namespace {
+
+// "PNG image (*.png)"
+QString filterOf(const FileTypeGroup& type) {
+  QStringList patterns;
+  for (const std::string& extension : type.extensions)
+    patterns << "*." + QString::fromStdString(extension);
+  return QString::fromStdString(type.label) + " (" + patterns.join(' ') + ")";
+}
+
+QString lastFolder() {
+  const QString folder = QSettings().value(NativeDialogs::kLastFolderKey).toString();
+  return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QDir::homePath();
+}
+
+std::optional<std::filesystem::path> answered(const QString& chosen) {
+  if (chosen.isEmpty()) return std::nullopt;
+  QSettings().setValue(NativeDialogs::kLastFolderKey, QFileInfo(chosen).absolutePath());
+  return std::filesystem::path(chosen.toStdString());
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> NativeDialogs::saveFile(const FileTypeGroup& type,
+                                                             const std::string& suggestedName) {
+  const QString start = QDir(lastFolder()).filePath(QString::fromStdString(suggestedName));
+  return answered(
+      QFileDialog::getSaveFileName(parent_, QObject::tr("Save"), start, filterOf(type)));
+}
+
+std::optional<std::filesystem::path> NativeDialogs::openFile(const FileTypeGroup& type) {
+  return answered(
+      QFileDialog::getOpenFileName(parent_, QObject::tr("Open"), lastFolder(), filterOf(type)));
+}
+
+void NativeDialogs::copyPng(const std::vector<unsigned char>& png) {
+  auto* mime = new QMimeData;
+  mime->setData("image/png", QByteArray(reinterpret_cast<const char*>(png.data()),
+                                        static_cast<qsizetype>(png.size())));
+  QGuiApplication::clipboard()->setMimeData(mime);  // the clipboard takes ownership
+}
+
+void NativeDialogs::copyText(const std::string& text) {
+  QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+}
+
+UnsavedChoice NativeDialogs::askToSaveChanges(const std::string& documentName) {
+  QMessageBox box(parent_);
+  box.setIcon(QMessageBox::Warning);
+  box.setText(QObject::tr("Save the changes to %1 before closing?")
+                  .arg(QString::fromStdString(documentName)));
+  box.setInformativeText(QObject::tr("Your changes are lost if you don't save them."));
+  box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+  box.setDefaultButton(QMessageBox::Save);
+  switch (box.exec()) {
+    case QMessageBox::Save:
+      return UnsavedChoice::save;
+    case QMessageBox::Discard:
+      return UnsavedChoice::discard;
+    default:
+      return UnsavedChoice::cancel;
+  }
+}
+
+}  // namespace kelm

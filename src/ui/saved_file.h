@@ -1,0 +1,26 @@
+// What an export command hands the save dialog: the bytes, the one file-type group and the
+// suggested name.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "ui/dialogs.h"
+#include "ui/export_actions.h"
+
+namespace kelm {
+
+struct SavedFile {
+  std::string bytes;
+  FileTypeGroup type;
+  std::string suggestedName;
+};
+
+// What an export action produced, offered to the save dialog as it describes itself.
+inline std::optional<SavedFile> savedFile(const std::optional<ExportedFile>& file) {
+  if (!file) return std::nullopt;
+  return SavedFile{
+      std::string(file->text()), {file->typeLabel, {file->extension}}, file->suggestedName};
+}
+
+}  // namespace kelm

@@ -1,0 +1,174 @@
+#include "ui/serialization_log.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "state/derived_values.h"
+#include "ui/dialogs.h"
+#include "ui/ui_helpers.h"
+
+namespace kelm {
+namespace {
+
+int digits(std::size_t n) {
+  return static_cast<int>(std::to_string(n).size());
+}
+
+QListView* makeList(QWidget* parent, LogRowsModel* model, double pointSize, bool elide) {
+  auto* list = new QListView(parent);
+  list->setModel(model);
+  list->setFont(monospaceFont(pointSize));
+  list->setUniformItemSizes(true);
+  list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  list->setWordWrap(false);
+  list->setTextElideMode(elide ? Qt::ElideRight : Qt::ElideNone);
+  list->setHorizontalScrollBarPolicy(elide ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+  return list;
+}
+
+}  // namespace
+
+void LogRowsModel::setLog(LogSnapshot log, std::size_t limit) {
+  beginResetModel();
+  log_ = std::move(log);
+  rows_ = log_ ? std::min(limit, log_->size()) : 0;
+  width_ = digits(rows_);
+  endResetModel();
+}
+
+int LogRowsModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(rows_);
+}
+
+QVariant LogRowsModel::data(const QModelIndex& index, int role) const {
+  if (role != Qt::DisplayRole || !index.isValid() || static_cast<std::size_t>(index.row()) >= rows_)
+    return {};
+  const auto row = static_cast<std::size_t>(index.row());
+  return rowText(row + 1, width_, (*log_)[row]);
+}
+
+QString LogRowsModel::rowText(std::size_t position, int width, const std::string& entry) {
+  return QString::number(position).rightJustified(width, ' ') + ".  " + qs(entry);
+}
+
+SerializationLog::SerializationLog(AppState& state, Dialogs& dialogs, SaveLogText saveText,
+                                   QWidget* parent)
+    : QWidget(parent), state_(state), dialogs_(dialogs), saveText_(std::move(saveText)) {
+  setMinimumWidth(kMinWidth);
+  setMaximumWidth(kMaxWidth);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(12, 12, 12, 12);
+  layout->setSpacing(2);
+  auto* title = new QLabel("Serialization Log", this);
+  title->setFont(textFont(13, QFont::DemiBold));
+  count_ = new QLabel(this);
+  count_->setFont(textFont(10));
+  count_->setWordWrap(true);
+  list_ = makeList(this, &rows_, 10, true);
+  open_ = new QPushButton("Open full log…", this);
+  connect(open_, &QPushButton::clicked, this,
+          [this] { showSheet(window(), log_, dialogs_, saveText_); });
+  layout->addWidget(title);
+  layout->addWidget(count_);
+  layout->addSpacing(8);
+  layout->addWidget(list_, 1);
+  layout->addWidget(open_);
+
+  subscription_ = state_.appControllerProvider.observe([this] { rebuild(); });
+  rebuild();
+}
+
+void SerializationLog::rebuild() {
+  log_ = state_.serialLogProvider.get();
+  setTextColour(count_, systemColours().secondary);
+  count_->setText(countLine(log_->size()));
+  rows_.setLog(log_, kPreviewLength);
+  open_->setEnabled(!log_->empty());
+}
+
+QString SerializationLog::countLine(std::size_t entries) {
+  if (entries == 0) return "No codes in this workspace.";
+  QString line =
+      QString::number(entries) + " code" + (entries == 1 ? "" : "s") + " · full encoded link";
+  if (entries > kPreviewLength) line += " · first " + QString::number(kPreviewLength);
+  return line;
+}
+
+QString SerializationLog::countText() const {
+  return count_->text();
+}
+
+void SerializationLog::showSheet(QWidget* parent, LogSnapshot log, Dialogs& dialogs,
+                                 const SaveLogText& saveText) {
+  SerialLogSheet sheet(parent, std::move(log), dialogs, saveText);
+  sheet.exec();
+}
+
+void SerializationLog::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::ApplicationPaletteChange) rebuild();
+}
+
+SerialLogSheet::SerialLogSheet(QWidget* parent, LogSnapshot log, Dialogs& dialogs,
+                               SaveLogText saveText)
+    : QDialog(parent), text_(serialLogText(*log)) {
+  setModal(true);
+  setWindowTitle("Serialization Log");
+  if (parent != nullptr) {
+    // Inset 140 from the window's sides and 48 from its top and bottom.
+    const QRect frame = parent->window()->geometry();
+    resize(std::max(360, frame.width() - 280), std::max(240, frame.height() - 96));
+  }
+  const std::size_t entries = log->size();
+  rows_.setLog(std::move(log), entries);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(20, 20, 20, 20);
+  layout->setSpacing(0);
+  title_ = new QLabel(
+      "Serialization Log — " + QString::number(entries) + " codes (full GS1 Digital Link)", this);
+  title_->setFont(textFont(17, QFont::DemiBold));
+  layout->addWidget(title_);
+  layout->addSpacing(12);
+  auto* list = makeList(this, &rows_, 13, false);
+  list->setStyleSheet(
+      "QListView { border: 1px solid palette(mid); border-radius: 6px; padding: 10px; }");
+  layout->addWidget(list, 1);
+  layout->addSpacing(14);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->setSpacing(10);
+  buttons->addStretch(1);
+  auto* copy = new QPushButton("Copy all", this);
+  auto* save = new QPushButton("Save .txt", this);
+  auto* done = new QPushButton("Done", this);
+  copy->setAutoDefault(false);
+  save->setAutoDefault(false);
+  done->setDefault(true);
+  connect(copy, &QPushButton::clicked, this, [this, &dialogs] { dialogs.copyText(text_); });
+  connect(save, &QPushButton::clicked, this, [this, saveText = std::move(saveText)] {
+    if (saveText) saveText(text_);
+  });
+  connect(done, &QPushButton::clicked, this, &QDialog::accept);
+  buttons->addWidget(copy);
+  buttons->addWidget(save);
+  buttons->addWidget(done);
+  layout->addLayout(buttons);
+}
+
+QString SerialLogSheet::title() const {
+  return title_->text();
+}
+
+QPushButton* SerialLogSheet::button(const QString& label) const {
+  for (QPushButton* b : findChildren<QPushButton*>())
+    if (b->text() == label) return b;
+  return nullptr;
+}
+
+}  // namespace kelm

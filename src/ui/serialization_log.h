@@ -1,0 +1,101 @@
+// The serialization log: every payload the workspace encodes, one per line. The right-hand
+// panel follows the log live and previews its first 300 entries; its button opens the sheet with
+// every entry, which can copy them all or save them as a text file.
+#pragma once
+
+#include <QAbstractListModel>
+#include <QDialog>
+#include <QWidget>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "state/app_state.h"
+#include "state/reactive.h"
+
+class QLabel;
+class QListView;
+class QPushButton;
+
+namespace kelm {
+
+class Dialogs;
+
+using LogSnapshot = reactive::Snapshot<std::vector<std::string>>;
+
+// Rows "  1.  entry", the position padded with spaces to the digits of the row count.
+class LogRowsModel : public QAbstractListModel {
+ public:
+  using QAbstractListModel::QAbstractListModel;
+
+  // Shows the first `limit` entries of `log`.
+  void setLog(LogSnapshot log, std::size_t limit);
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+
+  // "  1.  entry" with the position padded to `width` digits.
+  static QString rowText(std::size_t position, int width, const std::string& entry);
+
+ private:
+  LogSnapshot log_;
+  std::size_t rows_ = 0;
+  int width_ = 1;
+};
+
+// Saves the log text where the user chooses; the window runs it like its other commands.
+using SaveLogText = std::function<void(const std::string& text)>;
+
+class SerializationLog : public QWidget {
+ public:
+  static constexpr std::size_t kPreviewLength = 300;
+  static constexpr int kMinWidth = 240, kMaxWidth = 360, kInitialWidth = 280;
+
+  SerializationLog(AppState& state, Dialogs& dialogs, SaveLogText saveText,
+                   QWidget* parent = nullptr);
+
+  void rebuild();
+
+  // "24 codes · full encoded link", "1000 codes · full encoded link · first 300".
+  static QString countLine(std::size_t entries);
+
+  QString countText() const;
+  const LogRowsModel& rows() const { return rows_; }
+  QPushButton* openButton() const { return open_; }
+
+  // The sheet with every entry of `log`; modal over `parent`, returns when it closes.
+  static void showSheet(QWidget* parent, LogSnapshot log, Dialogs& dialogs,
+                        const SaveLogText& saveText);
+
+ protected:
+  void changeEvent(QEvent* event) override;
+
+ private:
+  AppState& state_;
+  Dialogs& dialogs_;
+  SaveLogText saveText_;
+  reactive::Subscription subscription_;
+  QLabel* count_;
+  QListView* list_;
+  QPushButton* open_;
+  LogRowsModel rows_;
+  LogSnapshot log_;
+};
+
+// The full log sheet: the title, every row, and "Copy all", "Save .txt" and "Done".
+class SerialLogSheet : public QDialog {
+ public:
+  SerialLogSheet(QWidget* parent, LogSnapshot log, Dialogs& dialogs, SaveLogText saveText);
+
+  QString title() const;
+  const std::string& text() const { return text_; }
+  const LogRowsModel& rows() const { return rows_; }
+  QPushButton* button(const QString& label) const;
+
+ private:
+  std::string text_;  // made once, when the sheet opens
+  LogRowsModel rows_;
+  QLabel* title_;
+};
+
+}  // namespace kelm

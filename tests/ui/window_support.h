@@ -1,0 +1,85 @@
+// Test doubles for the window: dialogs that answer what the test says, and a wait for a command
+// to end.
+#pragma once
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QString>
+#include <QTimer>
+#include <deque>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "ui/dialogs.h"
+#include "ui/home_page.h"
+
+// Failures print QStrings as text.
+inline void PrintTo(const QString& text, std::ostream* out) {
+  *out << '"' << text.toStdString() << '"';
+}
+
+namespace kelm::testing {
+
+class FakeDialogs : public Dialogs {
+ public:
+  // The answers of the coming file dialogs, in order; none is a cancel. With no answer left the
+  // dialog is cancelled.
+  std::deque<std::optional<std::filesystem::path>> answers;
+  UnsavedChoice unsavedAnswer = UnsavedChoice::cancel;
+
+  struct Asked {
+    bool save;
+    FileTypeGroup type;
+    std::string suggestedName;
+  };
+  std::vector<Asked> asked;
+  int unsavedQuestions = 0;
+  std::optional<std::vector<unsigned char>> clipboardPng;
+  std::optional<std::string> clipboardText;
+
+  std::optional<std::filesystem::path> saveFile(const FileTypeGroup& type,
+                                                const std::string& suggestedName) override {
+    asked.push_back({true, type, suggestedName});
+    return next();
+  }
+  std::optional<std::filesystem::path> openFile(const FileTypeGroup& type) override {
+    asked.push_back({false, type, {}});
+    return next();
+  }
+  void copyPng(const std::vector<unsigned char>& png) override { clipboardPng = png; }
+  void copyText(const std::string& text) override { clipboardText = text; }
+  UnsavedChoice askToSaveChanges(const std::string&) override {
+    ++unsavedQuestions;
+    return unsavedAnswer;
+  }
+
+ private:
+  std::optional<std::filesystem::path> next() {
+    if (answers.empty()) return std::nullopt;
+    auto answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+};
+
+// Triggers the toolbar command `label` and waits until it has ended.
+inline CommandOutcome runCommand(HomePage& page, const QString& label) {
+  std::optional<CommandOutcome> outcome;
+  QEventLoop loop;
+  const auto connection = QObject::connect(&page, &HomePage::commandFinished,
+                                           [&](const QString&, const CommandOutcome& o) {
+                                             outcome = o;
+                                             loop.quit();
+                                           });
+  QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+  page.command(label)->trigger();
+  if (!outcome) loop.exec();
+  QObject::disconnect(connection);
+  if (!outcome) return {CommandOutcome::Status::failed, "timed out"};
+  return *outcome;
+}
+
+}  // namespace kelm::testing
