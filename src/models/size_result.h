@@ -50,11 +50,18 @@ struct SizeResult {
   std::optional<LogoBudget> logo;
   bool fits = true;
   std::vector<std::string> warnings;
-  // False when the print parameters (resolution, X-dimension) give no physical size at all;
-  // `physical` is then zero and the readout shows "—".
+  // False when a print parameter is outside its physical range: no physical size is stated
+  // (`physical` is zero, the readout shows "—") and the warnings name the parameter.
   bool measurable = true;
+
+  // A size the readout can state: measurable, and a symbol holds the payload.
+  bool hasSize() const { return measurable && fits; }
 
   bool operator==(const SizeResult&) const = default;
 };
+
+// Appends the warnings of `from` that `to` does not hold yet (two symbols of one label share
+// their print parameters, and so their complaints about them).
+void appendWarnings(std::vector<std::string>& to, const std::vector<std::string>& from);
 
 }  // namespace kelm

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "labels/combined_label.h"
+#include "render/raster_limits.h"
 
 class QPainter;
 
@@ -24,7 +25,13 @@ class LabelRenderer {
   static QImage render(const CombinedLabel& label,
                        const std::optional<QImage>& logo = std::nullopt);
 
+  // The width and height in dots of what render() returns, found without drawing anything.
+  // Throws as render() does.
+  static RasterSize plannedSize(const CombinedLabel& label);
+
  private:
+  // The canvas for images of these sizes; RasterTooLargeError beyond the limits.
+  static RasterSize canvasSize(const CombinedLabel& label, RasterSize oneD, RasterSize twoD);
   // Draws `image` centred in the box (x, y, w, h), at an unrounded position.
   static void drawCentered(QPainter& painter, const QImage& image, double x, double y, double w,
                            double h);

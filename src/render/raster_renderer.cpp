@@ -10,27 +10,32 @@
 #include "render/render_error.h"
 #include "render/text_block.h"
 #include "sizing/dpi.h"
+#include "sizing/print_parameters.h"
 #include "symbols/qr_capacity.h"
 
 namespace kelm {
 
 namespace {
 
-const QString kTextFamily = QStringLiteral("monospace");
-
 // k millimetres in dots, the quotient k / 25.4 taken first.
 double mmToDots(double mm, double dpi) {
   return mm / 25.4 * dpi;
 }
 
+// The parameters that shape the drawing, within the ranges the sizer states sizes for; a bar
+// of no height draws nothing.
 void checkPrintParameters(const EncodeConfig& config) {
-  if (!(config.dpi > 0)) throw RenderError("Resolution must be greater than 0 DPI.");
-  if (!(config.xDimensionMm > 0)) throw RenderError("X-dimension must be greater than 0 mm.");
-  if (!is2D(config.symbology) && !(config.barHeightMm > 0)) {
-    throw RenderError("Bar height must be greater than 0 mm.");
+  std::vector<std::optional<std::string>> problems{resolutionProblem(config.dpi),
+                                                   xDimensionProblem(config.xDimensionMm)};
+  if (is2D(config.symbology)) {
+    problems.push_back(logoSideProblem(config.logoSideMm));
+  } else if (!(config.barHeightMm > 0)) {
+    problems.emplace_back("Bar height must be greater than 0 mm.");
+  } else {
+    problems.push_back(barHeightProblem(config.barHeightMm));
   }
-  if (is2D(config.symbology) && config.logoSideMm > 0 && !std::isfinite(config.logoSideMm)) {
-    throw RenderError("Logo side must be a finite number of millimetres.");
+  for (const auto& problem : problems) {
+    if (problem) throw RenderError(*problem);
   }
 }
 
@@ -52,8 +57,37 @@ QImage RasterRenderer::render(const EncodeConfig& config,
   return RasterCanvas::finish(std::move(image));
 }
 
+RasterSize RasterRenderer::plannedSize(const EncodeConfig& config,
+                                       const std::optional<LabelCaption>& caption) {
+  checkPrintParameters(config);
+  const std::int64_t m = Dpi::moduleDots(config.xDimensionMm, config.dpi);
+  const std::int64_t n = encoderFor(config).encode(config.data).moduleCount();
+  const std::int64_t q = m * quietZoneModules(config.symbology);
+  RasterSize size{.width = m * n + 2 * q};
+  size.height = is2D(config.symbology) ? size.width : linearImageHeight(config, q);
+  if (caption && caption->isNotEmpty()) {
+    size.height += captionBandHeight(*caption, size.width, config.dpi);
+  }
+  return size;
+}
+
+BarcodeEncoder RasterRenderer::encoderFor(const EncodeConfig& config) {
+  if (config.symbology != Symbology::qrCode) {
+    return BarcodeFactory::build(config.symbology, config.ecLevel);
+  }
+  // The version the sizer reports, so the drawn symbol has the module count that was sized.
+  return BarcodeFactory::qr(config.ecLevel,
+                            QrCapacity::minVersionForBytes(config.byteCount(), config.ecLevel));
+}
+
+std::int64_t RasterRenderer::linearImageHeight(const EncodeConfig& config, std::int64_t q) {
+  const double barHeight = mmToDots(config.barHeightMm, config.dpi);
+  return roundHalfAway(barHeight + 0.18 * barHeight + 0.04 * barHeight +
+                       static_cast<double>(2 * q));
+}
+
 QImage RasterRenderer::render1d(const EncodeConfig& config, std::int64_t m) {
-  const BarcodeEncoder encoder = BarcodeFactory::build(config.symbology);
+  const BarcodeEncoder encoder = encoderFor(config);
   const EncodedSymbol symbol = encoder.encode(config.data);
   const std::int64_t n = symbol.moduleCount();
   const std::int64_t q = m * quietZoneModules(config.symbology);
@@ -63,7 +97,7 @@ QImage RasterRenderer::render1d(const EncodeConfig& config, std::int64_t m) {
   const double padding = 0.04 * barHeight;
   const double fontHeight = 0.18 * barHeight;
   const double boxHeight = barHeight + fontHeight + padding;
-  const std::int64_t height = roundHalfAway(boxHeight + static_cast<double>(2 * q));
+  const std::int64_t height = linearImageHeight(config, q);
 
   QImage image = RasterCanvas::blank(symbolWidth + 2 * q, height);
   QPainter painter(&image);
@@ -81,13 +115,8 @@ QImage RasterRenderer::render1d(const EncodeConfig& config, std::int64_t m) {
 
 QImage RasterRenderer::render2d(const EncodeConfig& config, std::int64_t m,
                                 const std::optional<QImage>& logo) {
-  std::optional<int> version;
-  BarcodeEncoder encoder = BarcodeFactory::build(config.symbology, config.ecLevel);
-  if (config.symbology == Symbology::qrCode) {
-    // The version the sizer reports, so the drawn symbol has the module count that was sized.
-    version = QrCapacity::minVersionForBytes(config.byteCount(), config.ecLevel);
-    encoder = BarcodeFactory::qr(config.ecLevel, version);
-  }
+  const BarcodeEncoder encoder = encoderFor(config);
+  const std::optional<int> version = encoder.qrVersion();
   const EncodedSymbol symbol = encoder.encode(config.data);
   const std::int64_t n = symbol.moduleCount();
   const std::int64_t side = m * n;
@@ -114,7 +143,10 @@ QImage RasterRenderer::render2d(const EncodeConfig& config, std::int64_t m,
 
 void RasterRenderer::paintLogo(QPainter& painter, const EncodeConfig& config,
                                const SymbolFrame& frame, const std::optional<QImage>& logo) {
+  // The side in dots is checked, not only the millimetres: a side that rounds to nothing would
+  // divide by zero below.
   const double logoSide = mmToDots(config.logoSideMm, config.dpi);
+  if (!std::isfinite(logoSide)) throw RenderError("The logo side is not a number of dots.");
   const double centre = frame.side / 2;
   const QRectF logoSquare(centre - logoSide / 2, centre - logoSide / 2, logoSide, logoSide);
   // One module of white margin around the logo. What lies outside the image changes nothing.
@@ -130,7 +162,8 @@ void RasterRenderer::paintLogo(QPainter& painter, const EncodeConfig& config,
   // Filling the path itself keeps soft edges where the dead space ends between dots; Qt would
   // snap a rectangular clip to whole dots.
   painter.fillPath(clip, Qt::white);
-  if (logo && !logo->isNull()) {
+  // A logo less than a dot wide has nothing to show; its dead space is still cleared.
+  if (logo && !logo->isNull() && logoSide >= 1) {
     painter.save();
     painter.setClipPath(clip);
     // The whole logo stretched into its square, unsmoothed. Only the part inside the image is
@@ -196,36 +229,63 @@ QPainterPath RasterRenderer::deadSpaceClip(const QRectF& deadSpace,
 }
 
 void RasterRenderer::paintText(QPainter& painter, const TextElement& text, const QColor& colour) {
-  const TextBlock block({{QString::fromStdString(text.text), false}}, kTextFamily,
-                        0.9 * text.height, text.width, text.align, std::nullopt, painter.device());
+  const TextBlock block({{QString::fromStdString(text.text), false}}, 0.9 * text.height, text.width, text.align, std::nullopt, painter.device());
   double left = text.left;
   if (text.align == TextAlign::center) left += (text.width - block.width()) / 2;
   if (text.align == TextAlign::right) left += text.width - block.width();
   block.paint(painter, QPointF(left, text.top), colour);
 }
 
+namespace {
+
+// The caption band's layout below an image `widthDots` wide: lengths in millimetres converted
+// with the quotient k / 25.4 taken first.
+struct CaptionBand {
+  std::int64_t gap;
+  std::int64_t bottomMargin;
+  TextBlock block;
+  std::int64_t textHeight;
+
+  CaptionBand(const LabelCaption& caption, double widthDots, double dpi,
+              const QPaintDevice* device)
+      : gap(roundHalfAway(mmToDots(2.5, dpi))),
+        bottomMargin(roundHalfAway(mmToDots(1.5, dpi))),
+        block(spansOf(caption), mmToDots(2.2, dpi),
+              widthDots - 2 * mmToDots(1.5, dpi), TextAlign::center, 1.3, device),
+        textHeight(static_cast<std::int64_t>(std::ceil(block.height()))) {}
+
+  std::int64_t height() const { return gap + textHeight + bottomMargin; }
+
+  static std::vector<StyledSpan> spansOf(const LabelCaption& caption) {
+    std::vector<StyledSpan> spans;
+    if (!caption.plain.empty()) spans.push_back({QString::fromStdString(caption.plain), false});
+    if (!caption.boldTail.empty()) {
+      spans.push_back({QString::fromStdString(caption.boldTail), true});
+    }
+    return spans;
+  }
+};
+
+}  // namespace
+
+std::int64_t RasterRenderer::captionBandHeight(const LabelCaption& caption,
+                                               std::int64_t widthDots, double dpi) {
+  // Laid out for a raster like the one it will be painted on; every new raster has the same
+  // logical resolution.
+  const QImage probe(1, 1, QImage::Format_ARGB32_Premultiplied);
+  return CaptionBand(caption, static_cast<double>(widthDots), dpi, &probe).height();
+}
+
 QImage RasterRenderer::addCaption(const QImage& image, const LabelCaption& caption, double dpi) {
-  const std::int64_t gap = roundHalfAway(mmToDots(2.5, dpi));
-  const double sideMargin = mmToDots(1.5, dpi);
-  const std::int64_t bottomMargin = roundHalfAway(mmToDots(1.5, dpi));
-  const double fontSize = mmToDots(2.2, dpi);
-
-  std::vector<StyledSpan> spans;
-  if (!caption.plain.empty()) spans.push_back({QString::fromStdString(caption.plain), false});
-  if (!caption.boldTail.empty()) spans.push_back({QString::fromStdString(caption.boldTail), true});
-  const TextBlock block(spans, kTextFamily, fontSize, image.width() - 2 * sideMargin,
-                        TextAlign::center, 1.3, &image);
-  const auto textHeight = static_cast<std::int64_t>(std::ceil(block.height()));
-
-  QImage banded =
-      RasterCanvas::blank(image.width(), image.height() + gap + textHeight + bottomMargin);
+  const CaptionBand band(caption, image.width(), dpi, &image);
+  QImage banded = RasterCanvas::blank(image.width(), image.height() + band.height());
   QPainter painter(&banded);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.drawImage(0, 0, image);
-  block.paint(
-      painter,
-      QPointF((image.width() - block.width()) / 2, static_cast<double>(image.height() + gap)),
-      Qt::black);
+  band.block.paint(painter,
+                   QPointF((image.width() - band.block.width()) / 2,
+                           static_cast<double>(image.height() + band.gap)),
+                   Qt::black);
   painter.end();
   return banded;
 }

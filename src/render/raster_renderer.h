@@ -14,7 +14,9 @@
 
 #include "models/caption.h"
 #include "models/encode_config.h"
+#include "render/raster_limits.h"
 #include "symbols/barcode_elements.h"
+#include "symbols/barcode_factory.h"
 
 namespace kelm {
 
@@ -31,10 +33,23 @@ class RasterRenderer {
                        const std::optional<LabelCaption>& caption = std::nullopt,
                        const std::optional<QImage>& logo = std::nullopt);
 
+  // The width and height in dots of what render() returns for these arguments, found without
+  // drawing anything: the symbol is encoded and the caption laid out. Throws as render() does,
+  // except that the raster limits are left to the caller, who may add more around the image.
+  static RasterSize plannedSize(const EncodeConfig& config,
+                                const std::optional<LabelCaption>& caption = std::nullopt);
+
   // PNG bytes of `image` with its resolution recorded (pHYs).
   static std::vector<unsigned char> toPng(const QImage& image, double dpi);
 
  private:
+  // The encoder that draws `config`: for QR Code forced to the version the sizer chose.
+  static BarcodeEncoder encoderFor(const EncodeConfig& config);
+  // Image height of a 1D symbol: bars, text band and quiet zones.
+  static std::int64_t linearImageHeight(const EncodeConfig& config, std::int64_t quietDots);
+  // Dots the caption band adds below an image `widthDots` wide.
+  static std::int64_t captionBandHeight(const LabelCaption& caption, std::int64_t widthDots,
+                                        double dpi);
   static QImage render1d(const EncodeConfig& config, std::int64_t moduleDots);
   static QImage render2d(const EncodeConfig& config, std::int64_t moduleDots,
                          const std::optional<QImage>& logo);

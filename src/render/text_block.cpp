@@ -10,9 +10,8 @@ namespace kelm {
 
 namespace {
 
-QFont fontAt(const QString& family, double pixelSize, const QPaintDevice* device) {
-  QFont font(family);
-  font.setStyleHint(QFont::Monospace);
+QFont fontAt(double pixelSize, const QPaintDevice* device) {
+  QFont font = monospaceFont();
   // Unhinted outlines keep fractional sizes and advances as asked.
   font.setHintingPreference(QFont::PreferNoHinting);
   // Qt sizes fonts in points for the device; convert so the glyphs are `pixelSize` dots high.
@@ -23,7 +22,14 @@ QFont fontAt(const QString& family, double pixelSize, const QPaintDevice* device
 
 }  // namespace
 
-TextBlock::TextBlock(const std::vector<StyledSpan>& spans, const QString& family, double pixelSize,
+QFont monospaceFont() {
+  QFont font;
+  font.setFamilies({QStringLiteral("DejaVu Sans Mono"), QStringLiteral("monospace")});
+  font.setStyleHint(QFont::Monospace);
+  return font;
+}
+
+TextBlock::TextBlock(const std::vector<StyledSpan>& spans, double pixelSize,
                      double maxWidth, TextAlign align, std::optional<double> lineHeight,
                      const QPaintDevice* device) {
   QString text;
@@ -37,7 +43,7 @@ TextBlock::TextBlock(const std::vector<StyledSpan>& spans, const QString& family
     text += span.text;
   }
 
-  layout_ = std::make_unique<QTextLayout>(text, fontAt(family, pixelSize, device), device);
+  layout_ = std::make_unique<QTextLayout>(text, fontAt(pixelSize, device), device);
   QTextOption option;
   option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   option.setTextDirection(Qt::LeftToRight);

@@ -7,6 +7,7 @@
 #include "sizing/dpi.h"
 #include "sizing/linear_metrics.h"
 #include "sizing/logo_ec.h"
+#include "sizing/print_parameters.h"
 #include "symbols/qr_capacity.h"
 
 namespace kelm {
@@ -23,13 +24,7 @@ std::string percentText(double fraction) {
 }  // namespace
 
 SizeResult Sizer::compute(const EncodeConfig& config) {
-  std::vector<std::string> problems;
-  if (!(std::isfinite(config.dpi) && config.dpi > 0)) {
-    problems.emplace_back("Resolution must be greater than 0 DPI.");
-  }
-  if (!(std::isfinite(config.xDimensionMm) && config.xDimensionMm > 0)) {
-    problems.emplace_back("X-dimension must be greater than 0 mm.");
-  }
+  std::vector<std::string> problems = printParameterProblems(config);
   if (!problems.empty()) return unmeasurable(config, std::move(problems));
   return dispatch(config);
 }

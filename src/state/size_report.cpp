@@ -1,9 +1,8 @@
 #include "state/size_report.h"
 
-#include <cmath>
-
 #include "models/number_format.h"
 #include "sizing/dpi.h"
+#include "sizing/print_parameters.h"
 
 namespace kelm {
 
@@ -42,7 +41,7 @@ std::optional<LogoLine> logoLineFor(const SizeResult& result) {
 SizeReport singleCodeReport(const std::optional<SizeResult>& single) {
   SizeReport report;
   if (!single) return report;
-  if (single->measurable) report.size = single->physical;
+  if (single->hasSize()) report.size = single->physical;
   report.description = single->versionLabel;
   report.byteCount = single->byteCount;
   report.capacityBytes = single->capacityBytes;
@@ -55,7 +54,7 @@ SizeReport singleCodeReport(const std::optional<SizeResult>& single) {
 SizeReport combinedLabelReport(const std::optional<CombinedLabel>& label) {
   SizeReport report;
   if (!label) return report;
-  if (label->oneDSize.measurable && label->twoDSize.measurable) report.size = label->outer();
+  if (label->hasSize()) report.size = label->outer();
   report.description =
       "2D " + label->twoDSize.versionLabel + " · 1D " + label->oneDSize.versionLabel;
   report.byteCount = label->twoDSize.byteCount;
@@ -71,7 +70,7 @@ SizeReport batchReport(const std::optional<Batch>& batch, double dpi) {
   const std::optional<SizeResult>& reference = batch->twoDSize ? batch->twoDSize : batch->oneDSize;
   if (!reference) return report;
 
-  if (std::isfinite(dpi) && dpi > 0) {
+  if (!resolutionProblem(dpi)) {
     const double w = pageWidthMm(batch->pageFormat), h = pageHeightMm(batch->pageFormat);
     report.size = PhysicalSize{.widthMm = w,
                                .heightMm = h,
@@ -83,25 +82,34 @@ SizeReport batchReport(const std::optional<Batch>& batch, double dpi) {
       (batch->oneDSize && batch->twoDSize)
           ? "2D " + batch->twoDSize->versionLabel + " + 1D " + batch->oneDSize->versionLabel
           : reference->versionLabel;
-  report.description = "Per cell: " + perCell + "\nGrid " + std::to_string(batch->columns()) +
-                       " × " + std::to_string(batch->rows()) + " = " +
-                       std::to_string(batch->perPage()) + "/page · " +
-                       std::to_string(batch->pageCount()) + " page(s) · " +
+  // Without a size for every symbol of the cell, or with a gap out of range, the grid would be
+  // an estimate of nothing.
+  const std::string grid =
+      batch->hasGrid() ? std::to_string(batch->columns()) + " × " + std::to_string(batch->rows()) +
+                             " = " + std::to_string(batch->perPage()) + "/page · " +
+                             std::to_string(batch->pageCount()) + " page(s)"
+                       : "—";
+  report.description = "Per cell: " + perCell + "\nGrid " + grid + " · " +
                        std::to_string(batch->items.size()) + " codes";
   if (!reference->fits) report.warnings.emplace_back("Data does not fit the chosen symbol.");
   for (const auto* result : {&batch->twoDSize, &batch->oneDSize}) {
-    if (*result) {
-      report.warnings.insert(report.warnings.end(), (*result)->warnings.begin(),
-                             (*result)->warnings.end());
-    }
+    if (*result) appendWarnings(report.warnings, (*result)->warnings);
   }
+  if (const auto gap = batch->gapProblem()) appendWarnings(report.warnings, {*gap});
   return report;
 }
 
 SizeReport workspaceReport(const AppSettings& settings, const std::optional<SizeResult>& single,
                            const std::optional<CombinedLabel>& label,
                            const std::optional<Batch>& batch) {
-  if (isSerial(settings.mode)) return batchReport(batch, settings.dpi);
+  if (isSerial(settings.mode)) {
+    SizeReport report = batchReport(batch, settings.dpi);
+    if (!batch) {
+      if (const auto refusal = batchRefusal(settings)) report.warnings.push_back(*refusal);
+    }
+    appendWarnings(report.warnings, batchAdjustments(settings));
+    return report;
+  }
   if (settings.mode == AppMode::combo) return combinedLabelReport(label);
   return singleCodeReport(single);
 }

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "symbols/encoder_error.h"
+#include "symbols/zint_messages.h"
 
 namespace kelm {
 
@@ -41,7 +42,7 @@ ModuleMatrix ZintEncoder::encode(const ZintRequest& request, std::string_view da
     if (status == ZINT_ERROR_TOO_LONG && request.tooLongMessage) {
       throw EncoderError(*request.tooLongMessage);
     }
-    throw EncoderError(symbol->errtxt);
+    throw EncoderError(zintUserMessage(request.symbology, symbol->errtxt, data));
   }
 
   ModuleMatrix matrix;

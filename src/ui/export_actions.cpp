@@ -4,10 +4,13 @@
 #include <QByteArray>
 #include <QImageReader>
 #include <QSize>
+#include <algorithm>
 #include <string_view>
 
 #include "models/caption.h"
+#include "models/utf.h"
 #include "render/label_renderer.h"
+#include "render/png_reader.h"
 #include "render/raster_renderer.h"
 #include "render/ruler.h"
 #include "state/atomic_file.h"
@@ -15,8 +18,54 @@
 
 namespace kelm {
 
+namespace {
+
+// Qt refuses to allocate images above its own limit (128 MiB by default), below what the logo
+// pixel limit promises: 64 million ARGB pixels.
+void allowLogoAllocations() {
+  constexpr int kNeededMiB = static_cast<int>((ExportActions::kMaxLogoPixels * 4 >> 20) + 1);
+  if (QImageReader::allocationLimit() < kNeededMiB) QImageReader::setAllocationLimit(kNeededMiB);
+}
+
+std::string quotedPath(const std::string& path) {
+  return "'" + utf::sanitize(path) + "'";
+}
+
+// JPEG and anything else Qt reads, from memory, with the declared size checked first.
+ExportActions::LogoFile decodeWithQt(std::string& bytes, const std::string& path) {
+  const auto failure = [&](const std::string& why) {
+    return ExportActions::LogoFile{std::nullopt, quotedPath(path) + " " + why};
+  };
+  QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
+  QBuffer buffer(&data);
+  if (!buffer.open(QIODevice::ReadOnly)) return failure("cannot be read");
+  QImageReader reader(&buffer);
+  reader.setDecideFormatFromContent(true);
+  // Photos taken upright but stored sideways show as the user sees them elsewhere.
+  reader.setAutoTransform(true);
+  // The declared size is read from the header; a decoder that cannot tell it is still bounded by
+  // Qt's own allocation limit.
+  const QSize declared = reader.size();
+  if (declared.isValid() && static_cast<std::int64_t>(declared.width()) * declared.height() >
+                                ExportActions::kMaxLogoPixels) {
+    return failure("declares " + std::to_string(declared.width()) + " × " +
+                   std::to_string(declared.height()) + " pixels, more than " +
+                   std::to_string(ExportActions::kMaxLogoPixels / 1'000'000) + " million");
+  }
+  allowLogoAllocations();
+  QImage image = reader.read();  // the first frame
+  if (image.isNull()) return failure("is not a PNG or JPEG image, or is damaged");
+  return ExportActions::LogoFile{std::move(image), std::nullopt};
+}
+
+}  // namespace
+
 std::optional<QImage> ExportActions::renderImage(const AppSettings& settings) {
-  const std::optional<QImage> logo = loadLogo(settings.logoImagePath);
+  return renderWith(settings, loadLogo(settings.logoImagePath));
+}
+
+std::optional<QImage> ExportActions::renderWith(const AppSettings& settings,
+                                                const std::optional<QImage>& logo) {
   if (settings.mode == AppMode::combo) {
     const std::optional<CombinedLabel> label = combined(settings);
     if (!label) return std::nullopt;
@@ -27,37 +76,60 @@ std::optional<QImage> ExportActions::renderImage(const AppSettings& settings) {
   return RasterRenderer::render(config, LabelCaption::hri(config.data), logo);
 }
 
+std::optional<RasterSize> ExportActions::plannedImageSize(const AppSettings& settings) {
+  if (settings.mode == AppMode::combo) {
+    const std::optional<CombinedLabel> label = combined(settings);
+    if (!label) return std::nullopt;
+    return LabelRenderer::plannedSize(*label);
+  }
+  if (!settings.data.resolve().isOk()) return std::nullopt;
+  const EncodeConfig config = settings.singleConfig();
+  return RasterRenderer::plannedSize(config, LabelCaption::hri(config.data));
+}
+
+bool ExportActions::drawsLogo(const AppSettings& settings) {
+  const bool twoD = settings.mode == AppMode::combo || is2D(settings.activeSymbology());
+  return twoD && settings.logoSideMm > 0;
+}
+
 std::optional<QImage> ExportActions::loadLogo(const std::optional<std::string>& path) {
-  if (!path) return std::nullopt;
+  return readLogo(path).image;
+}
+
+ExportActions::LogoFile ExportActions::readLogo(const std::optional<std::string>& path) {
+  if (!path) return {};
   std::string bytes;
   try {
     bytes = readFileLimited(std::filesystem::path(*path), kMaxLogoFileBytes);
-  } catch (const FileError&) {
-    return std::nullopt;
+  } catch (const FileError& e) {
+    return LogoFile{std::nullopt, utf::sanitize(e.what())};
   }
-  QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
-  QBuffer buffer(&data);
-  if (!buffer.open(QIODevice::ReadOnly)) return std::nullopt;
-  QImageReader reader(&buffer);
-  reader.setDecideFormatFromContent(true);
-  // Photos taken upright but stored sideways show as the user sees them elsewhere.
-  reader.setAutoTransform(true);
-  // The declared size is read from the header; a decoder that cannot tell it is still bounded by
-  // Qt's own allocation limit.
-  const QSize declared = reader.size();
-  if (declared.isValid() &&
-      static_cast<std::int64_t>(declared.width()) * declared.height() > kMaxLogoPixels) {
-    return std::nullopt;
-  }
-  QImage image = reader.read();  // the first frame
-  if (image.isNull()) return std::nullopt;
-  return image;
+  if (!isPng(bytes)) return decodeWithQt(bytes, *path);
+  DecodedImage png = decodePng(bytes, kMaxLogoPixels);
+  if (!png.image) return LogoFile{std::nullopt, quotedPath(*path) + ": " + png.problem};
+  return LogoFile{std::move(png.image), std::nullopt};
 }
 
 std::optional<std::vector<unsigned char>> ExportActions::pngExport(const AppSettings& settings) {
-  const std::optional<QImage> image = renderImage(settings);
+  std::optional<Png> png = pngWithReport(settings);
+  if (!png) return std::nullopt;
+  return std::move(png->bytes);
+}
+
+std::optional<ExportActions::Png> ExportActions::pngWithReport(const AppSettings& settings) {
+  // The whole raster, rulers included, is checked before any of it is drawn.
+  const std::optional<RasterSize> planned = plannedImageSize(settings);
+  if (!planned) return std::nullopt;
+  const int band = Ruler::bandDots(settings.dpi);
+  requireRasterSize(planned->width + band, planned->height + band);
+
+  LogoFile logo = readLogo(settings.logoImagePath);
+  const std::optional<QImage> image = renderWith(settings, logo.image);
   if (!image) return std::nullopt;
-  return RasterRenderer::toPng(Ruler::addRulers(*image, settings.dpi), settings.dpi);
+  Png png{RasterRenderer::toPng(Ruler::addRulers(*image, settings.dpi), settings.dpi),
+          std::nullopt};
+  if (drawsLogo(settings)) png.logoProblem = std::move(logo.problem);
+  return png;
 }
 
 bool ExportActions::exportPngTo(const AppSettings& settings, const std::filesystem::path& path) {

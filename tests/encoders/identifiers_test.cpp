@@ -130,10 +130,13 @@ TEST(Nsn, AcceptsSeparatorsAndCountsCharactersLeft) {
   }
   const std::vector<std::pair<std::string, std::string>> bad{
       {"9515-00-003-694", "NSN must be exactly 13 digits (got 12)"},
-      {"9515-00-003-694A", "NSN must be exactly 13 digits (got 13)"},
+      // Thirteen characters, one of them not a digit: that one is named.
+      {"9515-00-003-694A", "NSN must be exactly 13 digits (\"A\" is not a digit)"},
+      {"95A5-00-003-6945", "NSN must be exactly 13 digits (\"A\" is not a digit)"},
       {"", "NSN must be exactly 13 digits (got 0)"},
       {"9515-00-003-694\u00E9",
-       "NSN must be exactly 13 digits (got 13)"},  // a character, not bytes
+       "NSN must be exactly 13 digits (\"\u00E9\" is not a digit)"},  // a character, not bytes
+      {"9515-00-003-694\u00E9\u00E9", "NSN must be exactly 13 digits (got 14)"},
   };
   for (const auto& [text, message] : bad) {
     EXPECT_EQ(messageOf<FormatError>([&] { Nsn{text}; }), message) << text;

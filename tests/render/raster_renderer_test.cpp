@@ -11,6 +11,7 @@
 #include "symbols/encoder_error.h"
 #include "render/qr_structure.h"
 #include "render/render_error.h"
+#include "render/text_block.h"
 
 namespace kelm {
 namespace {
@@ -150,8 +151,11 @@ TEST(RasterRenderer, RendersAreOpaqueAndPureWhereEdgesAreWhole) {
   }
 }
 
-TEST(RasterRenderer, MonospaceResolvesToDejaVuSansMono) {
-  EXPECT_EQ(QFontInfo(QFont("monospace")).family(), "DejaVu Sans Mono");
+TEST(RasterRenderer, CaptionsAreDejaVuSansMonoWhateverMonospaceMeans) {
+  EXPECT_EQ(QFontInfo(monospaceFont()).family(), "DejaVu Sans Mono");
+  QFont bold = monospaceFont();
+  bold.setWeight(QFont::Bold);
+  EXPECT_EQ(QFontInfo(bold).family(), "DejaVu Sans Mono");
 }
 
 // Caption band at 300 dpi: gap 30, bottom margin 18, lines 1.3 × 25.98 = 33.78 dots high.
