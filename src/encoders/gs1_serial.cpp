@@ -29,8 +29,7 @@ void checkGs1Serial(std::string_view serial) {
                       std::string(serial), static_cast<std::int64_t>(characters));
   }
   throw FormatError("SGTIN serial cannot hold " +
-                        quotedExcerpt(serial.substr(static_cast<std::size_t>(bad - serial.begin())),
-                                      1) +
+                        quotedFirstCharacter(serial.substr(static_cast<std::size_t>(bad - serial.begin()))) +
                         ": " + std::string(kCset82Description),
                     std::string(serial));
 }

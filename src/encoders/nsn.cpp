@@ -29,7 +29,7 @@ Nsn::Nsn(std::string_view text) {
     // so the first character that is not a digit is named instead.
     const auto other = std::find_if_not(kept.begin(), kept.end(), isAsciiDigit);
     const std::string detail =
-        count == 13 ? quotedExcerpt(std::string_view(kept).substr(other - kept.begin()), 1) +
+        count == 13 ? quotedFirstCharacter(std::string_view(kept).substr(other - kept.begin())) +
                           " is not a digit"
                     : "got " + std::to_string(count);
     throw FormatError("NSN must be exactly 13 digits (" + detail + ")", std::string(text),

@@ -109,7 +109,7 @@ std::string digitalLinkBase(std::string_view domain) {
   const auto badHost = std::find_if_not(host.begin(), host.end(), hostCharacter);
   if (badHost != host.end()) {
     return fail("cannot hold " +
-                quotedExcerpt(host.substr(static_cast<std::size_t>(badHost - host.begin())), 1) +
+                quotedFirstCharacter(host.substr(static_cast<std::size_t>(badHost - host.begin()))) +
                 " in its host name (got " + shown + ")");
   }
   // After the host: an optional port and path, with the characters a URI path keeps; a query or
@@ -121,7 +121,7 @@ std::string digitalLinkBase(std::string_view domain) {
   });
   if (badTail != tail.end()) {
     return fail("cannot hold " +
-                quotedExcerpt(tail.substr(static_cast<std::size_t>(badTail - tail.begin())), 1) +
+                quotedFirstCharacter(tail.substr(static_cast<std::size_t>(badTail - tail.begin()))) +
                 " (got " + shown + ")");
   }
   if (tail.find("//") != std::string_view::npos) {

@@ -205,7 +205,7 @@ std::vector<std::string> batchAdjustments(const AppSettings& s) {
   };
   const Batch::Run run = runOf(s);
   note(s.batchCount, 1, Batch::kMaxCount, "Count",
-       "the sheet has " + std::to_string(run.count) + " codes");
+       "the sheet has " + std::to_string(run.count) + (run.count == 1 ? " code" : " codes"));
   note(s.batchPadding, 0, Batch::kMaxPadding, "Zero-pad digits",
        run.padding == 0 ? "numbers are not padded"
                         : "numbers are padded to " + std::to_string(run.padding) + " digits");

@@ -35,6 +35,13 @@ std::string escapeControls(std::string_view text) {
   return shown;
 }
 
+std::string quotedFirstCharacter(std::string_view text) {
+  const std::string excerpt = quotedExcerpt(text, 1);
+  constexpr std::string_view kEllipsisQuote = "…\"";
+  if (!excerpt.ends_with(kEllipsisQuote)) return excerpt;
+  return excerpt.substr(0, excerpt.size() - kEllipsisQuote.size()) + "\"";
+}
+
 std::string quotedExcerpt(std::string_view text, std::size_t maxCharacters) {
   // Only the head is looked at, so a huge text costs no more than a short one: four bytes per
   // character at most, and one character more tells whether anything follows.

@@ -17,4 +17,8 @@ std::string escapeControls(std::string_view text);
 // escapeControls does, and "…" when more followed. Malformed UTF-8 bytes become U+FFFD.
 std::string quotedExcerpt(std::string_view text, std::size_t maxCharacters = kQuotedCharacters);
 
+// The first character of the text between double quotation marks, escaped as escapeControls
+// does: how a message names the character at fault.
+std::string quotedFirstCharacter(std::string_view text);
+
 }  // namespace kelm

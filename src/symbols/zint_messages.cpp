@@ -115,7 +115,7 @@ std::string badCharacter(std::string_view text) {
     const std::size_t quote = detail.find('\'');
     const std::string_view character =
         quote == std::string_view::npos ? "" : detail.substr(quote + 1, detail.size() - quote - 2);
-    return "GS1 AI (" + ai + "): character " + position + ", " + quotedExcerpt(character) +
+    return "GS1 AI (" + ai + "): character " + position + ", " + quotedFirstCharacter(character) +
            ", is not allowed; " + std::string(kCset82Description) + ".";
   }
   if (detail.starts_with("Bad checksum")) {

@@ -120,6 +120,7 @@ std::optional<ExportActions::Png> ExportActions::pngWithReport(const AppSettings
   // The whole raster, rulers included, is checked before any of it is drawn.
   const std::optional<RasterSize> planned = plannedImageSize(settings);
   if (!planned) return std::nullopt;
+  requireRasterSize(planned->width, planned->height);
   const int band = Ruler::bandDots(settings.dpi);
   requireRasterSize(planned->width + band, planned->height + band);
 

@@ -132,14 +132,16 @@ TEST(Sizer, LogoBudget) {
             std::vector<std::string>{"Logo covers 35.6% of the symbol — over the 7.5% budget. "
                                      "Max safe logo ≈ 4.6 mm."});
 
-  // Exactly at the budget (coverage == allowed) raises no warning.
+  // Within the budget raises no warning; exactly at it is checked on LogoEc below.
   c.dpi = 254.0;
-  c.xDimensionMm = 0.5;  // 5 dots per module, 33 modules: 16.5 mm of symbol
-  c.logoSideMm = 8.25;   // coverage 0.25
-  c.logoEcBudget = 2.0;  // allowed 0.30
+  c.xDimensionMm = 0.5;             // 5 dots per module, 33 modules: 16.5 mm of symbol
+  c.logoSideMm = 8.0;               // coverage 0.235
+  c.ecLevel = QrEcLevel::quartile;  // still version 4
+  c.logoEcBudget = 1.0;             // allowed 0.25, the most a share of 100% allows
   const SizeResult within = Sizer::compute(c);
   ASSERT_TRUE(within.logo);
-  EXPECT_DOUBLE_EQ(within.logo->coverage, 0.25);
+  EXPECT_NEAR(within.logo->coverage, 0.235, 1e-3);
+  EXPECT_DOUBLE_EQ(within.logo->allowed, 0.25);
   EXPECT_TRUE(within.warnings.empty());
   const LogoBudget exact = LogoEc::evaluate(5, 0.25, 1.0, 10);
   EXPECT_EQ(exact.coverage, exact.allowed);

@@ -111,7 +111,7 @@ TEST(BarcodeEncoder, WhatZintRefusesIsToldInTheUsersTerms) {
        "a–z, 0–9 and !\"%&'()*+,-./:;<=>?_."},
       {"(9999)12", "(9999) is not a GS1 Application Identifier."},
       {"(01)80614141123458(21)", "Every GS1 Application Identifier needs a value; one here is empty."},
-      {"(1a)2", "A GS1 Application Identifier is 2 to 4 digits in parentheses, such as (21)."},
+      {"(12345)2", "A GS1 Application Identifier is 2 to 4 digits in parentheses, such as (21)."},
   };
   for (const auto& [data, message] : cases)
     EXPECT_EQ(encodeError(gs1, data), message) << data;
