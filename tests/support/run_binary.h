@@ -74,9 +74,11 @@ inline void readBoth(int outFd, int errFd, std::string& out, std::string& err) {
 
 }  // namespace detail
 
-// Runs `binary` with `args` on Qt's offscreen platform, standard input from /dev/null.
+// Runs `binary` with `args` on Qt's offscreen platform, standard input from /dev/null, in
+// `workingDirectory` when one is given.
 inline ChildOutcome runBinary(const std::string& binary, const std::vector<std::string>& args,
-                              const ChildLimits& limits = {}) {
+                              const ChildLimits& limits = {},
+                              const std::string& workingDirectory = {}) {
   int outPipe[2], errPipe[2];
   if (::pipe2(outPipe, O_CLOEXEC) != 0 || ::pipe2(errPipe, O_CLOEXEC) != 0) {
     throw std::runtime_error("pipe failed");
@@ -106,6 +108,7 @@ inline ChildOutcome runBinary(const std::string& binary, const std::vector<std::
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
     // Only async-signal-safe calls from here on.
+    if (!workingDirectory.empty() && ::chdir(workingDirectory.c_str()) != 0) ::_exit(126);
     const int devNull = ::open("/dev/null", O_RDONLY);
     ::dup2(devNull, STDIN_FILENO);
     ::dup2(outPipe[1], STDOUT_FILENO);
