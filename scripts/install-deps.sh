@@ -24,6 +24,8 @@ packages=(
   fonts-dejavu-core
   poppler-utils
   qpdf
+  clang  # the sanitizer build and the fuzz targets (make sanitize, make fuzz)
+  libclang-rt-14-dev  # AddressSanitizer, UndefinedBehaviorSanitizer and libFuzzer runtimes
 )
 
 missing=()
