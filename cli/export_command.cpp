@@ -47,9 +47,10 @@ std::optional<std::string> logoRefusal(const AppSettings& settings) {
     return "the logo's budget cannot be checked" + why;
   }
   const LogoBudget& budget = *result->logo;
-  return "the logo covers " + fixedDecimal(budget.coverage * 100, 1) + "% of the symbol, over its " +
-         fixedDecimal(budget.allowed * 100, 1) + "% budget (largest safe logo ≈ " +
-         fixedDecimal(budget.maxSafeMm, 1) + " mm), so the code may not scan";
+  return "the logo covers " + fixedDecimal(budget.coverage * 100, 1) +
+         "% of the symbol, over its " + fixedDecimal(budget.allowed * 100, 1) +
+         "% budget (largest safe logo ≈ " + fixedDecimal(budget.maxSafeMm, 1) +
+         " mm), so the code may not scan";
 }
 
 void writeOutput(const std::string& output, const std::vector<unsigned char>& bytes,

@@ -29,7 +29,8 @@ std::optional<std::string> nothingToShow(const AppSettings& s) {
   }
   if (s.mode == AppMode::combo) {
     if (combinedLabelFor(s)) return std::nullopt;
-    return failureOf([&] { Sgtin(s.data.gtin, s.data.serial).toDigitalLink(s.data.digitalLinkDomain); })
+    return failureOf(
+               [&] { Sgtin(s.data.gtin, s.data.serial).toDigitalLink(s.data.digitalLinkDomain); })
         .value_or("the combined label cannot be built from this data");
   }
   return s.data.resolve().error;

@@ -28,10 +28,11 @@ void checkGs1Serial(std::string_view serial) {
                           " characters (got " + std::to_string(characters) + ")",
                       std::string(serial), static_cast<std::int64_t>(characters));
   }
-  throw FormatError("SGTIN serial cannot hold " +
-                        quotedFirstCharacter(serial.substr(static_cast<std::size_t>(bad - serial.begin()))) +
-                        ": " + std::string(kCset82Description),
-                    std::string(serial));
+  throw FormatError(
+      "SGTIN serial cannot hold " +
+          quotedFirstCharacter(serial.substr(static_cast<std::size_t>(bad - serial.begin()))) +
+          ": " + std::string(kCset82Description),
+      std::string(serial));
 }
 
 }  // namespace kelm

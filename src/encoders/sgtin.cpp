@@ -5,8 +5,8 @@
 #include "encoders/gs1_serial.h"
 #include "encoders/gtin.h"
 #include "encoders/text_scan.h"
-#include "models/message_text.h"
 #include "models/errors.h"
+#include "models/message_text.h"
 
 namespace kelm {
 namespace {
@@ -81,7 +81,8 @@ std::string escapeEpcComponent(std::string_view text) {
   // other byte are escaped.
   constexpr std::string_view kKept = "!'()*+,-.:;=_";
   return percentEncode(text, [&](unsigned char c) {
-    return isAsciiAlnum(static_cast<char>(c)) || kKept.find(static_cast<char>(c)) != std::string_view::npos;
+    return isAsciiAlnum(static_cast<char>(c)) ||
+           kKept.find(static_cast<char>(c)) != std::string_view::npos;
   });
 }
 
@@ -108,9 +109,10 @@ std::string digitalLinkBase(std::string_view domain) {
   if (host.empty()) return fail("must name a host after " + scheme + ":// (got " + shown + ")");
   const auto badHost = std::find_if_not(host.begin(), host.end(), hostCharacter);
   if (badHost != host.end()) {
-    return fail("cannot hold " +
-                quotedFirstCharacter(host.substr(static_cast<std::size_t>(badHost - host.begin()))) +
-                " in its host name (got " + shown + ")");
+    return fail(
+        "cannot hold " +
+        quotedFirstCharacter(host.substr(static_cast<std::size_t>(badHost - host.begin()))) +
+        " in its host name (got " + shown + ")");
   }
   // After the host: an optional port and path, with the characters a URI path keeps; a query or
   // fragment would swallow the link's own path.
@@ -120,9 +122,10 @@ std::string digitalLinkBase(std::string_view domain) {
     return hostCharacter(c) || c == '_' || kPathSymbols.find(c) != std::string_view::npos;
   });
   if (badTail != tail.end()) {
-    return fail("cannot hold " +
-                quotedFirstCharacter(tail.substr(static_cast<std::size_t>(badTail - tail.begin()))) +
-                " (got " + shown + ")");
+    return fail(
+        "cannot hold " +
+        quotedFirstCharacter(tail.substr(static_cast<std::size_t>(badTail - tail.begin()))) +
+        " (got " + shown + ")");
   }
   if (tail.find("//") != std::string_view::npos) {
     return fail("cannot hold an empty path segment \"//\" (got " + shown + ")");

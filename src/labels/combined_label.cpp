@@ -31,7 +31,8 @@ bool CombinedLabel::hasSize() const {
 
 std::vector<std::string> CombinedLabel::layoutProblems() const {
   std::vector<std::string> problems;
-  for (auto problem : {labelLengthProblem(kGapName, gapMm), labelLengthProblem(kPaddingName, paddingMm)}) {
+  for (auto problem :
+       {labelLengthProblem(kGapName, gapMm), labelLengthProblem(kPaddingName, paddingMm)}) {
     if (problem) problems.push_back(std::move(*problem));
   }
   return problems;

@@ -38,8 +38,7 @@ std::int64_t sumDots(std::initializer_list<std::int64_t> parts) {
 
 }  // namespace
 
-RasterSize LabelRenderer::canvasSize(const CombinedLabel& label, RasterSize oneD,
-                                     RasterSize twoD) {
+RasterSize LabelRenderer::canvasSize(const CombinedLabel& label, RasterSize oneD, RasterSize twoD) {
   const double dpi = label.oneD.dpi;
   const std::int64_t pad = Dpi::dots(label.paddingMm, dpi);
   const std::int64_t gap = Dpi::dots(label.gapMm, dpi);
@@ -75,8 +74,8 @@ QImage LabelRenderer::render(const CombinedLabel& label, const std::optional<QIm
   const std::int64_t pad = Dpi::dots(label.paddingMm, dpi);
   const std::int64_t gap = Dpi::dots(label.gapMm, dpi);
   const bool stacked = label.arrangement == LabelArrangement::stacked;
-  const RasterSize size = canvasSize(label, {oneD.width(), oneD.height()},
-                                     {twoD.width(), twoD.height()});
+  const RasterSize size =
+      canvasSize(label, {oneD.width(), oneD.height()}, {twoD.width(), twoD.height()});
   const std::int64_t width = size.width;
   const std::int64_t height = size.height;
 

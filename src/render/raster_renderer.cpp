@@ -4,13 +4,13 @@
 #include <cmath>
 
 #include "models/number_format.h"
-#include "symbols/barcode_factory.h"
 #include "render/qr_structure.h"
 #include "render/raster_canvas.h"
 #include "render/render_error.h"
 #include "render/text_block.h"
 #include "sizing/dpi.h"
 #include "sizing/print_parameters.h"
+#include "symbols/barcode_factory.h"
 #include "symbols/qr_capacity.h"
 
 namespace kelm {
@@ -229,7 +229,8 @@ QPainterPath RasterRenderer::deadSpaceClip(const QRectF& deadSpace,
 }
 
 void RasterRenderer::paintText(QPainter& painter, const TextElement& text, const QColor& colour) {
-  const TextBlock block({{QString::fromStdString(text.text), false}}, 0.9 * text.height, text.width, text.align, std::nullopt, painter.device());
+  const TextBlock block({{QString::fromStdString(text.text), false}}, 0.9 * text.height, text.width,
+                        text.align, std::nullopt, painter.device());
   double left = text.left;
   if (text.align == TextAlign::center) left += (text.width - block.width()) / 2;
   if (text.align == TextAlign::right) left += text.width - block.width();
@@ -246,12 +247,11 @@ struct CaptionBand {
   TextBlock block;
   std::int64_t textHeight;
 
-  CaptionBand(const LabelCaption& caption, double widthDots, double dpi,
-              const QPaintDevice* device)
+  CaptionBand(const LabelCaption& caption, double widthDots, double dpi, const QPaintDevice* device)
       : gap(roundHalfAway(mmToDots(2.5, dpi))),
         bottomMargin(roundHalfAway(mmToDots(1.5, dpi))),
-        block(spansOf(caption), mmToDots(2.2, dpi),
-              widthDots - 2 * mmToDots(1.5, dpi), TextAlign::center, 1.3, device),
+        block(spansOf(caption), mmToDots(2.2, dpi), widthDots - 2 * mmToDots(1.5, dpi),
+              TextAlign::center, 1.3, device),
         textHeight(static_cast<std::int64_t>(std::ceil(block.height()))) {}
 
   std::int64_t height() const { return gap + textHeight + bottomMargin; }
@@ -268,8 +268,8 @@ struct CaptionBand {
 
 }  // namespace
 
-std::int64_t RasterRenderer::captionBandHeight(const LabelCaption& caption,
-                                               std::int64_t widthDots, double dpi) {
+std::int64_t RasterRenderer::captionBandHeight(const LabelCaption& caption, std::int64_t widthDots,
+                                               double dpi) {
   // Laid out for a raster like the one it will be painted on; every new raster has the same
   // logical resolution.
   const QImage probe(1, 1, QImage::Format_ARGB32_Premultiplied);

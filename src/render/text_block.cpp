@@ -29,8 +29,8 @@ QFont monospaceFont() {
   return font;
 }
 
-TextBlock::TextBlock(const std::vector<StyledSpan>& spans, double pixelSize,
-                     double maxWidth, TextAlign align, std::optional<double> lineHeight,
+TextBlock::TextBlock(const std::vector<StyledSpan>& spans, double pixelSize, double maxWidth,
+                     TextAlign align, std::optional<double> lineHeight,
                      const QPaintDevice* device) {
   QString text;
   QList<QTextLayout::FormatRange> formats;

@@ -30,9 +30,8 @@ class TextBlock {
   // Lays the spans out at `pixelSize` pixels for painting on `device`. `lineHeight` is a multiple
   // of the size (the extra space shared above and below in proportion to the font's ascent and
   // descent); without it lines take the font's own height. Lines are aligned within the widest.
-  TextBlock(const std::vector<StyledSpan>& spans, double pixelSize,
-            double maxWidth, TextAlign align, std::optional<double> lineHeight,
-            const QPaintDevice* device);
+  TextBlock(const std::vector<StyledSpan>& spans, double pixelSize, double maxWidth,
+            TextAlign align, std::optional<double> lineHeight, const QPaintDevice* device);
 
   // Width of the widest line (at most the maximum width unless a single glyph is wider).
   double width() const { return width_; }

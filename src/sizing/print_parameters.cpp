@@ -11,8 +11,8 @@ std::string rangeText(double min, double max, std::string_view unit) {
 }
 
 // "<name> must be between <min> and <max><unit> (got <value>)."
-std::optional<std::string> outsideRange(std::string_view name, double value, double min,
-                                        double max, std::string_view unit) {
+std::optional<std::string> outsideRange(std::string_view name, double value, double min, double max,
+                                        std::string_view unit) {
   if (value >= min && value <= max) return std::nullopt;  // false for NaN
   return std::string(name) + " must be between " + rangeText(min, max, unit) + " (got " +
          shortNumber(value) + ")" + ".";

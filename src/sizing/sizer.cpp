@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "models/number_format.h"
-#include "symbols/datamatrix_capacity.h"
 #include "sizing/dpi.h"
 #include "sizing/linear_metrics.h"
 #include "sizing/logo_ec.h"
 #include "sizing/print_parameters.h"
+#include "symbols/datamatrix_capacity.h"
 #include "symbols/qr_capacity.h"
 
 namespace kelm {

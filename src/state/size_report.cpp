@@ -84,11 +84,11 @@ SizeReport batchReport(const std::optional<Batch>& batch, double dpi) {
           : reference->versionLabel;
   // Without a size for every symbol of the cell, or with a gap out of range, the grid would be
   // an estimate of nothing.
-  const std::string grid =
-      batch->hasGrid() ? std::to_string(batch->columns()) + " × " + std::to_string(batch->rows()) +
-                             " = " + std::to_string(batch->perPage()) + "/page · " +
-                             std::to_string(batch->pageCount()) + " page(s)"
-                       : "—";
+  const std::string grid = batch->hasGrid() ? std::to_string(batch->columns()) + " × " +
+                                                  std::to_string(batch->rows()) + " = " +
+                                                  std::to_string(batch->perPage()) + "/page · " +
+                                                  std::to_string(batch->pageCount()) + " page(s)"
+                                            : "—";
   report.description = "Per cell: " + perCell + "\nGrid " + grid + " · " +
                        std::to_string(batch->items.size()) + " codes";
   if (!reference->fits) report.warnings.emplace_back("Data does not fit the chosen symbol.");

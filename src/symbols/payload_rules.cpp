@@ -151,7 +151,9 @@ std::string PayloadRules::checkRetailLength(Symbology symbology, std::string_vie
 }
 
 void PayloadRules::checkByteRange(Symbology symbology, std::string_view data) {
-  const auto bytes = [](std::size_t n) { return std::to_string(n) + (n == 1 ? " byte" : " bytes"); };
+  const auto bytes = [](std::size_t n) {
+    return std::to_string(n) + (n == 1 ? " byte" : " bytes");
+  };
   const std::string head = "Unable to encode " + quoted(data) + " (" + bytes(data.size()) + ")";
   const std::string tail = " for " + std::string(name(symbology)) + " Barcode";
   if (data.size() > maxBytes(symbology)) {
@@ -178,7 +180,8 @@ void PayloadRules::checkQrCapacity(std::string_view data, QrEcLevel level,
   if (bits > qrDataBits(version, level)) {
     throw EncoderError("Input too long: " + std::to_string(data.size()) +
                        " bytes, but QR Code version " + std::to_string(version) +
-                       " holds at most " + std::to_string(QrCapacity::byteCapacity(version, level)) +
+                       " holds at most " +
+                       std::to_string(QrCapacity::byteCapacity(version, level)) +
                        " bytes at EC level " + std::string(label(level)) + ".");
   }
 }

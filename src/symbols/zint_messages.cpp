@@ -6,8 +6,8 @@
 #include <charconv>
 #include <optional>
 
-#include "models/message_text.h"
 #include "encoders/gs1_serial.h"
+#include "models/message_text.h"
 
 namespace kelm {
 namespace {
@@ -90,10 +90,11 @@ std::string wrongLength(std::string_view ai, std::string_view data) {
   std::string message = "GS1 AI (" + std::string(ai) + ") has a value of the wrong length";
   for (const AiLength& rule : kAiLengths) {
     if (rule.ai != ai) continue;
-    message = "GS1 AI (" + std::string(ai) + ") takes " +
-              (rule.min == rule.max ? "exactly " + std::to_string(rule.max)
-                                    : std::to_string(rule.min) + " to " + std::to_string(rule.max)) +
-              " " + std::string(rule.unit);
+    message =
+        "GS1 AI (" + std::string(ai) + ") takes " +
+        (rule.min == rule.max ? "exactly " + std::to_string(rule.max)
+                              : std::to_string(rule.min) + " to " + std::to_string(rule.max)) +
+        " " + std::string(rule.unit);
     break;
   }
   if (const auto value = aiValue(data, ai)) {
@@ -109,8 +110,9 @@ std::string badCharacter(std::string_view text) {
   const std::size_t colon = text.find(": ");
   const std::string_view detail = colon == std::string_view::npos ? text : text.substr(colon + 2);
   const std::size_t at = text.find("position ");
-  const std::string position =
-      at == std::string_view::npos ? "" : std::string(text.substr(at + 9, text.find(':', at) - at - 9));
+  const std::string position = at == std::string_view::npos
+                                   ? ""
+                                   : std::string(text.substr(at + 9, text.find(':', at) - at - 9));
   if (detail.starts_with("Invalid CSET 82 character")) {
     const std::size_t quote = detail.find('\'');
     const std::string_view character =

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "models/app_settings.h"
 #include "labels/combined_label.h"
+#include "models/app_settings.h"
 #include "render/raster_limits.h"
 
 namespace kelm {

@@ -110,9 +110,7 @@ TEST(Sgtin, DigitalLinkPercentEncodesTheSerial) {
   const std::vector<std::pair<std::string, std::string>> serials{
       {"Az09-._", "Az09-._"},  // unreserved characters stay
       {"A!B", "A%21B"},        // ! ' ( ) * are encoded too
-      {"'()*", "%27%28%29%2A"},
-      {"%", "%25"},
-      {"a?b&d=e+f", "a%3Fb%26d%3De%2Bf"},
+      {"'()*", "%27%28%29%2A"}, {"%", "%25"}, {"a?b&d=e+f", "a%3Fb%26d%3De%2Bf"},
   };
   for (const auto& [serial, encoded] : serials) {
     EXPECT_EQ(Sgtin("80614141123458", serial).toDigitalLink("https://id.gs1.org"), base + encoded)

@@ -11,10 +11,10 @@
 #include <limits>
 #include <optional>
 
-#include "symbols/encoder_error.h"
 #include "render/raster_renderer.h"
 #include "render/render_error.h"
 #include "state/derived_values.h"
+#include "symbols/encoder_error.h"
 
 namespace kelm {
 namespace {

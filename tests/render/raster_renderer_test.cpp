@@ -7,11 +7,11 @@
 #include <cmath>
 #include <limits>
 
-#include "symbols/barcode_factory.h"
-#include "symbols/encoder_error.h"
 #include "render/qr_structure.h"
 #include "render/render_error.h"
 #include "render/text_block.h"
+#include "symbols/barcode_factory.h"
+#include "symbols/encoder_error.h"
 
 namespace kelm {
 namespace {

@@ -91,8 +91,9 @@ TEST(BarcodeEncoder, FailsWithTheMessageOfTheFirstFailingCheck) {
 
 TEST(BarcodeEncoder, QrBeyondItsForcedVersionStatesBytesVersionAndLevel) {
   // Version 1 at M holds 16 data codewords; 15 bytes take 4 + 8 + 120 bits.
-  EXPECT_EQ(encodeError(BarcodeFactory::qr(QrEcLevel::medium, 1), std::string(15, 'x')),
-            "Input too long: 15 bytes, but QR Code version 1 holds at most 14 bytes at EC level M.");
+  EXPECT_EQ(
+      encodeError(BarcodeFactory::qr(QrEcLevel::medium, 1), std::string(15, 'x')),
+      "Input too long: 15 bytes, but QR Code version 1 holds at most 14 bytes at EC level M.");
   EXPECT_EQ(encodeError(BarcodeFactory::qr(QrEcLevel::medium, 1), std::string(14, 'x')),
             "(encoded)");
   EXPECT_THROW(BarcodeFactory::qr(QrEcLevel::low, 41), std::out_of_range);
@@ -110,13 +111,15 @@ TEST(BarcodeEncoder, WhatZintRefusesIsToldInTheUsersTerms) {
        "GS1 AI (21): character 2, \" \", is not allowed; GS1 character set 82 allows only A–Z, "
        "a–z, 0–9 and !\"%&'()*+,-./:;<=>?_."},
       {"(9999)12", "(9999) is not a GS1 Application Identifier."},
-      {"(01)80614141123458(21)", "Every GS1 Application Identifier needs a value; one here is empty."},
+      {"(01)80614141123458(21)",
+       "Every GS1 Application Identifier needs a value; one here is empty."},
       {"(12345)2", "A GS1 Application Identifier is 2 to 4 digits in parentheses, such as (21)."},
   };
   for (const auto& [data, message] : cases)
     EXPECT_EQ(encodeError(gs1, data), message) << data;
-  EXPECT_EQ(encodeError(BarcodeFactory::build(Symbology::code128), std::string(500, 'A')),
-            "The data is too long for Code 128: it holds at most 160 characters, and this has 500.");
+  EXPECT_EQ(
+      encodeError(BarcodeFactory::build(Symbology::code128), std::string(500, 'A')),
+      "The data is too long for Code 128: it holds at most 160 characters, and this has 500.");
   EXPECT_EQ(encodeError(BarcodeFactory::build(Symbology::code39), std::string(100, 'A')),
             "The data is too long for Code 39: it holds at most 85 characters, and this has 100.");
   // No message keeps zint's "Error NNN" numbering.
