@@ -37,6 +37,7 @@ void writeReportJson(const SizeReport& report, std::ostream& out) {
     json["logo"] = nullptr;
   }
   json["warnings"] = report.warnings;
+  json["refusal"] = report.refusal ? Json(*report.refusal) : Json(nullptr);
   out << json.dump(2) << "\n";
 }
 

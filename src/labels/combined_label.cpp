@@ -44,8 +44,9 @@ PhysicalSize CombinedLabel::outer() const {
   if (!hasSize()) return PhysicalSize{.dpi = dpi};
   const std::int64_t pad = Dpi::dots(paddingMm, dpi);
   const std::int64_t gap = Dpi::dots(gapMm, dpi);
-  const PhysicalSize& a = oneDSize.physical;
-  const PhysicalSize& b = twoDSize.physical;
+  // The images as drawn: the 1D one with its human-readable line and quiet zones.
+  const PhysicalSize& a = oneDSize.drawn;
+  const PhysicalSize& b = twoDSize.drawn;
   if (arrangement == LabelArrangement::stacked) {
     return PhysicalSize::fromDots(std::max(a.widthPx, b.widthPx) + 2 * pad,
                                   a.heightPx + b.heightPx + gap + 2 * pad, dpi);

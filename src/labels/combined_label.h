@@ -40,9 +40,10 @@ struct CombinedLabel {
   };
   static CombinedLabel fromSgtin(const Sgtin& sgtin, const Parameters& parameters);
 
-  // The whole label in dots at the 1D symbol's resolution: both outer sizes (quiet zones
-  // included; the 1D height is the bar height alone), the gap between them and the padding.
-  // Zero, at the configured resolution, unless hasSize().
+  // The whole label in dots at the 1D symbol's resolution: both symbols as drawn (quiet zones on
+  // every side, the 1D symbol with its human-readable line), the gap between them and the
+  // padding. It is the size of the rendered label. Zero, at the configured resolution, unless
+  // hasSize().
   PhysicalSize outer() const;
   // Both symbols have a size, and the gap and padding are within their range.
   bool hasSize() const;

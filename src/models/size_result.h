@@ -53,9 +53,17 @@ struct SizeResult {
   // False when a print parameter is outside its physical range: no physical size is stated
   // (`physical` is zero, the readout shows "—") and the warnings name the parameter.
   bool measurable = true;
+  // The whole image the renderer draws: quiet zones on every side and, for 1D symbols, the
+  // digit margins and the human-readable line under the bars (`physical` counts the bars'
+  // height alone). Equal to `physical` for 2D symbols; zero without a size.
+  PhysicalSize drawn;
+  // The encoder's message when it refuses the payload; there is no size then, since the code
+  // cannot be exported.
+  std::optional<std::string> refusal;
 
-  // A size the readout can state: measurable, and a symbol holds the payload.
-  bool hasSize() const { return measurable && fits; }
+  // A size the readout can state: measurable, a symbol holds the payload and the encoder takes
+  // it.
+  bool hasSize() const { return measurable && fits && !refusal; }
 
   bool operator==(const SizeResult&) const = default;
 };

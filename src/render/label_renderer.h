@@ -16,12 +16,10 @@ namespace kelm {
 class LabelRenderer {
  public:
   // The label as one opaque 8-bit ARGB image. Each symbol is rendered at one pixel per dot and
-  // placed unscaled. The canvas is the label's outer size, grown where needed so that both
-  // rendered images fit whole with the padding kept on every side: the outer size counts only the
-  // bars of the 1D symbol and its estimated width, while its rendered image also carries the
-  // human-readable line and quiet zones. Throws EncoderError and RenderError as
-  // RasterRenderer::render does, RenderError for a negative or non-finite gap or padding, and
-  // RasterTooLargeError when the label would exceed the raster limits.
+  // placed unscaled. The canvas is the label's outer size, which holds both rendered images whole
+  // with the padding on every side (it is never cut smaller than they need). Throws EncoderError
+  // and RenderError as RasterRenderer::render does, RenderError for a negative or non-finite gap or
+  // padding, and RasterTooLargeError when the label would exceed the raster limits.
   static QImage render(const CombinedLabel& label,
                        const std::optional<QImage>& logo = std::nullopt);
 

@@ -9,8 +9,10 @@
 #include "render/render_error.h"
 #include "render/text_block.h"
 #include "sizing/dpi.h"
+#include "sizing/linear_geometry.h"
 #include "sizing/print_parameters.h"
 #include "symbols/barcode_factory.h"
+#include "symbols/datamatrix_choice.h"
 #include "symbols/qr_capacity.h"
 
 namespace kelm {
@@ -52,7 +54,7 @@ QImage RasterRenderer::render(const EncodeConfig& config,
                               const std::optional<QImage>& logo) {
   checkPrintParameters(config);
   const std::int64_t m = Dpi::moduleDots(config.xDimensionMm, config.dpi);
-  QImage image = is2D(config.symbology) ? render2d(config, m, logo) : render1d(config, m);
+  QImage image = is2D(config.symbology) ? render2d(config, m, logo) : render1d(config);
   if (caption && caption->isNotEmpty()) image = addCaption(image, *caption, config.dpi);
   return RasterCanvas::finish(std::move(image));
 }
@@ -60,52 +62,49 @@ QImage RasterRenderer::render(const EncodeConfig& config,
 RasterSize RasterRenderer::plannedSize(const EncodeConfig& config,
                                        const std::optional<LabelCaption>& caption) {
   checkPrintParameters(config);
-  const std::int64_t m = Dpi::moduleDots(config.xDimensionMm, config.dpi);
-  const std::int64_t n = encoderFor(config).encode(config.data).moduleCount();
-  const std::int64_t q = m * quietZoneModules(config.symbology);
-  RasterSize size{.width = m * n + 2 * q};
-  size.height = is2D(config.symbology) ? size.width : linearImageHeight(config, q);
+  RasterSize size;
+  if (is2D(config.symbology)) {
+    std::optional<int> version;
+    const std::int64_t m = Dpi::moduleDots(config.xDimensionMm, config.dpi);
+    const std::int64_t n = encode2d(config, version).moduleCount();
+    size.width = size.height = m * n + 2 * m * quietZoneModules(config.symbology);
+  } else {
+    const EncodedSymbol symbol = BarcodeFactory::build(config.symbology).encode(config.data);
+    const LinearGeometry g = LinearGeometry::of(config, symbol.moduleCount());
+    size = RasterSize{.width = g.imageWidthDots(), .height = g.imageHeightDots()};
+  }
   if (caption && caption->isNotEmpty()) {
     size.height += captionBandHeight(*caption, size.width, config.dpi);
   }
   return size;
 }
 
-BarcodeEncoder RasterRenderer::encoderFor(const EncodeConfig& config) {
-  if (config.symbology != Symbology::qrCode) {
-    return BarcodeFactory::build(config.symbology, config.ecLevel);
+EncodedSymbol RasterRenderer::encode2d(const EncodeConfig& config, std::optional<int>& version) {
+  if (config.symbology == Symbology::qrCode) {
+    // The version the sizer reports, so the drawn symbol has the module count that was sized.
+    version = QrCapacity::minVersionForBytes(config.byteCount(), config.ecLevel);
+    return BarcodeFactory::qr(config.ecLevel, version).encode(config.data);
   }
-  // The version the sizer reports, so the drawn symbol has the module count that was sized.
-  return BarcodeFactory::qr(config.ecLevel,
-                            QrCapacity::minVersionForBytes(config.byteCount(), config.ecLevel));
+  // Likewise the Data Matrix size the sizer reports. Without a size that holds the data, the
+  // encoder states why.
+  if (auto chosen = DataMatrixChoice::choose(config.data)) return std::move(chosen->symbol);
+  return BarcodeFactory::build(config.symbology, config.ecLevel).encode(config.data);
 }
 
-std::int64_t RasterRenderer::linearImageHeight(const EncodeConfig& config, std::int64_t q) {
-  const double barHeight = mmToDots(config.barHeightMm, config.dpi);
-  return roundHalfAway(barHeight + 0.18 * barHeight + 0.04 * barHeight +
-                       static_cast<double>(2 * q));
-}
-
-QImage RasterRenderer::render1d(const EncodeConfig& config, std::int64_t m) {
-  const BarcodeEncoder encoder = encoderFor(config);
+QImage RasterRenderer::render1d(const EncodeConfig& config) {
+  const BarcodeEncoder encoder = BarcodeFactory::build(config.symbology);
   const EncodedSymbol symbol = encoder.encode(config.data);
-  const std::int64_t n = symbol.moduleCount();
-  const std::int64_t q = m * quietZoneModules(config.symbology);
-  const std::int64_t symbolWidth = m * n;
+  const LinearGeometry g = LinearGeometry::of(config, symbol.moduleCount());
+  const auto q = static_cast<double>(g.quietDots);
 
-  const double barHeight = mmToDots(config.barHeightMm, config.dpi);
-  const double padding = 0.04 * barHeight;
-  const double fontHeight = 0.18 * barHeight;
-  const double boxHeight = barHeight + fontHeight + padding;
-  const std::int64_t height = linearImageHeight(config, q);
-
-  QImage image = RasterCanvas::blank(symbolWidth + 2 * q, height);
+  QImage image = RasterCanvas::blank(g.imageWidthDots(), g.imageHeightDots());
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
   // The quiet zone lies on all four sides, top and bottom included.
-  painter.translate(static_cast<double>(q), static_cast<double>(q));
-  const BarcodeLayout layout = encoder.layout(symbol, static_cast<double>(symbolWidth), boxHeight,
-                                              TextRequest{fontHeight, padding});
+  painter.translate(q, q);
+  const BarcodeLayout layout = encoder.layout(
+      symbol, static_cast<double>(g.symbolWidthDots()), g.symbolHeightDots(),
+      TextRequest{g.fontHeightDots, g.textPaddingDots, static_cast<double>(g.leftMarginDots)});
   fillBars(painter, layout);
   for (const TextElement& text : layout.texts)
     paintText(painter, text, Qt::black);
@@ -115,9 +114,9 @@ QImage RasterRenderer::render1d(const EncodeConfig& config, std::int64_t m) {
 
 QImage RasterRenderer::render2d(const EncodeConfig& config, std::int64_t m,
                                 const std::optional<QImage>& logo) {
-  const BarcodeEncoder encoder = encoderFor(config);
-  const std::optional<int> version = encoder.qrVersion();
-  const EncodedSymbol symbol = encoder.encode(config.data);
+  std::optional<int> version;
+  const EncodedSymbol symbol = encode2d(config, version);
+  const BarcodeEncoder encoder = BarcodeFactory::build(config.symbology, config.ecLevel);
   const std::int64_t n = symbol.moduleCount();
   const std::int64_t side = m * n;
   const std::int64_t q = m * quietZoneModules(config.symbology);

@@ -43,14 +43,13 @@ class RasterRenderer {
   static std::vector<unsigned char> toPng(const QImage& image, double dpi);
 
  private:
-  // The encoder that draws `config`: for QR Code forced to the version the sizer chose.
-  static BarcodeEncoder encoderFor(const EncodeConfig& config);
-  // Image height of a 1D symbol: bars, text band and quiet zones.
-  static std::int64_t linearImageHeight(const EncodeConfig& config, std::int64_t quietDots);
+  // The symbol `config` draws: for QR Code forced to the version the sizer chose (set in
+  // `version`), for Data Matrix the size the sizer chose.
+  static EncodedSymbol encode2d(const EncodeConfig& config, std::optional<int>& version);
   // Dots the caption band adds below an image `widthDots` wide.
   static std::int64_t captionBandHeight(const LabelCaption& caption, std::int64_t widthDots,
                                         double dpi);
-  static QImage render1d(const EncodeConfig& config, std::int64_t moduleDots);
+  static QImage render1d(const EncodeConfig& config);
   static QImage render2d(const EncodeConfig& config, std::int64_t moduleDots,
                          const std::optional<QImage>& logo);
   static QImage addCaption(const QImage& image, const LabelCaption& caption, double dpi);

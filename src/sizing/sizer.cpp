@@ -4,10 +4,12 @@
 
 #include "models/number_format.h"
 #include "sizing/dpi.h"
+#include "sizing/linear_geometry.h"
 #include "sizing/linear_metrics.h"
 #include "sizing/logo_ec.h"
 #include "sizing/print_parameters.h"
-#include "symbols/datamatrix_capacity.h"
+#include "symbols/datamatrix_choice.h"
+#include "symbols/encoder_error.h"
 #include "symbols/qr_capacity.h"
 
 namespace kelm {
@@ -52,6 +54,7 @@ SizeResult Sizer::qr(const EncodeConfig& config) {
 
   SizeResult result;
   result.physical = PhysicalSize::fromModules(outer, outer, dots, config.dpi);
+  result.drawn = result.physical;
   result.logo =
       logo(config, result.warnings, dotsToMm(modules * dots, config.dpi), recovery(config.ecLevel));
   const std::string m = std::to_string(modules);
@@ -63,8 +66,15 @@ SizeResult Sizer::qr(const EncodeConfig& config) {
 
 SizeResult Sizer::dataMatrix(const EncodeConfig& config) {
   const std::int64_t bytes = config.byteCount();
-  const auto symbol = DataMatrixCapacity::minSizeForBytes(bytes);
-  if (!symbol) return overflow(config, "Data exceeds the largest Data Matrix symbol");
+  // The size the encoder is forced to when the symbol is drawn.
+  std::optional<DataMatrixSymbol> chosen;
+  try {
+    chosen = DataMatrixChoice::choose(config.data);
+  } catch (const EncoderError& e) {
+    return refused(config, e.what());
+  }
+  if (!chosen) return overflow(config, "Data exceeds the largest Data Matrix symbol");
+  const DmSize* symbol = &chosen->size;
   const std::int64_t dots = Dpi::moduleDots(config.xDimensionMm, config.dpi);
   const int outer = symbol->size + 2 * quietZoneModules(Symbology::dataMatrix);
   // ECC 200 has no selectable level; its fixed correction share stands in for the recovery.
@@ -73,6 +83,7 @@ SizeResult Sizer::dataMatrix(const EncodeConfig& config) {
 
   SizeResult result;
   result.physical = PhysicalSize::fromModules(outer, outer, dots, config.dpi);
+  result.drawn = result.physical;
   result.logo = logo(config, result.warnings, dotsToMm(dots * symbol->size, config.dpi), share);
   result.warnings.push_back("Data Matrix correction is fixed at " +
                             std::to_string(roundHalfAway(share * 100)) +
@@ -85,17 +96,19 @@ SizeResult Sizer::dataMatrix(const EncodeConfig& config) {
 }
 
 SizeResult Sizer::linear(const EncodeConfig& config) {
-  const std::int64_t modules = LinearMetrics::moduleWidth(config.symbology, config.data);
-  const std::int64_t dots = Dpi::moduleDots(config.xDimensionMm, config.dpi);
-  const std::int64_t widthPx = dots * (modules + 2 * quietZoneModules(config.symbology));
-  const std::int64_t heightPx = Dpi::dots(config.barHeightMm, config.dpi);
+  std::int64_t modules = 0;
+  try {
+    modules = LinearMetrics::moduleWidth(config.symbology, config.data);
+  } catch (const EncoderError& e) {
+    return refused(config, e.what());
+  }
+  const LinearGeometry geometry = LinearGeometry::of(config, modules);
 
   SizeResult result;
-  result.physical = PhysicalSize::fromDots(widthPx, heightPx, config.dpi);
-  if (config.symbology != Symbology::ean13 && config.symbology != Symbology::upcA) {
-    result.warnings.emplace_back(
-        "Width is an estimate; the encoder's mode choices may shift it by a few modules.");
-  }
+  result.physical = PhysicalSize::fromDots(geometry.imageWidthDots(),
+                                           Dpi::dots(config.barHeightMm, config.dpi), config.dpi);
+  result.drawn =
+      PhysicalSize::fromDots(geometry.imageWidthDots(), geometry.imageHeightDots(), config.dpi);
   if (config.logoSideMm > 0) {
     result.warnings.emplace_back(
         "A logo must not overlap the bars of a 1D code — it is placed in the caption/quiet band "
@@ -124,10 +137,18 @@ std::optional<LogoBudget> Sizer::logo(const EncodeConfig& config,
 SizeResult Sizer::overflow(const EncodeConfig& config, const std::string& message) {
   SizeResult result;
   result.physical = PhysicalSize{.dpi = config.dpi};
+  result.drawn = result.physical;
   result.versionLabel = "—";
   result.byteCount = config.byteCount();
   result.fits = false;
   result.warnings.push_back(message);
+  return result;
+}
+
+SizeResult Sizer::refused(const EncodeConfig& config, const std::string& message) {
+  SizeResult result = overflow(config, message);
+  result.warnings.clear();
+  result.refusal = message;
   return result;
 }
 
@@ -141,6 +162,7 @@ SizeResult Sizer::unmeasurable(const EncodeConfig& config, std::vector<std::stri
   if (is2D(config.symbology)) probe.logoSideMm = 0.0;  // its figures need the real dots
   SizeResult result = dispatch(probe);
   result.physical = PhysicalSize{.dpi = config.dpi};
+  result.drawn = result.physical;
   result.logo.reset();
   result.measurable = false;
   problems.insert(problems.end(), result.warnings.begin(), result.warnings.end());

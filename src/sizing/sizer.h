@@ -1,4 +1,5 @@
-// Picks the smallest symbol that holds the payload and states its printed size.
+// Picks the smallest symbol that holds the payload and states its printed size: for 1D and Data
+// Matrix symbols, the size of the symbol the encoder draws.
 #pragma once
 
 #include <string>
@@ -22,6 +23,8 @@ class Sizer {
                                         std::vector<std::string>& warnings, double symbolSideMm,
                                         double recoveryFraction);
   static SizeResult overflow(const EncodeConfig& config, const std::string& message);
+  // The encoder refuses the payload: no size, the encoder's message as the refusal.
+  static SizeResult refused(const EncodeConfig& config, const std::string& message);
   static SizeResult unmeasurable(const EncodeConfig& config, std::vector<std::string> problems);
 };
 

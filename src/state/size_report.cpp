@@ -7,7 +7,8 @@
 namespace kelm {
 
 std::string SizeReport::sizeText() const {
-  return size ? size->mm() : "—";
+  if (size) return size->mm();
+  return refusal.value_or("—");
 }
 
 std::string SizeReport::detailText() const {
@@ -46,7 +47,10 @@ SizeReport singleCodeReport(const std::optional<SizeResult>& single) {
   report.byteCount = single->byteCount;
   report.capacityBytes = single->capacityBytes;
   report.logoLine = logoLineFor(*single);
-  if (!single->fits) report.warnings.emplace_back("Data does not fit this symbol.");
+  report.refusal = single->refusal;
+  if (!single->fits && !single->refusal) {
+    report.warnings.emplace_back("Data does not fit this symbol.");
+  }
   report.warnings.insert(report.warnings.end(), single->warnings.begin(), single->warnings.end());
   return report;
 }
@@ -54,6 +58,7 @@ SizeReport singleCodeReport(const std::optional<SizeResult>& single) {
 SizeReport combinedLabelReport(const std::optional<CombinedLabel>& label) {
   SizeReport report;
   if (!label) return report;
+  report.refusal = label->oneDSize.refusal ? label->oneDSize.refusal : label->twoDSize.refusal;
   if (label->hasSize()) report.size = label->outer();
   report.description =
       "2D " + label->twoDSize.versionLabel + " · 1D " + label->oneDSize.versionLabel;
@@ -70,7 +75,10 @@ SizeReport batchReport(const std::optional<Batch>& batch, double dpi) {
   const std::optional<SizeResult>& reference = batch->twoDSize ? batch->twoDSize : batch->oneDSize;
   if (!reference) return report;
 
-  if (!resolutionProblem(dpi)) {
+  for (const auto* result : {&batch->twoDSize, &batch->oneDSize}) {
+    if (*result && (*result)->refusal && !report.refusal) report.refusal = (*result)->refusal;
+  }
+  if (!resolutionProblem(dpi) && !report.refusal) {
     const double w = pageWidthMm(batch->pageFormat), h = pageHeightMm(batch->pageFormat);
     report.size = PhysicalSize{.widthMm = w,
                                .heightMm = h,
@@ -91,7 +99,9 @@ SizeReport batchReport(const std::optional<Batch>& batch, double dpi) {
                                             : "—";
   report.description = "Per cell: " + perCell + "\nGrid " + grid + " · " +
                        std::to_string(batch->items.size()) + " codes";
-  if (!reference->fits) report.warnings.emplace_back("Data does not fit the chosen symbol.");
+  if (!reference->fits && !reference->refusal) {
+    report.warnings.emplace_back("Data does not fit the chosen symbol.");
+  }
   for (const auto* result : {&batch->twoDSize, &batch->oneDSize}) {
     if (*result) appendWarnings(report.warnings, (*result)->warnings);
   }

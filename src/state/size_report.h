@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "models/app_settings.h"
 #include "labels/batch.h"
 #include "labels/combined_label.h"
+#include "models/app_settings.h"
 #include "models/size_result.h"
 
 namespace kelm {
@@ -27,8 +27,10 @@ struct SizeReport {
   std::optional<std::int64_t> capacityBytes;
   std::optional<LogoLine> logoLine;
   std::vector<std::string> warnings;
+  // Why there is no size: the encoder refuses the payload, so the code cannot be exported.
+  std::optional<std::string> refusal;
 
-  // The size's `mm` text, or "—".
+  // The size's `mm` text; without a size, the refusal or "—".
   std::string sizeText() const;
   // "0.740 × 0.740 in   ·   222 × 222 px @ 300 DPI", or empty without a size.
   std::string detailText() const;

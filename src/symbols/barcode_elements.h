@@ -33,6 +33,8 @@ struct TextElement {
 struct TextRequest {
   double fontHeight = 0;
   double padding = 0;
+  // Room beside EAN-13 and UPC-A bars for their outer digits; the font height when not given.
+  std::optional<double> digitMargin;
 };
 
 struct BarcodeLayout {

@@ -4,15 +4,26 @@
 
 #include <stdexcept>
 
+#include "symbols/datamatrix_capacity.h"
 #include "symbols/linear_layout.h"
 #include "symbols/matrix_layout.h"
 #include "symbols/payload_rules.h"
-#include "symbols/zint_encoder.h"
 #include "symbols/qr_capacity.h"
+#include "symbols/zint_encoder.h"
 
 namespace kelm {
 
 namespace {
+
+// zint numbers the square ECC 200 sizes 1 to 24 in ascending order.
+int zintDataMatrixSize(std::optional<int> size) {
+  if (!size) return 0;
+  const auto& sizes = DataMatrixCapacity::sizes();
+  for (std::size_t i = 0; i < sizes.size(); ++i) {
+    if (sizes[i].size == *size) return static_cast<int>(i) + 1;
+  }
+  throw std::out_of_range("no square Data Matrix size of " + std::to_string(*size) + " modules");
+}
 
 int zintQrLevel(QrEcLevel level) {
   // zint counts L, M, Q, H as 1 to 4. Left unset it would raise the level on its own.
@@ -32,7 +43,13 @@ ZintRequest zintRequest(const BarcodeEncoder& encoder) {
               std::nullopt};
     case Symbology::dataMatrix:
       // zint's automatic size choice would also pick rectangles.
-      return {BARCODE_DATAMATRIX, DATA_MODE, -1, 0, DM_SQUARE, false, "Too much data to encode"};
+      return {BARCODE_DATAMATRIX,
+              DATA_MODE,
+              -1,
+              zintDataMatrixSize(encoder.dataMatrixSize()),
+              DM_SQUARE,
+              false,
+              "Too much data to encode"};
     case Symbology::gs1_128:
       // A bad check digit in an AI is only a warning to zint; here it is an error.
       return {BARCODE_GS1_128, GS1_MODE | GS1PARENS_MODE, -1, 0, 0, true, std::nullopt};
@@ -69,14 +86,19 @@ BarcodeLayout BarcodeEncoder::layout(const EncodedSymbol& symbol, double width, 
 }
 
 BarcodeEncoder BarcodeFactory::build(Symbology symbology, std::optional<QrEcLevel> ecLevel) {
-  return BarcodeEncoder(symbology, ecLevel.value_or(QrEcLevel::medium), std::nullopt);
+  return BarcodeEncoder(symbology, ecLevel.value_or(QrEcLevel::medium), std::nullopt, std::nullopt);
 }
 
 BarcodeEncoder BarcodeFactory::qr(QrEcLevel ecLevel, std::optional<int> version) {
   if (version && (*version < QrCapacity::kMinVersion || *version > QrCapacity::kMaxVersion)) {
     throw std::out_of_range("version must be 1 to 40, not " + std::to_string(*version));
   }
-  return BarcodeEncoder(Symbology::qrCode, ecLevel, version);
+  return BarcodeEncoder(Symbology::qrCode, ecLevel, version, std::nullopt);
+}
+
+BarcodeEncoder BarcodeFactory::dataMatrix(std::optional<int> size) {
+  zintDataMatrixSize(size);  // refuses a size that is not one of the 24 at once
+  return BarcodeEncoder(Symbology::dataMatrix, QrEcLevel::medium, std::nullopt, size);
 }
 
 }  // namespace kelm

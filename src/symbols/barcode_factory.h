@@ -27,6 +27,8 @@ class BarcodeEncoder {
   Symbology symbology() const { return symbology_; }
   QrEcLevel ecLevel() const { return ecLevel_; }
   std::optional<int> qrVersion() const { return qrVersion_; }
+  // The forced Data Matrix side in modules, or none for the encoder's own choice.
+  std::optional<int> dataMatrixSize() const { return dataMatrixSize_; }
 
   // Checks the payload and encodes it. Throws EncoderError with the message the user sees.
   EncodedSymbol encode(std::string_view data) const;
@@ -44,12 +46,17 @@ class BarcodeEncoder {
 
  private:
   friend class BarcodeFactory;
-  BarcodeEncoder(Symbology symbology, QrEcLevel ecLevel, std::optional<int> qrVersion)
-      : symbology_(symbology), ecLevel_(ecLevel), qrVersion_(qrVersion) {}
+  BarcodeEncoder(Symbology symbology, QrEcLevel ecLevel, std::optional<int> qrVersion,
+                 std::optional<int> dataMatrixSize)
+      : symbology_(symbology),
+        ecLevel_(ecLevel),
+        qrVersion_(qrVersion),
+        dataMatrixSize_(dataMatrixSize) {}
 
   Symbology symbology_;
   QrEcLevel ecLevel_;
   std::optional<int> qrVersion_;
+  std::optional<int> dataMatrixSize_;
 };
 
 class BarcodeFactory {
@@ -60,6 +67,10 @@ class BarcodeFactory {
   // A QR encoder at `ecLevel` forced to `version` (1–40; std::out_of_range otherwise), or left
   // to choose its version when none is given.
   static BarcodeEncoder qr(QrEcLevel ecLevel, std::optional<int> version);
+  // A Data Matrix encoder forced to the square symbol `size` modules a side (one of the 24 ECC
+  // 200 sizes; std::out_of_range otherwise), or left to choose a square size when none is given.
+  // Data beyond the forced size fails with DataTooLongError.
+  static BarcodeEncoder dataMatrix(std::optional<int> size);
 };
 
 }  // namespace kelm

@@ -11,4 +11,10 @@ class EncoderError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The data is more than the symbol (a forced size, or the symbology's largest) holds.
+class DataTooLongError : public EncoderError {
+ public:
+  using EncoderError::EncoderError;
+};
+
 }  // namespace kelm

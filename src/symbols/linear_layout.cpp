@@ -1,5 +1,6 @@
 #include "symbols/linear_layout.h"
 
+#include <algorithm>
 #include <regex>
 
 namespace kelm {
@@ -17,9 +18,10 @@ std::string trimSpaces(std::string text) {
 
 std::string LinearLayout::humanReadable(Symbology symbology, std::string_view payload) {
   if (symbology == Symbology::gs1_128) {
-    // (01)80614141123458(21)6789 reads 01 80614141123458 21 6789.
+    // GS1 prints each AI in parentheses: (01)80614141123458(21)6789 reads
+    // (01) 80614141123458 (21) 6789.
     static const std::regex ai(R"(\((\d+)\))");
-    return trimSpaces(std::regex_replace(std::string(payload), ai, " $1 "));
+    return trimSpaces(std::regex_replace(std::string(payload), ai, " ($1) "));
   }
   std::string text(payload);
   for (char& c : text) {
@@ -32,12 +34,13 @@ std::string LinearLayout::humanReadable(Symbology symbology, std::string_view pa
 BarcodeLayout LinearLayout::layout(Symbology symbology, const ModuleMatrix& modules,
                                    std::string_view payload, double width, double height,
                                    std::optional<TextRequest> text) {
+  const double margin = text ? text->digitMargin.value_or(text->fontHeight) : 0.0;
   double leftMargin = 0;
   double rightMargin = 0;
-  if (text && symbology == Symbology::ean13) leftMargin = text->fontHeight;
-  if (text && symbology == Symbology::upcA) leftMargin = rightMargin = text->fontHeight;
+  if (text && symbology == Symbology::ean13) leftMargin = margin;
+  if (text && symbology == Symbology::upcA) leftMargin = rightMargin = margin;
   const int n = modules.columns;
-  const Frame frame{width, height, (width - leftMargin - rightMargin) / n,
+  const Frame frame{width, height, (width - leftMargin - rightMargin) / n, margin,
                     text.value_or(TextRequest{})};
 
   BarcodeLayout layout;
@@ -98,10 +101,12 @@ std::vector<TextElement> LinearLayout::retailText(Symbology symbology, std::stri
   // Inner digits sit under their symbol characters: 7 modules each, the centre guard adding 5.
   const std::size_t inner = upc ? 10 : 12;
   const std::size_t firstRightHalf = upc ? 6 : 7;
-  const double firstLeft = f + (upc ? 10 : 3) * w;
+  const double margin = frame.margin;
+  const double outerBox = std::max(margin - w, 0.0);
+  const double firstLeft = margin + (upc ? 10 : 3) * w;
 
   std::vector<TextElement> texts;
-  texts.push_back({0, top, f - w, f, std::string(1, digits[0]), TextAlign::right});
+  texts.push_back({0, top, outerBox, f, std::string(1, digits[0]), TextAlign::right});
   for (std::size_t i = 1; i <= inner; ++i) {
     const double left =
         firstLeft + static_cast<double>(i - 1) * 7 * w + (i >= firstRightHalf ? 5 * w : 0);
@@ -109,7 +114,7 @@ std::vector<TextElement> LinearLayout::retailText(Symbology symbology, std::stri
   }
   if (upc) {
     texts.push_back(
-        {frame.width - f + w, top, f - w, f, std::string(1, digits[11]), TextAlign::left});
+        {frame.width - margin + w, top, outerBox, f, std::string(1, digits[11]), TextAlign::left});
   }
   return texts;
 }

@@ -27,6 +27,7 @@ class LinearLayout {
     double width;      // box width
     double height;     // box height
     double lineWidth;  // one module
+    double margin;     // room for a retail symbol's outer digits
     TextRequest text;
   };
   static double barHeight(Symbology symbology, const ModuleRun& run, const Frame& frame);

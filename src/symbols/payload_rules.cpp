@@ -79,6 +79,21 @@ std::string characterAt(std::string_view data, std::size_t index) {
   return std::string(data.substr(index, end - index));
 }
 
+// The SGTIN syntax other than the element string that `data` is written in, if any.
+std::optional<std::string> sgtinSyntaxOf(std::string_view data) {
+  const auto startsWith = [&](std::string_view prefix) {
+    return data.size() >= prefix.size() &&
+           std::equal(prefix.begin(), prefix.end(), data.begin(), [](char a, char b) {
+             return a == std::tolower(static_cast<unsigned char>(b));
+           });
+  };
+  if (startsWith("https://") || startsWith("http://")) {
+    return std::string(label(SgtinFormat::digitalLink));
+  }
+  if (startsWith("urn:epc:")) return std::string(label(SgtinFormat::epcTagUri));
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::string_view PayloadRules::name(Symbology symbology) {
@@ -194,6 +209,12 @@ void PayloadRules::checkElementString(std::string_view data) {
       data.size() > 2 && data.front() == '(' && close != std::string_view::npos && close > 1 &&
       std::all_of(data.begin() + 1, data.begin() + static_cast<std::ptrdiff_t>(close), isDigit);
   if (!startsWithAi) {
+    // An SGTIN in another syntax: the way out is the data source's element-string format.
+    if (const auto form = sgtinSyntaxOf(data)) {
+      throw EncoderError("Unable to encode " + quoted(data) +
+                         " to GS1 128 Barcode: GS1-128 carries GS1 element strings, not " + *form +
+                         "s; set the SGTIN format to " + quoted(label(SgtinFormat::elementString)));
+    }
     throw EncoderError("Unable to encode " + quoted(data) +
                        " to GS1 128 Barcode: GS1-128 carries GS1 element strings with each AI "
                        "in parentheses, such as (01)80614141123458(21)6789; write the data in "

@@ -39,10 +39,11 @@ ModuleMatrix ZintEncoder::encode(const ZintRequest& request, std::string_view da
   const int status = ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char*>(bytes),
                                      static_cast<int>(data.size()));
   if (status >= ZINT_ERROR) {
-    if (status == ZINT_ERROR_TOO_LONG && request.tooLongMessage) {
-      throw EncoderError(*request.tooLongMessage);
+    std::string message = zintUserMessage(request.symbology, symbol->errtxt, data);
+    if (status == ZINT_ERROR_TOO_LONG) {
+      throw DataTooLongError(request.tooLongMessage.value_or(std::move(message)));
     }
-    throw EncoderError(zintUserMessage(request.symbology, symbol->errtxt, data));
+    throw EncoderError(message);
   }
 
   ModuleMatrix matrix;

@@ -16,13 +16,14 @@ struct ZintRequest {
   int option2 = 0;
   int option3 = 0;
   bool warningsAsErrors = false;
-  // Replaces zint's own text when the data is too long for the symbology.
+  // Replaces zint's own text when the data is too long for the symbol (DataTooLongError).
   std::optional<std::string> tooLongMessage;
 };
 
 class ZintEncoder {
  public:
-  // The symbol's modules; EncoderError carrying zint's message when zint refuses the data.
+  // The symbol's modules; EncoderError carrying zint's message when zint refuses the data,
+  // DataTooLongError when the data is more than the symbol holds.
   static ModuleMatrix encode(const ZintRequest& request, std::string_view data);
 };
 

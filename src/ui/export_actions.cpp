@@ -140,6 +140,53 @@ bool ExportActions::exportPngTo(const AppSettings& settings, const std::filesyst
   return true;
 }
 
+std::optional<ExportedFile> ExportActions::exportSvg(const AppSettings&,
+                                                     const std::optional<SizeResult>&) {
+  return std::nullopt;
+}
+
+bool ExportActions::exportSvgTo(const AppSettings& settings, const std::optional<SizeResult>& size,
+                                const std::filesystem::path& path) {
+  return writeTo(exportSvg(settings, size), path);
+}
+
+std::optional<ExportedFile> ExportActions::exportPdf(const AppSettings&,
+                                                     const std::optional<SizeResult>&,
+                                                     const ExportProgress&) {
+  return std::nullopt;
+}
+
+bool ExportActions::exportPdfTo(const AppSettings& settings, const std::optional<SizeResult>& size,
+                                const std::filesystem::path& path, const ExportProgress& progress) {
+  return writeTo(exportPdf(settings, size, progress), path);
+}
+
+std::optional<ExportedFile> ExportActions::exportBatchPdf(const AppSettings&,
+                                                          const ExportProgress&) {
+  return std::nullopt;
+}
+
+bool ExportActions::exportBatchPdfTo(const AppSettings& settings, const std::filesystem::path& path,
+                                     const ExportProgress& progress) {
+  return writeTo(exportBatchPdf(settings, progress), path);
+}
+
+bool ExportActions::writeTo(const std::optional<ExportedFile>& file,
+                            const std::filesystem::path& path) {
+  if (!file) return false;
+  writeFileAtomic(path, file->text());
+  return true;
+}
+
+std::optional<std::string> ExportActions::logoBytes(const std::optional<std::string>& path) {
+  if (!path) return std::nullopt;
+  try {
+    return readFileLimited(std::filesystem::path(*path), kMaxLogoFileBytes);
+  } catch (const FileError&) {
+    return std::nullopt;
+  }
+}
+
 std::optional<CombinedLabel> ExportActions::combined(const AppSettings& settings) {
   // The same label the preview and the size readout show; it is built from the GTIN and serial
   // fields whatever the data source's kind.

@@ -3,17 +3,36 @@
 #pragma once
 
 #include <QImage>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "labels/combined_label.h"
 #include "models/app_settings.h"
 #include "render/raster_limits.h"
+#include "models/size_result.h"
 
 namespace kelm {
+
+// A file an export command produces, with what its save dialog offers.
+struct ExportedFile {
+  std::vector<unsigned char> bytes;
+  std::string suggestedName;  // "code.svg", "code.pdf", "batch.pdf" or "label.png"
+  std::string typeLabel;      // "SVG image", "PDF document" or "PNG image"
+  std::string extension;      // "svg", "pdf" or "png", without the dot
+
+  std::string_view text() const {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+  }
+};
+
+// Reports how far a batch sheet has come: `done` of `total` items laid out.
+using ExportProgress = std::function<void(std::size_t done, std::size_t total)>;
 
 class ExportActions {
  public:
@@ -67,12 +86,40 @@ class ExportActions {
   // FileWriteError (the previous file is left as it was), EncoderError and RenderError.
   static bool exportPngTo(const AppSettings& settings, const std::filesystem::path& path);
 
+  // The "SVG" command's document (UTF-8) for the single code of `oneD` and `twoD`; `size` is the
+  // single-code size the readout shows (singleSizeFor), used for the logo's share of the width.
+  // None in every other workspace and when the data source has no payload. Throws EncoderError.
+  static std::optional<ExportedFile> exportSvg(const AppSettings& settings,
+                                               const std::optional<SizeResult>& size);
+  static bool exportSvgTo(const AppSettings& settings, const std::optional<SizeResult>& size,
+                          const std::filesystem::path& path);
+
+  // What the "PDF" command writes: in `oneD` and `twoD` the single code at its exact size with
+  // rulers ("code.pdf"; none without a payload or a size); in `combo` the combined label as a PNG
+  // with rulers ("label.png"); in the serialized workspaces the batch sheet (exportBatchPdf, which
+  // alone reports progress). Throws EncoderError, RenderError and PdfError.
+  static std::optional<ExportedFile> exportPdf(const AppSettings& settings,
+                                               const std::optional<SizeResult>& size,
+                                               const ExportProgress& progress = {});
+  static bool exportPdfTo(const AppSettings& settings, const std::optional<SizeResult>& size,
+                          const std::filesystem::path& path, const ExportProgress& progress = {});
+
+  // The batch sheet of a serialized workspace ("batch.pdf"): every item of the batch in cells on
+  // A4 or US Letter pages with rulers. None when there is no batch or it has no items.
+  static std::optional<ExportedFile> exportBatchPdf(const AppSettings& settings,
+                                                    const ExportProgress& progress = {});
+  static bool exportBatchPdfTo(const AppSettings& settings, const std::filesystem::path& path,
+                               const ExportProgress& progress = {});
+
  private:
   // The combined label of the workspace, or none.
   static std::optional<CombinedLabel> combined(const AppSettings& settings);
   // renderImage with a logo already loaded.
   static std::optional<QImage> renderWith(const AppSettings& settings,
                                           const std::optional<QImage>& logo);
+  // The logo file's bytes as read, or none (no path, unreadable, too large).
+  static std::optional<std::string> logoBytes(const std::optional<std::string>& path);
+  static bool writeTo(const std::optional<ExportedFile>& file, const std::filesystem::path& path);
 };
 
 }  // namespace kelm

@@ -35,6 +35,23 @@ TEST(SizeCommand, JsonCarriesTheSameFactsAsNumbers) {
   EXPECT_TRUE(json["warnings"].empty());
 }
 
+TEST(SizeCommand, ACodeThatCannotBeExportedShowsTheRefusalInsteadOfASize) {
+  const std::string refusal =
+      "Unable to encode \"https://id.gs1.org/01/80614141123458/21/6789\" to GS1 128 Barcode: "
+      "GS1-128 carries GS1 element strings, not GS1 Digital Links; set the SGTIN format to \"GS1 "
+      "element string\"";
+  const Outcome text = runKelm({"size", "--set", "workspace.mode=oneD"});
+  EXPECT_EQ(text.status, 0);
+  EXPECT_EQ(text.out, refusal + "\n—\n44 bytes\n");
+
+  const Outcome json = runKelm({"size", "--set", "workspace.mode=oneD", "--json"});
+  const auto parsed = nlohmann::json::parse(json.out);
+  EXPECT_TRUE(parsed["size"].is_null());
+  EXPECT_EQ(parsed["refusal"], refusal);
+  EXPECT_EQ(parsed["sizeText"], refusal);
+  EXPECT_TRUE(runKelm({"size", "--json"}).out.find("\"refusal\": null") != std::string::npos);
+}
+
 TEST(SizeCommand, UsageErrors) {
   EXPECT_EQ(runKelm({"size", "--bogus"}).status, 2);
   EXPECT_EQ(runKelm({"frobnicate"}).status, 2);
@@ -47,8 +64,8 @@ TEST(SizeCommand, UsageErrors) {
 TEST(SizeCommand, EveryWorkspaceMode) {
   const Outcome combo = runKelm({"size", "--set", "workspace.mode=combo"});
   EXPECT_EQ(combo.status, 0);
-  EXPECT_EQ(combo.out.substr(0, combo.out.find('\n')), "177.29 × 42.84 mm");
-  EXPECT_NE(combo.out.find("2D Version 4 · 33×33 modules · 1D GS1-128 · 321 modules wide\n"),
+  EXPECT_EQ(combo.out.substr(0, combo.out.find('\n')), "99.06 × 56.30 mm");
+  EXPECT_NE(combo.out.find("2D Version 4 · 33×33 modules · 1D GS1-128 · 167 modules wide\n"),
             std::string::npos);
 
   const Outcome sheet = runKelm({"size", "--set", "workspace.mode=comboSerial"});
@@ -58,7 +75,7 @@ TEST(SizeCommand, EveryWorkspaceMode) {
                             0),
             0u);
   EXPECT_NE(sheet.out.find("\nGrid "), std::string::npos);
-  EXPECT_NE(sheet.out.find("⚠  Width is an estimate"), std::string::npos);
+  EXPECT_EQ(sheet.out.find("⚠"), std::string::npos);  // 1D widths are exact
 
   const Outcome noDpi = runKelm({"size", "--set", "print.dpi=0"});
   EXPECT_EQ(noDpi.status, 0);

@@ -108,8 +108,10 @@ TEST(Batch, GridEstimate) {
   EXPECT_EQ(batch->perPage(), 63);
 
   EXPECT_EQ(buildBatchFor(kTwoDSerial.copyWith({.batchColumns = 3}))->columns(), 3);
-  const auto wide =
-      buildBatchFor(AppSettings{}.copyWith({.mode = AppMode::oneDSerial, .xDimensionMm = 2.0}));
+  const auto wide = buildBatchFor(AppSettings{}.copyWith(
+      {.mode = AppMode::oneDSerial,
+       .data = AppSettings{}.data.copyWith({.sgtinFormat = SgtinFormat::elementString}),
+       .xDimensionMm = 2.0}));
   EXPECT_EQ(wide->columns(), 1);
 
   const auto combo = buildBatchFor(AppSettings{}.copyWith({.mode = AppMode::comboSerial}));

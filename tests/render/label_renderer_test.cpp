@@ -69,41 +69,40 @@ struct Placement {
 };
 
 // The default symbols at 300 DPI: the 1D image is 1122 × 336 (167 modules of 6 dots, 60 dots of
-// quiet zone, the text band below the bars), the 2D image 246 × 246. The outer size estimates the
-// 1D symbol at 2046 × 177 dots; padding 24 dots, gap 35.
+// quiet zone, the text band below the bars), the 2D image 246 × 246; padding 24 dots, gap 35. The
+// canvas is the label's outer size, which counts both images whole.
 const Placement kPlacements[] = {
-    // Width from the outer size; height grown from 506 so the 1D text band and quiet zone fit.
-    {"stacked", {}, {2094, 665}, {24 + (2046 - 246) / 2.0, 24}, {24 + (2046 - 1122) / 2.0, 305}},
-    // Height grown from 294 to the 1D image plus padding; the 2D symbol centred in that band.
+    {"stacked", {}, {1170, 665}, {24 + (1122 - 246) / 2.0, 24}, {24, 305}},
+    // The 2D symbol centred in the band as high as the 1D image.
     {"side by side",
      {.arrangement = LabelArrangement::sideBySide},
-     {2375, 384},
+     {1451, 384},
      {24, 24 + (336 - 246) / 2.0},
      {24 + 246 + 35, 24}},
     // No padding and no gap: the images touch, each with its own quiet zone.
     {"stacked, touching",
      {.labelGapMm = 0, .labelPaddingMm = 0},
-     {2046, 582},
-     {(2046 - 246) / 2.0, 0},
-     {(2046 - 1122) / 2.0, 246}},
+     {1122, 582},
+     {(1122 - 246) / 2.0, 0},
+     {0, 246}},
     {"side by side, touching",
      {.arrangement = LabelArrangement::sideBySide, .labelGapMm = 0, .labelPaddingMm = 0},
-     {2292, 336},
+     {1368, 336},
      {0, (336 - 246) / 2.0},
      {246, 0}},
     // A 1D image of odd height (335): the 2D symbol's exact top lies between two dots.
     {"side by side, half a dot",
      {.barHeightMm = 14.9, .arrangement = LabelArrangement::sideBySide},
-     {2375, 383},
+     {1451, 383},
      {24, 24 + (335 - 246) / 2.0},
      {24 + 246 + 35, 24}},
-    // Data Matrix (26 modules with its quiet zone) at 5 dots a module in a 1705-dot band: the
-    // exact left edge lies between two dots.
+    // Data Matrix (32×32 and its quiet zone) at 5 dots a module over a 935-dot 1D image: the exact
+    // left edge lies between two dots.
     {"stacked, half a dot",
      {.twoDSymbology = Symbology::dataMatrix, .xDimensionMm = 5 / 300.0 * 25.4},
-     {1753, 529},
-     {24 + (1705 - 130) / 2.0, 24},
-     {24 + (1705 - 935) / 2.0, 24 + 130 + 35}},
+     {983, 569},
+     {24 + (935 - 170) / 2.0, 24},
+     {24, 24 + 170 + 35}},
 };
 
 void PrintTo(const Placement& placement, std::ostream* out) {
@@ -121,8 +120,9 @@ TEST_P(LabelPlacement, BothImagesLieWholeWhereTheRulesPutThem) {
   const QImage canvas = LabelRenderer::render(label);
   ASSERT_EQ(canvas.size(), c.canvas);
   EXPECT_EQ(canvas.format(), QImage::Format_ARGB32);
-  EXPECT_GE(canvas.width(), label.outer().widthPx);
-  EXPECT_GE(canvas.height(), label.outer().heightPx);
+  // The size the readout states is the size drawn.
+  EXPECT_EQ(canvas.width(), label.outer().widthPx);
+  EXPECT_EQ(canvas.height(), label.outer().heightPx);
 
   const auto twoDAt = placedNear(canvas, twoD, c.twoD.x(), c.twoD.y());
   const auto oneDAt = placedNear(canvas, oneD, c.oneD.x(), c.oneD.y());
@@ -152,8 +152,8 @@ TEST(LabelRenderer, TheLogoGoesIntoThe2DSymbolOnly) {
   const CombinedLabel label = labelFor({.logoSideMm = 5});
   const QImage twoD = RasterRenderer::render(label.twoD, std::nullopt, logo);
   const QImage canvas = LabelRenderer::render(label, logo);
-  EXPECT_TRUE(holdsAt(canvas, twoD, QPoint(924, 24)));
-  EXPECT_TRUE(holdsAt(canvas, RasterRenderer::render(label.oneD), QPoint(486, 305)));
+  EXPECT_TRUE(holdsAt(canvas, twoD, QPoint(462, 24)));
+  EXPECT_TRUE(holdsAt(canvas, RasterRenderer::render(label.oneD), QPoint(24, 305)));
 }
 
 TEST(LabelRenderer, RefusesLayoutsThatCannotBeDrawn) {

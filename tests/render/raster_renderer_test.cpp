@@ -6,11 +6,13 @@
 #include <QFontInfo>
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 #include "render/qr_structure.h"
 #include "render/render_error.h"
 #include "render/text_block.h"
 #include "symbols/barcode_factory.h"
+#include "symbols/datamatrix_choice.h"
 #include "symbols/encoder_error.h"
 
 namespace kelm {
@@ -90,8 +92,9 @@ TEST(RasterRenderer, ImageSizesFollowModulesXDimensionAndDpi) {
       {"Code 128 with bars 15 mm high",
        {.symbology = Symbology::code128, .data = "Kelm-128"},
        {6 * code128Modules + 120, 336}},
-      {"EAN-13", {.symbology = Symbology::ean13, .data = "4006381333931"}, {702, 348}},
-      {"UPC-A", {.symbology = Symbology::upcA, .data = "036000291452"}, {678, 324}},
+      // The outer digits stand in whole-dot margins beside the 570 dots of bars: ceil(F) = 32.
+      {"EAN-13", {.symbology = Symbology::ean13, .data = "4006381333931"}, {734, 348}},
+      {"UPC-A", {.symbology = Symbology::upcA, .data = "036000291452"}, {742, 324}},
       {"QR digits keep the sized version 6 though numeric mode would fit version 3",
        {.data = std::string(100, '7')},
        {6 * 49, 6 * 49}},
@@ -124,20 +127,36 @@ TEST(RasterRenderer, Code128BarsLieOnWholeDots) {
 TEST(RasterRenderer, Ean13GuardsReachIntoTheTextBand) {
   EncodeConfig config{.symbology = Symbology::ean13, .data = "4006381333931"};
   const QImage image = RasterRenderer::render(config);
-  const int q = 66;
-  const double f = 0.18 * (15 / 25.4 * 300), w = (570 - f) / 95;
+  const int q = 66, margin = 32, w = 6;
   // Middle of module 0 (start guard) and of module 6 (a bar of the second digit, "0" coded
   // 0001101 in modules 3 to 9).
-  const int guardX = q + static_cast<int>(f + 0.5 * w);
-  const int dataX = q + static_cast<int>(f + 6.5 * w);
+  const int guardX = q + margin + w / 2;
+  const int dataX = q + margin + 6 * w + w / 2;
   const int barsEnd = q + 177, guardsEnd = q + 200;
   EXPECT_EQ(qGray(image.pixel(guardX, barsEnd - 5)), 0);
   EXPECT_EQ(qGray(image.pixel(dataX, barsEnd - 5)), 0);
   EXPECT_EQ(qGray(image.pixel(guardX, barsEnd + 10)), 0);
   EXPECT_EQ(image.pixel(dataX, barsEnd + 10), kWhite);
   EXPECT_EQ(image.pixel(guardX, guardsEnd + 1), kWhite);
-  // The leading digit stands left of the start guard.
-  EXPECT_GT(inkIn(image, QRect(q, guardsEnd - 25, static_cast<int>(f - w), 25)), 0);
+  // The leading digit stands left of the start guard, outside the bars.
+  EXPECT_GT(inkIn(image, QRect(q, guardsEnd - 25, margin - w, 25)), 0);
+}
+
+TEST(RasterRenderer, RetailBarEdgesLieOnWholeDots) {
+  for (const auto& [symbology, data, leftMargin] :
+       {std::tuple{Symbology::ean13, "4006381333931", 32},
+        std::tuple{Symbology::upcA, "036000291452", 32}}) {
+    const EncodeConfig config{.symbology = symbology, .data = data};
+    const QImage image = RasterRenderer::render(config);
+    const ModuleMatrix modules = BarcodeFactory::build(symbology).encode(data).modules;
+    const int m = 6, q = m * quietZoneModules(symbology), left = q + leftMargin;
+    const int y = q + 100;  // through every bar, above the digits
+    for (int x = 0; x < image.width(); ++x) {
+      const int column = (x - left) / m;
+      const bool bar = x >= left && column < 95 && modules.at(0, column);
+      ASSERT_EQ(image.pixel(x, y), bar ? kBlack : kWhite) << label(symbology) << " " << x;
+    }
+  }
 }
 
 TEST(RasterRenderer, RendersAreOpaqueAndPureWhereEdgesAreWhole) {
@@ -233,7 +252,7 @@ TEST(RasterRenderer, ALogoOnDataMatrixLeavesTheOuterRing) {
   QImage logo(1, 1, QImage::Format_RGB32);
   logo.fill(Qt::red);
   const QImage covered = RasterRenderer::render(config, std::nullopt, logo);
-  const int n = BarcodeFactory::build(Symbology::dataMatrix).moduleCount(config.data);
+  const int n = DataMatrixChoice::choose(config.data)->size.size;  // the size drawn
   const int m = 6, q = 6;
   for (int row = 0; row < n; ++row) {
     for (int column = 0; column < n; ++column) {

@@ -7,6 +7,9 @@
 #include "sizing/linear_metrics.h"
 #include "sizing/logo_ec.h"
 #include "sizing/sizer.h"
+#include "symbols/barcode_factory.h"
+#include "symbols/datamatrix_choice.h"
+#include "symbols/encoder_error.h"
 
 namespace kelm {
 namespace {
@@ -93,10 +96,9 @@ TEST(Sizer, DataMatrixSizesAndTheFixedCorrectionNote) {
     std::string note;
   };
   const std::vector<Case> cases{
-      {0, "Size 10×10", 1, "63%"},         {1, "Size 10×10", 1, "63%"},
-      {2, "Size 12×12", 3, "58%"},         {10, "Size 16×16", 10, "50%"},
-      {16, "Size 18×18", 16, "44%"},       {60, "Size 32×32", 60, "37%"},
-      {1556, "Size 144×144", 1556, "28%"},
+      {1, "Size 10×10", 1, "63%"},   {2, "Size 12×12", 3, "58%"},
+      {10, "Size 16×16", 10, "50%"}, {16, "Size 18×18", 16, "44%"},
+      {60, "Size 32×32", 60, "37%"}, {1556, "Size 144×144", 1556, "28%"},
   };
   for (const auto& c : cases) {
     const SizeResult r = Sizer::compute(config(Symbology::dataMatrix, std::string(c.bytes, 'x')));
@@ -111,6 +113,37 @@ TEST(Sizer, DataMatrixSizesAndTheFixedCorrectionNote) {
   const SizeResult over = Sizer::compute(config(Symbology::dataMatrix, std::string(1557, 'x')));
   EXPECT_FALSE(over.fits);
   EXPECT_EQ(over.warnings, std::vector<std::string>{"Data exceeds the largest Data Matrix symbol"});
+}
+
+TEST(Sizer, DataMatrixNamesTheSymbolTheEncoderDraws) {
+  // zint alone would draw the default link in 24×24; the size stated is forced on it instead.
+  const SizeResult link = Sizer::compute(config(Symbology::dataMatrix, kDefaultLink));
+  EXPECT_EQ(link.versionLabel, "Size 32×32");
+  EXPECT_EQ(link.capacityBytes, 60);
+  EXPECT_EQ(link.physical.widthPx, 34 * 6);
+  EXPECT_EQ(link.drawn, link.physical);
+  EXPECT_EQ(BarcodeFactory::dataMatrix(32).moduleCount(kDefaultLink), 32);
+
+  // 278 bytes fit the 280 data codewords of 64×64 only when they need no byte-mode run: past
+  // 249 bytes such a run takes three header codewords, so binary data goes one size up.
+  const SizeResult text = Sizer::compute(config(Symbology::dataMatrix, std::string(278, 'a')));
+  EXPECT_EQ(text.versionLabel, "Size 64×64");
+  std::string binary;
+  for (int i = 0; i < 278; ++i)
+    binary += static_cast<char>(0x80 + (i * 37) % 128);
+  const SizeResult wide = Sizer::compute(config(Symbology::dataMatrix, binary));
+  ASSERT_TRUE(DataMatrixChoice::choose(binary));
+  EXPECT_EQ(wide.versionLabel,
+            "Size " + std::to_string(DataMatrixChoice::choose(binary)->size.size) + "×" +
+                std::to_string(DataMatrixChoice::choose(binary)->size.size));
+  EXPECT_EQ(DataMatrixChoice::choose(binary)->symbol.moduleCount(),
+            DataMatrixChoice::choose(binary)->size.size);
+
+  // Nothing to encode is a refusal, not a size.
+  const SizeResult empty = Sizer::compute(config(Symbology::dataMatrix, ""));
+  EXPECT_FALSE(empty.fits);
+  EXPECT_EQ(empty.refusal, "Unable to encode \"[]\", minimum length is 1 for Data Matrix Barcode");
+  EXPECT_EQ(empty.physical.widthPx, 0);
 }
 
 TEST(Sizer, LogoBudget) {
@@ -171,26 +204,27 @@ TEST(Sizer, HighLevelWithFullBudgetAllowsThirtyPercent) {
   EXPECT_DOUBLE_EQ(Sizer::compute(c).logo->allowed, 0.30);
 }
 
-TEST(LinearMetrics, ModuleWidths) {
+TEST(LinearMetrics, ModuleWidthsAreThoseOfTheDrawnSymbol) {
   struct Case {
     Symbology symbology;
     std::string payload;
     std::int64_t modules;
   };
   const std::vector<Case> cases{
-      {Symbology::code128, "12345678", 79},
-      {Symbology::code128, "1234567", 79},
-      {Symbology::code128, "ABC", 68},
-      {Symbology::code128, "", 35},
-      {Symbology::code128, "\u00E9", 46},  // one UTF-16 unit, not two bytes
-      {Symbology::code39, "ABC", 69},
-      {Symbology::code39, "", 27},
-      {Symbology::gs1_128, "(01)80614141123458(21)6789", 321},
+      // Start C, four digit pairs, check, stop.
+      {Symbology::code128, "12345678", 6 * 11 + 13},
+      {Symbology::code128, "ABC", 5 * 11 + 13},
+      // 13 modules per character with start and stop, no gap after the stop.
+      {Symbology::code39, "ABC", 5 * 13 - 1},
+      // Start C, FNC1, eleven digit pairs, check, stop.
+      {Symbology::gs1_128, "(01)80614141123458(21)6789", 14 * 11 + 13},
       {Symbology::ean13, "4006381333931", 95},
       {Symbology::upcA, "036000291452", 95},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(LinearMetrics::moduleWidth(c.symbology, c.payload), c.modules) << c.payload;
+    EXPECT_EQ(LinearMetrics::moduleWidth(c.symbology, c.payload),
+              BarcodeFactory::build(c.symbology).moduleCount(c.payload));
   }
   try {
     LinearMetrics::moduleWidth(Symbology::qrCode, "x");
@@ -198,24 +232,30 @@ TEST(LinearMetrics, ModuleWidths) {
   } catch (const ArgumentError& e) {
     EXPECT_STREQ(e.what(), "QR Code is not 1D");
   }
+  EXPECT_THROW(LinearMetrics::moduleWidth(Symbology::code39, "abc"), EncoderError);
 }
 
 TEST(Sizer, LinearSizes) {
+  // 167 modules and 10 modules of quiet zone a side at 6 dots.
   const SizeResult gs1 = Sizer::compute(config(Symbology::gs1_128, "(01)80614141123458(21)6789"));
-  EXPECT_EQ(gs1.physical.widthPx, 2046);
-  EXPECT_NEAR(gs1.physical.widthMm, 173.228, 1e-9);
+  EXPECT_EQ(gs1.physical.widthPx, 1122);
+  EXPECT_NEAR(gs1.physical.widthMm, 94.996, 1e-9);
   EXPECT_EQ(gs1.physical.heightPx, 177);
   EXPECT_NEAR(gs1.physical.heightMm, 14.986, 1e-9);
-  EXPECT_EQ(gs1.versionLabel, "GS1-128 · 321 modules wide");
+  EXPECT_EQ(gs1.versionLabel, "GS1-128 · 167 modules wide");
   EXPECT_EQ(gs1.byteCount, 26);
   EXPECT_FALSE(gs1.capacityBytes);
-  EXPECT_EQ(gs1.warnings, std::vector<std::string>{"Width is an estimate; the encoder's mode "
-                                                   "choices may shift it by a few modules."});
+  EXPECT_TRUE(gs1.warnings.empty());
+  // As drawn: the human-readable line and the quiet zones above and below the bars.
+  EXPECT_EQ(gs1.drawn.widthPx, 1122);
+  EXPECT_EQ(gs1.drawn.heightPx, 336);
 
+  // The digits beside retail bars take whole dots outside them: ceil(0.18 × 177.17) = 32.
   const SizeResult ean = Sizer::compute(config(Symbology::ean13, "4006381333931"));
-  EXPECT_EQ(ean.physical.widthPx, 702);
+  EXPECT_EQ(ean.physical.widthPx, 570 + 32 + 2 * 66);
   EXPECT_TRUE(ean.warnings.empty());
-  EXPECT_EQ(Sizer::compute(config(Symbology::upcA, "036000291452")).physical.widthPx, 678);
+  EXPECT_EQ(Sizer::compute(config(Symbology::upcA, "036000291452")).physical.widthPx,
+            570 + 2 * 32 + 2 * 54);
 
   EncodeConfig thin = config(Symbology::code39, "A");
   thin.barHeightMm = 0.04;  // under half a dot
@@ -229,6 +269,30 @@ TEST(Sizer, LinearSizes) {
   EXPECT_EQ(withLogo.warnings,
             std::vector<std::string>{"A logo must not overlap the bars of a 1D code — it is "
                                      "placed in the caption/quiet band only."});
+}
+
+TEST(Sizer, APayloadTheEncoderRefusesHasNoSize) {
+  struct Case {
+    Symbology symbology;
+    std::string data;
+    std::string refusal;
+  };
+  const Case cases[] = {
+      {Symbology::gs1_128, kDefaultLink, "GS1 element string"},
+      {Symbology::ean13, "4006381333932", "checksum \"2\" should be \"1\""},
+      {Symbology::code39, "Kelm", "Unable to encode \"e\" to CODE 39 Barcode"},
+      {Symbology::code128, "Grüße", "Unable to encode \"ü\" to CODE 128 Barcode"},
+  };
+  for (const Case& c : cases) {
+    const SizeResult r = Sizer::compute(config(c.symbology, c.data));
+    ASSERT_TRUE(r.refusal) << c.data;
+    EXPECT_NE(r.refusal->find(c.refusal), std::string::npos) << *r.refusal;
+    EXPECT_FALSE(r.fits);
+    EXPECT_EQ(r.versionLabel, "—");
+    EXPECT_EQ(r.physical, (PhysicalSize{.dpi = 300.0}));
+    EXPECT_TRUE(r.warnings.empty());
+    EXPECT_EQ(r.byteCount, static_cast<std::int64_t>(c.data.size()));
+  }
 }
 
 TEST(Sizer, NonPositivePrintParametersGiveNoSizeButAWarning) {

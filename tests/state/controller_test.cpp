@@ -39,7 +39,9 @@ TEST(AppState, SingleSizeStartsWithTheDefaultsAndFollowsModeAndData) {
   }
   controller.update([](const AppSettings& s) { return s.copyWith({.mode = AppMode::oneD}); });
   ASSERT_TRUE(state.singleSizeProvider.value());
-  EXPECT_EQ(state.singleSizeProvider.value()->versionLabel, "GS1-128 · 519 modules wide");
+  // GS1-128 refuses the default Digital Link: there is no size to state.
+  EXPECT_TRUE(state.singleSizeProvider.value()->refusal);
+  EXPECT_EQ(state.singleSizeProvider.value()->versionLabel, "—");
 
   auto setText = [&](const char* text) {
     controller.update([&](const AppSettings& s) {

@@ -37,9 +37,15 @@ TEST(SizeReport, OverflowingSingleCode) {
 }
 
 TEST(SizeReport, OneDCodeAndLogoLines) {
-  const SizeReport oneD = reportOf(AppSettings{}.copyWith({.mode = AppMode::oneD}));
-  EXPECT_EQ(oneD.byteText(), "44 bytes");
-  ASSERT_EQ(oneD.warnings.size(), 1u);
+  const AppSettings elementString = AppSettings{}.copyWith(
+      {.mode = AppMode::oneD,
+       .data = AppSettings{}.data.copyWith({.sgtinFormat = SgtinFormat::elementString})});
+  const SizeReport oneD = reportOf(elementString);
+  EXPECT_EQ(oneD.byteText(), "26 bytes");
+  EXPECT_EQ(oneD.sizeText(), "95.00 × 14.99 mm");
+  EXPECT_EQ(oneD.description, "GS1-128 · 167 modules wide");
+  EXPECT_TRUE(oneD.warnings.empty());
+  EXPECT_FALSE(oneD.refusal);
 
   const SizeReport over = reportOf(AppSettings{}.copyWith({.logoSideMm = 10.0}));
   ASSERT_TRUE(over.logoLine);
@@ -62,12 +68,31 @@ TEST(SizeReport, BadResolutionShowsNoSize) {
             "—");
 }
 
+TEST(SizeReport, ARefusedPayloadShowsTheRefusalInsteadOfASize) {
+  // The default data source is a Digital Link, which GS1-128 cannot carry.
+  const SizeReport r = reportOf(AppSettings{}.copyWith({.mode = AppMode::oneD}));
+  EXPECT_FALSE(r.size);
+  ASSERT_TRUE(r.refusal);
+  EXPECT_NE(r.refusal->find("set the SGTIN format to \"GS1 element string\""), std::string::npos);
+  EXPECT_EQ(r.sizeText(), *r.refusal);
+  EXPECT_EQ(r.detailText(), "");
+  EXPECT_EQ(r.description, "—");
+  EXPECT_TRUE(r.warnings.empty());
+
+  const SizeReport sheet = reportOf(AppSettings{}.copyWith(
+      {.mode = AppMode::oneDSerial,
+       .oneDSymbology = Symbology::code39,
+       .data = AppSettings{}.data.copyWith({.kind = DataSourceKind::rawText, .rawText = "abc"})}));
+  EXPECT_FALSE(sheet.size);
+  EXPECT_EQ(sheet.refusal, "Unable to encode \"a\" to CODE 39 Barcode");
+}
+
 TEST(SizeReport, CombinedLabel) {
   const SizeReport r = reportOf(AppSettings{}.copyWith({.mode = AppMode::combo}));
-  EXPECT_EQ(r.detailText(), "6.980 × 1.687 in   ·   2094 × 506 px @ 300 DPI");
-  EXPECT_EQ(r.description, "2D Version 4 · 33×33 modules · 1D GS1-128 · 321 modules wide");
+  EXPECT_EQ(r.detailText(), "3.900 × 2.217 in   ·   1170 × 665 px @ 300 DPI");
+  EXPECT_EQ(r.description, "2D Version 4 · 33×33 modules · 1D GS1-128 · 167 modules wide");
   EXPECT_EQ(r.byteText(), "44 / 62 bytes used");
-  EXPECT_EQ(r.warnings.size(), 1u);
+  EXPECT_TRUE(r.warnings.empty());
 }
 
 TEST(SizeReport, SerializedSheet) {

@@ -78,6 +78,15 @@ std::vector<FailureCase> failureCases() {
        "Unable to encode \"80614141123458\" to GS1 128 Barcode: GS1-128 carries GS1 element "
        "strings with each AI in parentheses, such as (01)80614141123458(21)6789; write the data "
        "in that form or choose Code 128"},
+      // An SGTIN in another syntax names the data source's way out.
+      {Symbology::gs1_128, "https://id.gs1.org/01/80614141123458/21/6789",
+       "Unable to encode \"https://id.gs1.org/01/80614141123458/21/6789\" to GS1 128 Barcode: "
+       "GS1-128 carries GS1 element strings, not GS1 Digital Links; set the SGTIN format to "
+       "\"GS1 element string\""},
+      {Symbology::gs1_128, "urn:epc:id:sgtin:0614141.812345.6789",
+       "Unable to encode \"urn:epc:id:sgtin:0614141.812345.6789\" to GS1 128 Barcode: GS1-128 "
+       "carries GS1 element strings, not EPC Tag URIs; set the SGTIN format to \"GS1 element "
+       "string\""},
   };
 }
 
@@ -97,6 +106,18 @@ TEST(BarcodeEncoder, QrBeyondItsForcedVersionStatesBytesVersionAndLevel) {
   EXPECT_EQ(encodeError(BarcodeFactory::qr(QrEcLevel::medium, 1), std::string(14, 'x')),
             "(encoded)");
   EXPECT_THROW(BarcodeFactory::qr(QrEcLevel::low, 41), std::out_of_range);
+}
+
+TEST(BarcodeEncoder, DataMatrixDrawsTheForcedSquareSize) {
+  const std::string link = "https://id.gs1.org/01/80614141123458/21/6789";
+  EXPECT_EQ(BarcodeFactory::build(Symbology::dataMatrix).moduleCount(link), 24);
+  for (const int size : {24, 26, 32, 144})
+    EXPECT_EQ(BarcodeFactory::dataMatrix(size).moduleCount(link), size);
+  EXPECT_EQ(BarcodeFactory::dataMatrix(32).dataMatrixSize(), 32);
+  // Too small for the data: the typed refusal that lets a caller try the next size.
+  EXPECT_THROW(BarcodeFactory::dataMatrix(18).encode(link), DataTooLongError);
+  EXPECT_EQ(encodeError(BarcodeFactory::dataMatrix(18), link), "Too much data to encode");
+  EXPECT_THROW(BarcodeFactory::dataMatrix(25), std::out_of_range);
 }
 
 TEST(BarcodeEncoder, WhatZintRefusesIsToldInTheUsersTerms) {
@@ -182,7 +203,7 @@ TEST(BarcodeLayout, Gs1AndCode128PutOneCentredLineUnderTheBars) {
                                 .layout("(01)80614141123458(21)6789", 500, 120, text);
   ASSERT_EQ(gs1.texts.size(), 1u);
   EXPECT_EQ(gs1.texts[0],
-            (TextElement{0, 100, 500, 20, "01 80614141123458 21 6789", TextAlign::center}));
+            (TextElement{0, 100, 500, 20, "(01) 80614141123458 (21) 6789", TextAlign::center}));
   for (const BarElement& bar : gs1.bars)
     EXPECT_EQ(bar.height, 96);
 
@@ -235,6 +256,22 @@ TEST(BarcodeLayout, Ean13KeepsItsFirstDigitLeftOfTheGuardAndTallGuards) {
     const bool guard = start <= 2 || (start >= 46 && start <= 48) || start >= 92;
     EXPECT_DOUBLE_EQ(bar.height, guard ? h - f / 2 : h - f - p) << "run at module " << start;
   }
+}
+
+TEST(BarcodeLayout, RetailDigitsCanStandInAGivenMargin) {
+  // Whole-dot margins keep every bar edge on a whole dot: 32 + 95 × 6 + 32 = 634.
+  const TextRequest text{31.89, 7.09, 32.0};
+  const BarcodeLayout upc =
+      BarcodeFactory::build(Symbology::upcA).layout("036000291452", 634, 216.14, text);
+  for (const BarElement& bar : upc.bars) {
+    EXPECT_DOUBLE_EQ(bar.left, std::round(bar.left));
+    EXPECT_DOUBLE_EQ(bar.width, std::round(bar.width));
+  }
+  EXPECT_DOUBLE_EQ(upc.bars.front().left, 32);
+  EXPECT_DOUBLE_EQ(upc.bars.back().left + upc.bars.back().width, 634 - 32);
+  EXPECT_DOUBLE_EQ(upc.texts.front().width, 32 - 6);
+  EXPECT_DOUBLE_EQ(upc.texts.back().left, 634 - 32 + 6);
+  EXPECT_DOUBLE_EQ(upc.texts[1].left, 32 + 10 * 6);
 }
 
 TEST(BarcodeLayout, UpcAShowsItsOuterDigitsBesideTheGuards) {

@@ -1,0 +1,17 @@
+#include "ui/plain_text_field.h"
+
+#include <utility>
+
+namespace kelm {
+
+PlainTextField::PlainTextField(const QString& value, OnChanged onChanged, QWidget* parent)
+    : QLineEdit(value, parent) {
+  connect(this, &QLineEdit::textEdited, this,
+          [report = std::move(onChanged)](const QString& text) { report(text); });
+}
+
+void PlainTextField::setValue(const QString& value) {
+  if (text() != value) setText(value);
+}
+
+}  // namespace kelm
