@@ -123,7 +123,9 @@ TEST(SizeReport, SerializedSheet) {
 TEST(SizeReport, ParametersOutsideTheirRangeShowADashAndNameTheParameter) {
   const AppSettings base;
   const AppSettings combo = base.copyWith({.mode = AppMode::combo});
-  const AppSettings oneD = base.copyWith({.mode = AppMode::oneD});
+  const AppSettings oneD =
+      base.copyWith({.mode = AppMode::oneD,
+                     .data = base.data.copyWith({.sgtinFormat = SgtinFormat::elementString})});
   const AppSettings sheet = base.copyWith({.mode = AppMode::comboSerial});
   struct Case {
     AppSettings settings;

@@ -80,7 +80,7 @@ std::vector<FailureCase> failureCases() {
        "in that form or choose Code 128"},
       // An SGTIN in another syntax names the data source's way out.
       {Symbology::gs1_128, "https://id.gs1.org/01/80614141123458/21/6789",
-       "Unable to encode \"https://id.gs1.org/01/80614141123458/21/6789\" to GS1 128 Barcode: "
+       "Unable to encode \"https://id.gs1.org/01/80614141123458/21/…\" to GS1 128 Barcode: "
        "GS1-128 carries GS1 element strings, not GS1 Digital Links; set the SGTIN format to "
        "\"GS1 element string\""},
       {Symbology::gs1_128, "urn:epc:id:sgtin:0614141.812345.6789",
