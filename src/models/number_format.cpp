@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 namespace kelm {
@@ -66,6 +67,22 @@ std::string fixedDecimal(double value, int decimals) {
   }
   // A negative value that rounds to zero reads as zero.
   if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
+  return text;
+}
+
+std::string fixedDecimalDown(double value, int decimals) {
+  if (!std::isfinite(value)) return fixedDecimal(value, decimals);
+  decimals = std::clamp(decimals, 0, 60);
+  // The exact binary value to far more places than asked, then cut: the cut never rounds up.
+  constexpr int kExtra = 30;
+  std::string text = printFixed(std::fabs(value), decimals + kExtra);
+  text.resize(text.size() - kExtra);
+  if (text.back() == '.') text.pop_back();
+  // A decimal that reads back as the value itself is not above it: 2.3, stored as 2.2999…,
+  // shows as "2.3", since typing "2.3" gives that same number.
+  const std::string next = incrementLastDigit(text);
+  if (std::strtod(next.c_str(), nullptr) <= std::fabs(value)) text = next;
+  if (value < 0 && text.find_first_not_of("0.") != std::string::npos) text.insert(0, "-");
   return text;
 }
 

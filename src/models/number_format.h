@@ -14,4 +14,9 @@ std::int64_t roundHalfAway(double value);
 // Non-finite values read "nan", "inf" or "-inf"; callers that show sizes keep them out.
 std::string fixedDecimal(double value, int decimals);
 
+// `value` with `decimals` places, cut towards zero instead of rounded (2.2999 → "2.2"): the text
+// never reads back as more than the value, so a limit shown this way can be typed in. A decimal
+// that reads back as exactly the value is kept (2.3, stored as 2.2999…, → "2.3").
+std::string fixedDecimalDown(double value, int decimals);
+
 }  // namespace kelm

@@ -29,6 +29,10 @@ std::string PhysicalSize::inch() const {
   return fixedDecimal(widthInch(), 3) + " × " + fixedDecimal(heightInch(), 3) + " in";
 }
 
+std::string LogoBudget::maxSafeText() const {
+  return fixedDecimalDown(maxSafeMm, 1);
+}
+
 std::string PhysicalSize::px() const {
   return std::to_string(widthPx) + " × " + std::to_string(heightPx) + " px";
 }

@@ -34,11 +34,14 @@ struct PhysicalSize {
 
 struct LogoBudget {
   double coverage = 0.0;   // logo area ÷ symbol area (quiet zone excluded)
-  double allowed = 0.0;    // the level's recovery × the budget share
-  double maxSafeMm = 0.0;  // logo side whose coverage equals `allowed`
+  double allowed = 0.0;    // the coverage of the largest logo that leaves the symbol readable
+  double maxSafeMm = 0.0;  // that logo's side, whose coverage equals `allowed`
 
   // A coverage that is not a number counts as over budget.
   bool withinBudget() const { return coverage <= allowed; }
+  // The largest safe side as shown, in mm with one decimal rounded down, so that typing it in
+  // stays within the budget.
+  std::string maxSafeText() const;
   bool operator==(const LogoBudget&) const = default;
 };
 

@@ -148,7 +148,8 @@ std::uint32_t pngPixelsPerMetre(double dpi) {
   if (!std::isfinite(dpi) || dpi <= 0) {
     throw RenderError("The resolution to record in the PNG must be greater than 0 DPI.");
   }
-  const double perMetre = std::round(std::round(dpi) * 39.3701);  // std::round: halves away
+  // From the resolution as given: 203.2 DPI (8 dots/mm) is 8000 pixels per metre.
+  const double perMetre = std::round(dpi / 0.0254);  // std::round: halves away
   if (perMetre < 1 || perMetre > PNG_UINT_31_MAX) {
     throw RenderError("A resolution of " + std::to_string(dpi) +
                       " DPI cannot be recorded in a PNG file.");

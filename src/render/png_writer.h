@@ -9,9 +9,9 @@
 
 namespace kelm {
 
-// The pHYs value for a resolution: round(round(dpi) × 39.3701), halves away from zero, so that
-// 299.6 DPI records the same 11811 pixels per metre as 300 DPI. Throws RenderError when dpi is not
-// a positive number or the result does not fit the chunk (1 to 2^31 − 1).
+// The pHYs value for a resolution: round(dpi / 0.0254), halves away from zero, from the DPI as
+// given (203.2 DPI, 8 dots/mm, is 8000). Throws RenderError when dpi is not a positive number or
+// the result does not fit the chunk (1 to 2^31 − 1).
 std::uint32_t pngPixelsPerMetre(double dpi);
 
 // Encodes `image` (any format; converted to RGBA first). With `dpi`, a pHYs chunk in pixels per

@@ -228,8 +228,12 @@ QPainterPath RasterRenderer::deadSpaceClip(const QRectF& deadSpace,
 }
 
 void RasterRenderer::paintText(QPainter& painter, const TextElement& text, const QColor& colour) {
-  const TextBlock block({{QString::fromStdString(text.text), false}}, 0.9 * text.height, text.width,
-                        text.align, std::nullopt, painter.device());
+  const std::vector<StyledSpan> spans{{QString::fromStdString(text.text), false}};
+  double size = 0.9 * text.height;
+  // A human-readable line stays one line: wrapped, it would run into the quiet zone below.
+  const TextBlock natural(spans, size, 1.0e7, text.align, std::nullopt, painter.device());
+  if (natural.width() > text.width && text.width > 0) size *= 0.98 * text.width / natural.width();
+  const TextBlock block(spans, size, text.width, text.align, std::nullopt, painter.device());
   double left = text.left;
   if (text.align == TextAlign::center) left += (text.width - block.width()) / 2;
   if (text.align == TextAlign::right) left += text.width - block.width();

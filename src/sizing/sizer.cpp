@@ -55,8 +55,11 @@ SizeResult Sizer::qr(const EncodeConfig& config) {
   SizeResult result;
   result.physical = PhysicalSize::fromModules(outer, outer, dots, config.dpi);
   result.drawn = result.physical;
-  result.logo =
-      logo(config, result.warnings, dotsToMm(modules * dots, config.dpi), recovery(config.ecLevel));
+  result.logo = logo(config, result.warnings,
+                     LogoArea{.symbolSideMm = dotsToMm(modules * dots, config.dpi),
+                              .moduleMm = dotsToMm(dots, config.dpi),
+                              .codewordShare = LogoEc::qrCodewordShare(*version),
+                              .correctable = recovery(config.ecLevel)});
   const std::string m = std::to_string(modules);
   result.versionLabel = "Version " + std::to_string(*version) + " · " + m + "×" + m + " modules";
   result.byteCount = bytes;
@@ -84,7 +87,13 @@ SizeResult Sizer::dataMatrix(const EncodeConfig& config) {
   SizeResult result;
   result.physical = PhysicalSize::fromModules(outer, outer, dots, config.dpi);
   result.drawn = result.physical;
-  result.logo = logo(config, result.warnings, dotsToMm(dots * symbol->size, config.dpi), share);
+  // Reed–Solomon restores half as many codewords as it adds.
+  result.logo = logo(config, result.warnings,
+                     LogoArea{.symbolSideMm = dotsToMm(dots * symbol->size, config.dpi),
+                              .moduleMm = dotsToMm(dots, config.dpi),
+                              .codewordShare = LogoEc::dataMatrixCodewordShare(
+                                  symbol->size, symbol->dataCodewords + symbol->eccCodewords),
+                              .correctable = share / 2});
   result.warnings.push_back("Data Matrix correction is fixed at " +
                             std::to_string(roundHalfAway(share * 100)) +
                             "% (ECC 200) — not adjustable.");
@@ -121,15 +130,13 @@ SizeResult Sizer::linear(const EncodeConfig& config) {
 }
 
 std::optional<LogoBudget> Sizer::logo(const EncodeConfig& config,
-                                      std::vector<std::string>& warnings, double symbolSideMm,
-                                      double recoveryFraction) {
+                                      std::vector<std::string>& warnings, const LogoArea& area) {
   if (!(config.logoSideMm > 0)) return std::nullopt;
-  const LogoBudget budget =
-      LogoEc::evaluate(config.logoSideMm, recoveryFraction, config.logoEcBudget, symbolSideMm);
+  const LogoBudget budget = LogoEc::evaluate(config.logoSideMm, config.logoEcBudget, area);
   if (!budget.withinBudget()) {
     warnings.push_back("Logo covers " + percentText(budget.coverage) +
                        "% of the symbol — over the " + percentText(budget.allowed) +
-                       "% budget. Max safe logo ≈ " + fixedDecimal(budget.maxSafeMm, 1) + " mm.");
+                       "% budget. Max safe logo ≈ " + budget.maxSafeText() + " mm.");
   }
   return budget;
 }

@@ -7,6 +7,7 @@
 
 #include "models/encode_config.h"
 #include "models/size_result.h"
+#include "sizing/logo_ec.h"
 
 namespace kelm {
 
@@ -20,8 +21,7 @@ class Sizer {
   static SizeResult dataMatrix(const EncodeConfig& config);
   static SizeResult linear(const EncodeConfig& config);
   static std::optional<LogoBudget> logo(const EncodeConfig& config,
-                                        std::vector<std::string>& warnings, double symbolSideMm,
-                                        double recoveryFraction);
+                                        std::vector<std::string>& warnings, const LogoArea& area);
   static SizeResult overflow(const EncodeConfig& config, const std::string& message);
   // The encoder refuses the payload: no size, the encoder's message as the refusal.
   static SizeResult refused(const EncodeConfig& config, const std::string& message);

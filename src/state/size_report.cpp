@@ -34,8 +34,7 @@ std::optional<LogoLine> logoLineFor(const SizeResult& result) {
   return LogoLine{
       .ok = b.withinBudget(),
       .text = "Logo " + fixedDecimal(b.coverage * 100, 1) + "% of " +
-              fixedDecimal(b.allowed * 100, 1) + "% budget · max ≈ " +
-              fixedDecimal(b.maxSafeMm, 1) + " mm",
+              fixedDecimal(b.allowed * 100, 1) + "% budget · max ≈ " + b.maxSafeText() + " mm",
   };
 }
 

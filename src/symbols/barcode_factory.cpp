@@ -42,9 +42,11 @@ ZintRequest zintRequest(const BarcodeEncoder& encoder) {
               false,
               std::nullopt};
     case Symbology::dataMatrix:
-      // zint's automatic size choice would also pick rectangles.
+      // zint's automatic size choice would also pick rectangles. The size is forced from the
+      // byte capacity, so zint's slower minimal encodation would gain nothing (the standard's
+      // look-ahead encodation is used).
       return {BARCODE_DATAMATRIX,
-              DATA_MODE,
+              DATA_MODE | FAST_MODE,
               -1,
               zintDataMatrixSize(encoder.dataMatrixSize()),
               DM_SQUARE,

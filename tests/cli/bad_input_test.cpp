@@ -152,7 +152,7 @@ std::vector<Case> cases() {
        {"size", "$D/fifo"},
        kExitUsage,
        "it is a FIFO (named pipe), not a regular file"},
-      {"logo is a FIFO", exportTo({"logo.imagePath=$D/fifo", "logo.sideMm=3"}), kExitOk,
+      {"logo is a FIFO", exportTo({"logo.imagePath=$D/fifo", "logo.sideMm=1.5"}), kExitOk,
        "warning: exported without the logo: cannot read '", "", true},
       // Numbers far outside their range: "—" and a warning naming the parameter.
       {"columns near 2^63",
@@ -227,16 +227,16 @@ std::vector<Case> cases() {
       {"NSN with a letter", sizeWith({"data.kind=nsn", "data.nsn=9515-00-003-694A"}), kExitNothing,
        "NSN must be exactly 13 digits (\"A\" is not a digit)"},
       // The logo: reported when left out, refused when it breaks the code.
-      {"logo missing", exportTo({"logo.imagePath=$D/absent.png", "logo.sideMm=3"}), kExitOk,
+      {"logo missing", exportTo({"logo.imagePath=$D/absent.png", "logo.sideMm=1.5"}), kExitOk,
        "No such file or directory", "", true},
-      {"logo is a directory", exportTo({"logo.imagePath=$D/folder", "logo.sideMm=3"}), kExitOk,
+      {"logo is a directory", exportTo({"logo.imagePath=$D/folder", "logo.sideMm=1.5"}), kExitOk,
        "it is a directory", "", true},
-      {"logo is not an image", exportTo({"logo.imagePath=$D/text.png", "logo.sideMm=3"}), kExitOk,
+      {"logo is not an image", exportTo({"logo.imagePath=$D/text.png", "logo.sideMm=1.5"}), kExitOk,
        "is not a PNG or JPEG image", "", true},
-      {"logo is a truncated PNG", exportTo({"logo.imagePath=$D/truncated.png", "logo.sideMm=3"}),
+      {"logo is a truncated PNG", exportTo({"logo.imagePath=$D/truncated.png", "logo.sideMm=1.5"}),
        kExitOk, "is not a readable PNG image", "", true},
       {"logo over budget", exportTo({"logo.imagePath=$D/logo.png", "logo.sideMm=15"}), kExitNothing,
-       "the logo covers 80.1% of the symbol, over its 7.5% budget"},
+       "the logo covers 80.1% of the symbol, over its"},
       {"logo over budget, forced",
        [] {
          auto a = exportTo({"logo.imagePath=$D/logo.png", "logo.sideMm=15"});
@@ -244,7 +244,7 @@ std::vector<Case> cases() {
          return a;
        }(),
        kExitOk, "", "", true},
-      {"6000 × 6000 logo", exportTo({"logo.imagePath=$D/big.png", "logo.sideMm=3"}), kExitOk, "",
+      {"6000 × 6000 logo", exportTo({"logo.imagePath=$D/big.png", "logo.sideMm=1.5"}), kExitOk, "",
        "", true},
       // GS1 data: one serial rule for every format, a domain that makes a link.
       {"EPC serial escaped", sizeWith({"data.sgtinFormat=epcTagUri", "data.serial=ab/50%"}, "log"),
@@ -318,7 +318,7 @@ TEST(BadInput, TheBigLogoIsDrawnNotDropped) {
   const auto exported = [&](const std::string& logo) {
     const ChildOutcome r = runBinary(
         KELM_BINARY,
-        {"export", "--set", "logo.imagePath=" + logo, "--set", "logo.sideMm=3", "-o", "-"}, {},
+        {"export", "--set", "logo.imagePath=" + logo, "--set", "logo.sideMm=1.5", "-o", "-"}, {},
         dir);
     EXPECT_EQ(r.status, kExitOk) << r.err;
     EXPECT_EQ(r.err, "");

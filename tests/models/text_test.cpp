@@ -81,6 +81,27 @@ TEST(FixedDecimal, RoundsTheExactValueHalfAwayFromZero) {
   }
 }
 
+TEST(FixedDecimalDown, CutsTheExactValueNeverRoundingUp) {
+  const std::vector<FixedCase> cases{
+      {2.2999, 1, "2.2"},
+      {2.3, 1, "2.3"},  // 2.3 is stored as 2.2999…, and so reads "2.3"
+      {4.6, 1, "4.6"},
+      {4.65, 1, "4.6"},
+      {std::nextafter(2.3, 0.0), 1, "2.2"},  // just below what "2.3" reads back as
+      {0.0, 1, "0.0"},
+      {9.99, 0, "9"},
+      {0.05, 1, "0.0"},
+      {-2.36, 1, "-2.3"},
+      {-0.04, 1, "0.0"},
+      {0.96, 0, "0"},
+      {1.0, 0, "1"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(fixedDecimalDown(c.value, c.decimals), c.text) << c.value << " to " << c.decimals;
+  }
+  EXPECT_EQ(fixedDecimalDown(std::nan(""), 1), "nan");
+}
+
 TEST(RoundHalfAway, SaturatesAndHandlesNan) {
   EXPECT_EQ(roundHalfAway(2.5), 3);
   EXPECT_EQ(roundHalfAway(-2.5), -3);

@@ -154,19 +154,19 @@ QImage symbolLikeImage(int width, int height) {
   return image;
 }
 
-TEST(PngPixelsPerMetre, RoundsTheDpiFirstThenTheProduct) {
+TEST(PngPixelsPerMetre, IsTheResolutionAsGivenInDotsPerMetre) {
   struct Case {
     double dpi;
     std::uint32_t perMetre;
   };
-  const Case cases[] = {{300, 11811}, {600, 23622}, {299.6, 11811}, {300.4, 11811},
-                        {72, 2835},   {203, 7992},  {1200, 47244},  {0.5, 39}};
+  const Case cases[] = {{300, 11811}, {600, 23622},  {299.6, 11795}, {300.4, 11827}, {72, 2835},
+                        {203, 7992},  {203.2, 8000}, {1200, 47244},  {406.4, 16000}, {0.5, 20}};
   for (const Case& c : cases)
     EXPECT_EQ(pngPixelsPerMetre(c.dpi), c.perMetre) << c.dpi;
 }
 
 TEST(PngPixelsPerMetre, RejectsResolutionsThatCannotBeRecorded) {
-  const double bad[] = {0, -300, 0.4, std::nan(""), std::numeric_limits<double>::infinity(), 1e9};
+  const double bad[] = {0, -300, 0.01, std::nan(""), std::numeric_limits<double>::infinity(), 1e9};
   for (double dpi : bad)
     EXPECT_THROW(pngPixelsPerMetre(dpi), RenderError) << dpi;
 }
@@ -177,7 +177,7 @@ TEST(EncodePng, ChunksAreIhdrPhysIdatIendWithTheResolution) {
     std::optional<std::uint32_t> perMetre;
   };
   const Case cases[] = {
-      {300.0, 11811}, {600.0, 23622}, {299.6, 11811}, {std::nullopt, std::nullopt}};
+      {300.0, 11811}, {600.0, 23622}, {203.2, 8000}, {std::nullopt, std::nullopt}};
   const QImage image = symbolLikeImage(246, 246);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.dpi ? std::to_string(*c.dpi) : "no dpi");

@@ -147,62 +147,65 @@ TEST(Sizer, DataMatrixNamesTheSymbolTheEncoderDraws) {
   EXPECT_EQ(empty.physical.widthPx, 0);
 }
 
-TEST(Sizer, LogoBudget) {
-  // 10 mm logo on a 20 mm QR symbol at level M, budget share 0.5.
-  const LogoBudget b = LogoEc::evaluate(10, 0.15, 0.5, 20);
+TEST(LogoEc, TheSafeLogoHidesItsShareOfTheCorrectableCodewordsLessTwoModulesASide) {
+  // 20 mm of symbol, 0.5 mm modules, every module a codeword module, level M, share 0.5:
+  // 20 × √(0.15 × 0.5) − 4 × 0.5.
+  const LogoArea area{.symbolSideMm = 20, .moduleMm = 0.5, .codewordShare = 1, .correctable = 0.15};
+  const LogoBudget b = LogoEc::evaluate(10, 0.5, area);
   EXPECT_DOUBLE_EQ(b.coverage, 0.25);
-  EXPECT_DOUBLE_EQ(b.allowed, 0.075);
-  EXPECT_NEAR(b.maxSafeMm, 5.477, 1e-3);
-  EXPECT_DOUBLE_EQ(LogoEc::evaluate(10, 0.3, 1.0, 0).coverage, 0.0);
-  EXPECT_DOUBLE_EQ(LogoEc::evaluate(1, 0.3, 1.0, 20).allowed, 0.3);
+  EXPECT_NEAR(b.maxSafeMm, 20 * std::sqrt(0.075) - 2, 1e-12);
+  EXPECT_DOUBLE_EQ(b.allowed, (b.maxSafeMm / 20) * (b.maxSafeMm / 20));
+  EXPECT_FALSE(b.withinBudget());
+  // A share above 0.6 hides no more; nothing safe is left when the margin eats it all, or
+  // without a symbol.
+  EXPECT_DOUBLE_EQ(LogoEc::evaluate(1, 1.0, area).maxSafeMm,
+                   LogoEc::evaluate(1, 0.6, area).maxSafeMm);
+  EXPECT_DOUBLE_EQ(LogoEc::evaluate(1, 0.01, area).maxSafeMm, 0.0);
+  EXPECT_DOUBLE_EQ(LogoEc::evaluate(1, std::nan(""), area).maxSafeMm, 0.0);
+  EXPECT_DOUBLE_EQ(LogoEc::evaluate(10, 0.5, LogoArea{}).coverage, 0.0);
+  // Exactly at the largest safe side is within the budget.
+  EXPECT_TRUE(LogoEc::evaluate(b.maxSafeMm, 0.5, area).withinBudget());
+  EXPECT_FALSE((LogoBudget{.coverage = std::nan(""), .allowed = 0.1}).withinBudget());
 
-  // The default link is version 4: 33 modules × 6 dots at 300 DPI = 16.764 mm of symbol.
+  // Codeword modules: version 1 has 26 codewords in 441 modules, version 7 has 196 in 2025,
+  // 10×10 Data Matrix 8 in 100.
+  EXPECT_DOUBLE_EQ(LogoEc::qrCodewordShare(1), 208.0 / 441);
+  EXPECT_DOUBLE_EQ(LogoEc::qrCodewordShare(7), 1568.0 / 2025);
+  EXPECT_DOUBLE_EQ(LogoEc::dataMatrixCodewordShare(10, 8), 0.64);
+}
+
+TEST(Sizer, LogoBudgetAndItsWarning) {
+  // The default link is version 4 (807 of 1089 modules carry codewords): 33 modules × 6 dots at
+  // 300 DPI = 16.764 mm of symbol, 0.508 mm modules; largest safe logo 1.92 mm at M and 0.5.
   EncodeConfig c = config(Symbology::qrCode, kDefaultLink);
   c.logoSideMm = 10;
   const SizeResult over = Sizer::compute(c);
   ASSERT_TRUE(over.logo);
   EXPECT_FALSE(over.logo->withinBudget());
+  EXPECT_NEAR(over.logo->maxSafeMm, 16.764 * std::sqrt(0.15 * 0.5 * 807 / 1089) - 4 * 0.508, 1e-9);
   EXPECT_EQ(over.warnings,
-            std::vector<std::string>{"Logo covers 35.6% of the symbol — over the 7.5% budget. "
-                                     "Max safe logo ≈ 4.6 mm."});
+            std::vector<std::string>{"Logo covers 35.6% of the symbol — over the 1.3% budget. "
+                                     "Max safe logo ≈ 1.9 mm."});
 
-  // Within the budget raises no warning; exactly at it is checked on LogoEc below.
-  c.dpi = 254.0;
-  c.xDimensionMm = 0.5;             // 5 dots per module, 33 modules: 16.5 mm of symbol
-  c.logoSideMm = 8.0;               // coverage 0.235
-  c.ecLevel = QrEcLevel::quartile;  // still version 4
-  c.logoEcBudget = 1.0;             // allowed 0.25, the most a share of 100% allows
-  const SizeResult within = Sizer::compute(c);
-  ASSERT_TRUE(within.logo);
-  EXPECT_NEAR(within.logo->coverage, 0.235, 1e-3);
-  EXPECT_DOUBLE_EQ(within.logo->allowed, 0.25);
-  EXPECT_TRUE(within.warnings.empty());
-  const LogoBudget exact = LogoEc::evaluate(5, 0.25, 1.0, 10);
-  EXPECT_EQ(exact.coverage, exact.allowed);
-  EXPECT_TRUE(exact.withinBudget());
-  EXPECT_FALSE((LogoBudget{.coverage = std::nan(""), .allowed = 0.1}).withinBudget());
+  // The maximum shown is rounded down, so typing it in stays within the budget.
+  c.logoSideMm = std::stod(over.logo->maxSafeText());
+  const SizeResult typed = Sizer::compute(c);
+  EXPECT_TRUE(typed.logo->withinBudget());
+  EXPECT_TRUE(typed.warnings.empty());
+  c.logoSideMm = over.logo->maxSafeMm;
+  EXPECT_TRUE(Sizer::compute(c).warnings.empty());
+
+  // Data Matrix counts half its correction codewords: Reed–Solomon restores half as many as it
+  // adds. The link is drawn in 32×32 (98 codewords of which 36 correct, 784 of 1024 modules).
+  EncodeConfig dm = config(Symbology::dataMatrix, kDefaultLink);
+  dm.logoSideMm = 1;
+  dm.logoEcBudget = 1.0;
+  const SizeResult dmResult = Sizer::compute(dm);
+  EXPECT_NEAR(dmResult.logo->maxSafeMm,
+              32 * 0.508 * std::sqrt(36.0 / 98 / 2 * 0.6 * 784 / 1024) - 4 * 0.508, 1e-9);
 
   c.logoSideMm = 0;
   EXPECT_FALSE(Sizer::compute(c).logo);
-}
-
-TEST(Sizer, LogoWarningOfTheWorkedExample) {
-  // A 20 mm symbol: Data Matrix 10×10 at 2 mm modules (24 dots at 304.8 DPI).
-  EncodeConfig c = config(Symbology::qrCode, "x");
-  c.dpi = 254.0;
-  c.xDimensionMm = 20.0 / 21.0;  // 9.52 dots → 10 dots per module: 21 × 10 / 254 × 25.4 = 21 mm
-  c.logoSideMm = 10.5;           // half of 21 mm: coverage 25%
-  const SizeResult r = Sizer::compute(c);
-  ASSERT_EQ(r.warnings.size(), 1u);
-  EXPECT_EQ(r.warnings[0],
-            "Logo covers 25.0% of the symbol — over the 7.5% budget. Max safe logo ≈ 5.8 mm.");
-}
-
-TEST(Sizer, HighLevelWithFullBudgetAllowsThirtyPercent) {
-  EncodeConfig c = config(Symbology::qrCode, "x", QrEcLevel::high);
-  c.logoSideMm = 1;
-  c.logoEcBudget = 1.0;
-  EXPECT_DOUBLE_EQ(Sizer::compute(c).logo->allowed, 0.30);
 }
 
 TEST(LinearMetrics, ModuleWidthsAreThoseOfTheDrawnSymbol) {

@@ -50,9 +50,9 @@ TEST(SizeReport, OneDCodeAndLogoLines) {
   const SizeReport over = reportOf(AppSettings{}.copyWith({.logoSideMm = 10.0}));
   ASSERT_TRUE(over.logoLine);
   EXPECT_FALSE(over.logoLine->ok);
-  EXPECT_EQ(over.logoText(), "✗ Logo 35.6% of 7.5% budget · max ≈ 4.6 mm");
+  EXPECT_EQ(over.logoText(), "✗ Logo 35.6% of 1.3% budget · max ≈ 1.9 mm");
   EXPECT_EQ(over.warnings.size(), 1u);
-  const SizeReport within = reportOf(AppSettings{}.copyWith({.logoSideMm = 2.0}));
+  const SizeReport within = reportOf(AppSettings{}.copyWith({.logoSideMm = 1.9}));
   EXPECT_TRUE(within.logoLine->ok);
   EXPECT_EQ(within.logoText().rfind("✓ Logo ", 0), 0u);
 }
