@@ -3,7 +3,17 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test bench screenshots clean
+# The sanitizer build: clang with AddressSanitizer and UndefinedBehaviorSanitizer, its own build
+# directory, the whole test suite. Leaks inside fontconfig (loaded by Qt) are its only
+# suppression. The same build carries the fuzz targets.
+ASAN_DIR ?= build-asan
+SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp:print_suppressions=0 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# Inputs each fuzz target runs, from its seed corpus on.
+FUZZ_RUNS ?= 200000
+
+.PHONY: all deps configure configure-asan build run test bench screenshots sanitize fuzz clean
 
 all: build
 
@@ -28,5 +38,18 @@ bench: build
 screenshots: build
 	@$(BUILD_DIR)/cli/kelm_screenshots $(BUILD_DIR)/screenshots
 
+configure-asan: deps
+	@cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+		-DKELM_SANITIZE=ON -DKELM_FUZZ=ON >/dev/null
+
+sanitize: configure-asan
+	@$(SANITIZER_ENV) cmake --build $(ASAN_DIR) -j $(JOBS)
+	@$(SANITIZER_ENV) ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS)
+
+fuzz: configure-asan
+	@$(SANITIZER_ENV) cmake --build $(ASAN_DIR) -j $(JOBS) --target fuzz_project_file fuzz_data_source
+	@$(SANITIZER_ENV) ./scripts/run-fuzz.sh $(ASAN_DIR) $(FUZZ_RUNS)
+
 clean:
-	@rm -rf $(BUILD_DIR)
+	@rm -rf $(BUILD_DIR) $(ASAN_DIR)

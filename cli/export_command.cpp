@@ -3,7 +3,10 @@
 
 #include "command.h"
 #include "exit_codes.h"
+#include "models/number_format.h"
 #include "output_format.h"
+#include "sizing/sizer.h"
+#include "state/derived_values.h"
 #include "workspace_loader.h"
 #include "workspace_problem.h"
 
@@ -11,6 +14,7 @@ namespace kelm::cli {
 namespace {
 
 constexpr std::string_view kOutputOption = "--output";
+constexpr std::string_view kForceOption = "--force";
 
 // Why the workspace renders nothing, or none when it renders. The serialized workspaces export
 // their single code, so it is the data source's own payload that is missing there, not the sheet.
@@ -36,6 +40,32 @@ std::optional<std::string> unexportable(const AppSettings& settings, OutputForma
   return std::nullopt;
 }
 
+// Why the logo would make the code unreadable: it covers more than its budget, or the budget
+// cannot be judged. None when there is no logo or it is within budget.
+std::optional<std::string> logoRefusal(const AppSettings& settings) {
+  // Only 2D codes carry a logo.
+  const bool twoD = settings.mode == AppMode::combo || is2D(settings.activeSymbology());
+  if (!twoD || !(settings.logoSideMm > 0)) return std::nullopt;
+  std::optional<SizeResult> result;
+  if (settings.mode == AppMode::combo) {
+    if (const auto label = combinedLabelFor(settings)) result = label->twoDSize;
+  } else if (settings.data.resolve().isOk()) {
+    result = Sizer::compute(settings.singleConfig());
+  }
+  if (!result) return std::nullopt;  // nothing to export; that is reported on its own
+  if (result->logo && result->logo->withinBudget()) return std::nullopt;
+  if (!result->logo) {
+    // The print parameters are out of range; the first warning names the one at fault.
+    const std::string why = result->warnings.empty() ? "" : " (" + result->warnings.front() + ")";
+    return "the logo's budget cannot be checked" + why;
+  }
+  const LogoBudget& budget = *result->logo;
+  return "the logo covers " + fixedDecimal(budget.coverage * 100, 1) +
+         "% of the symbol, over its " + fixedDecimal(budget.allowed * 100, 1) +
+         "% budget (largest safe logo ≈ " + fixedDecimal(budget.maxSafeMm, 1) +
+         " mm), so the code may not scan";
+}
+
 // Everything that needs no painting is settled here, so a usage error, an unreadable project, an
 // output the workspace cannot fill or an empty workspace never starts the painting.
 int exportFile(const Arguments& args, Streams& io, const ExportPainter& paint) {
@@ -53,6 +83,10 @@ int exportFile(const Arguments& args, Streams& io, const ExportPainter& paint) {
     io.err << "kelm export: " << shownText(*reason) << "\n";
     return kExitNothing;
   }
+  if (const auto refusal = logoRefusal(settings); refusal && !args.has(kForceOption)) {
+    io.err << "kelm export: " << shownText(*refusal + "; --force exports it anyway") << "\n";
+    return kExitNothing;
+  }
   return paint(settings, output, io);
 }
 
@@ -62,7 +96,7 @@ Command exportCommand(const ExportPainter& painter) {
   return Command{
       .name = "export",
       .summary = "write the workspace as a PNG, SVG or PDF file with print rulers",
-      .usage = "[PROJECT] [--set SECTION.KEY=VALUE]... -o OUT.png|OUT.svg|OUT.pdf",
+      .usage = "[PROJECT] [--set SECTION.KEY=VALUE]... -o OUT.png|OUT.svg|OUT.pdf [--force]",
       .description =
           "Writes what the window's \"PNG\", \"SVG\" or \"PDF\" button writes, chosen by the "
           "output's\nextension.\n"
@@ -77,12 +111,17 @@ Command exportCommand(const ExportPainter& painter) {
           "        serialized workspaces the whole sheet on A4 or US Letter pages. In the combo\n"
           "        workspace the PDF button writes a PNG, so .pdf is refused there.\n"
           "Any other name gets the PNG. OUT is used as given and replaced only once the new "
-          "file is\ncomplete.",
+          "file is\ncomplete; only regular files are replaced. \"-o -\" writes the PNG to "
+          "standard output.\n\nA logo file that cannot be read is left out with a warning. A "
+          "logo over its error-correction\nbudget may make the code unreadable, so it is refused "
+          "unless --force is given.",
       .options = {setOptionSpec(),
                   {.name = kOutputOption,
                    .shortName = "-o",
                    .takesValue = true,
-                   .help = "the .png, .svg or .pdf file to write (required)"}},
+                   .help = "the .png, .svg or .pdf file to write (required); - for standard "
+                           "output"},
+                  {.name = kForceOption, .help = "export a logo over its budget anyway"}},
       .maxPositionals = 1,
       .run = [painter](const Arguments& args,
                        Streams& io) { return exportFile(args, io, painter); },

@@ -1,3 +1,5 @@
+#include <nlohmann/json.hpp>
+
 #include "command.h"
 #include "exit_codes.h"
 #include "state/derived_values.h"
@@ -5,37 +7,55 @@
 #include "workspace_problem.h"
 
 namespace kelm::cli {
+namespace {
+
+int printLog(const Arguments& args, Streams& io) {
+  const AppSettings settings = loadWorkspace(args);
+  const auto lines = serialLogFor(settings, buildBatchFor(settings), combinedLabelFor(settings));
+  if (lines.empty()) {
+    io.err << "kelm log: "
+           << shownText(nothingToShow(settings).value_or("the workspace has no codes")) << "\n";
+    return kExitNothing;
+  }
+  if (args.has("--json")) {
+    // Exact payloads, whatever bytes they hold (a malformed byte becomes U+FFFD).
+    io.out << nlohmann::json(lines).dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
+           << "\n";
+    return kExitOk;
+  }
+  // One payload per line: a line break or a control character inside a payload is written as
+  // an escape, so it can neither split the line nor reach the terminal.
+  std::vector<std::string> shown;
+  shown.reserve(lines.size());
+  for (const std::string& line : lines)
+    shown.push_back(shownText(line));
+  if (args.has("--numbered")) {
+    io.out << serialLogText(shown) << "\n";
+  } else {
+    for (const std::string& line : shown)
+      io.out << line << "\n";
+  }
+  return kExitOk;
+}
+
+}  // namespace
 
 Command logCommand() {
   return Command{
       .name = "log",
       .summary = "print the serialization log: every payload the workspace encodes",
-      .usage = "[PROJECT] [--set SECTION.KEY=VALUE]... [--numbered]",
+      .usage = "[PROJECT] [--set SECTION.KEY=VALUE]... [--numbered | --json]",
       .description =
           "Prints the exact payload of every code the workspace would print, one per line, in "
           "serial order.\nWith --numbered, each line starts with its position and a tab, as the "
-          "saved log text does.",
+          "saved log text does.\nLine breaks, tabs and other control characters inside a payload "
+          "are written as \\n, \\t, \\r\nand \\xNN; --json prints the payloads unchanged, as one "
+          "JSON array of strings.",
       .options = {setOptionSpec(),
-                  {.name = "--numbered", .help = "lead each line with its position and a tab"}},
+                  {.name = "--numbered", .help = "lead each line with its position and a tab"},
+                  {.name = "--json", .help = "print the exact payloads as a JSON array"}},
       .maxPositionals = 1,
-      .run =
-          [](const Arguments& args, Streams& io) {
-            const AppSettings settings = loadWorkspace(args);
-            const auto lines =
-                serialLogFor(settings, buildBatchFor(settings), combinedLabelFor(settings));
-            if (lines.empty()) {
-              io.err << "kelm log: "
-                     << nothingToShow(settings).value_or("the workspace has no codes") << "\n";
-              return kExitNothing;
-            }
-            if (args.has("--numbered")) {
-              io.out << serialLogText(lines) << "\n";
-            } else {
-              for (const std::string& line : lines)
-                io.out << line << "\n";
-            }
-            return kExitOk;
-          },
+      .run = printLog,
   };
 }
 

@@ -1,5 +1,8 @@
 #include "painting.h"
 
+#include <optional>
+#include <vector>
+
 #include "cli.h"
 #include "exit_codes.h"
 #include "gui_application.h"
@@ -15,16 +18,45 @@
 namespace kelm::cli {
 namespace {
 
-// Writes the file the output's name asks for; false when the workspace has nothing to export.
-bool writeExport(const AppSettings& settings, const std::string& output) {
+// "-" is standard output; every other name a file, replaced atomically.
+void writeOutput(const std::string& output, const std::vector<unsigned char>& bytes,
+                 std::ostream& out) {
+  const std::string_view data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (output != "-") {
+    writeFileAtomic(output, data);
+    return;
+  }
+  out.write(data.data(), static_cast<std::streamsize>(data.size()));
+  out.flush();
+  if (!out) throw FileWriteError("standard output", "the output could not be written");
+}
+
+// The bytes the output's name asks for; none when the workspace has nothing to export. A logo
+// that the PNG left out is reported on `err`: the window falls back silently, a command line says
+// why.
+std::optional<std::vector<unsigned char>> exportBytes(const AppSettings& settings,
+                                                      const std::string& output,
+                                                      std::ostream& err) {
+  std::optional<ExportedFile> file;
   switch (outputFormat(output)) {
     case OutputFormat::svg:
-      return ExportActions::exportSvgTo(settings, singleSizeFor(settings), output);
+      file = ExportActions::exportSvg(settings, singleSizeFor(settings));
+      break;
     case OutputFormat::pdf:
-      return ExportActions::exportPdfTo(settings, singleSizeFor(settings), output);
-    default:
-      return ExportActions::exportPngTo(settings, output);
+      file = ExportActions::exportPdf(settings, singleSizeFor(settings));
+      break;
+    default: {
+      auto png = ExportActions::pngWithReport(settings);
+      if (!png) return std::nullopt;
+      if (png->logoProblem) {
+        err << "kelm export: warning: exported without the logo: " << shownText(*png->logoProblem)
+            << "\n";
+      }
+      return std::move(png->bytes);
+    }
   }
+  if (!file) return std::nullopt;
+  return std::move(file->bytes);
 }
 
 }  // namespace
@@ -37,7 +69,9 @@ ExportPainter paintInProcess() {
     };
     try {
       ensureGuiApplication();
-      if (!writeExport(settings, output)) return fail("the workspace has nothing to export");
+      const auto bytes = exportBytes(settings, output, io.err);
+      if (!bytes) return fail("the workspace has nothing to export");
+      writeOutput(output, *bytes, io.out);
     } catch (const EncoderError& e) {
       return fail(e.what());
     } catch (const RenderError& e) {

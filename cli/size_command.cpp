@@ -24,7 +24,7 @@ Command sizeCommand() {
           [](const Arguments& args, Streams& io) {
             const AppSettings settings = loadWorkspace(args);
             if (const auto problem = nothingToShow(settings)) {
-              io.err << "kelm size: " << *problem << "\n";
+              io.err << "kelm size: " << shownText(*problem) << "\n";
               return kExitNothing;
             }
             const SizeReport report =

@@ -1,9 +1,9 @@
 #include "workspace_loader.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 
+#include "models/message_text.h"
 #include "models/utf.h"
 #include "state/atomic_file.h"
 #include "state/project_io.h"
@@ -78,26 +78,7 @@ void writeWorkspaceHelp(std::ostream& out) {
 }
 
 std::string shownText(std::string_view text) {
-  const std::string valid = utf::sanitize(text);
-  std::string shown;
-  shown.reserve(valid.size());
-  for (const char c : valid) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '\n') {
-      shown += "\\n";
-    } else if (c == '\t') {
-      shown += "\\t";
-    } else if (c == '\r') {
-      shown += "\\r";
-    } else if (byte < 0x20 || byte == 0x7F) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-      shown += escaped;
-    } else {
-      shown += c;
-    }
-  }
-  return shown;
+  return escapeControls(utf::sanitize(text));
 }
 
 }  // namespace kelm::cli

@@ -26,6 +26,8 @@ packages=(
   qpdf
   librsvg2-bin  # rsvg-convert: the tests draw exported SVG documents and scan them
   libxml2-utils  # xmllint: the tests check exported SVG documents are well-formed
+  clang  # the sanitizer build and the fuzz targets (make sanitize, make fuzz)
+  libclang-rt-14-dev  # AddressSanitizer, UndefinedBehaviorSanitizer and libFuzzer runtimes
 )
 
 missing=()

@@ -4,6 +4,7 @@
 
 #include "encoders/text_scan.h"
 #include "models/errors.h"
+#include "models/message_text.h"
 
 namespace kelm {
 
@@ -13,7 +14,7 @@ bool Gtin::isAllDigits(std::string_view text) {
 
 int Gtin::checkDigit(std::string_view data) {
   if (!isAllDigits(data)) {
-    throw ArgumentError("GTIN data must be numeric: \"" + std::string(data) + "\"", "data");
+    throw ArgumentError("GTIN data must be numeric: " + quotedExcerpt(data), "data");
   }
   const std::size_t n = data.size();
   int sum = 0;

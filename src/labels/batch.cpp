@@ -4,7 +4,10 @@
 #include <cmath>
 #include <limits>
 
+#include "labels/combined_label.h"
+#include "sizing/print_parameters.h"
 #include "sizing/sizer.h"
+#include "symbols/payload_rules.h"
 
 namespace kelm {
 namespace {
@@ -15,6 +18,40 @@ double widthOf(const std::optional<SizeResult>& r) {
 }
 double heightOf(const std::optional<SizeResult>& r) {
   return r ? r->physical.heightMm : 0.0;
+}
+
+// The serial run of the settings, with the window's clamps applied.
+Batch::Run runOf(const AppSettings& s) {
+  return Batch::Run{
+      .prefix = s.batchPrefix,
+      .start = s.batchStart,
+      .count = std::clamp<std::int64_t>(s.batchCount, 1, Batch::kMaxCount),
+      .padding = std::clamp<std::int64_t>(s.batchPadding, 0, Batch::kMaxPadding),
+  };
+}
+
+// A combined sheet always carries the element string in GS1-128 and the Digital Link in the 2D
+// symbol; a single-symbol sheet follows the data source's own kind and format.
+std::optional<SgtinFormat> oneDFormatOf(const AppSettings& s) {
+  return s.mode == AppMode::comboSerial ? std::optional(SgtinFormat::elementString) : std::nullopt;
+}
+std::optional<SgtinFormat> twoDFormatOf(const AppSettings& s) {
+  return s.mode == AppMode::comboSerial ? std::optional(SgtinFormat::digitalLink) : std::nullopt;
+}
+
+// The payload of `serial` for a symbol, refused when no symbol of the symbology could hold it.
+std::optional<std::string> payloadRefusal(const AppSettings& s, const std::string& serial,
+                                          std::optional<SgtinFormat> format, Symbology symbology) {
+  std::string payload;
+  try {
+    payload = s.data.encodeWith(serial, format);
+  } catch (const std::exception& e) {
+    return std::string(e.what());
+  }
+  const std::size_t limit = PayloadRules::maxBytes(symbology);
+  if (payload.size() <= limit) return std::nullopt;
+  return "Each code's payload would be " + std::to_string(payload.size()) + " bytes; " +
+         std::string(label(symbology)) + " holds at most " + std::to_string(limit) + " bytes.";
 }
 
 // floor(x), at least 1; a grid estimate that is not a number (from unusable sizes) counts 1.
@@ -83,7 +120,7 @@ std::int64_t Batch::fittingColumns() const {
 }
 
 std::int64_t Batch::columns() const {
-  std::int64_t wanted = requestedColumns;
+  std::int64_t wanted = std::min(requestedColumns, kMaxColumns);
   if (wanted <= 0) {
     const double usable = pageWidthMm(pageFormat) - 2 * marginMm + gutterMm;
     wanted = atLeastOne(usable / (cellWidthMm() + gutterMm));
@@ -103,6 +140,24 @@ std::int64_t Batch::rows() const {
   return atLeastOne(usable / (cellHeightMm() + gutterMm));
 }
 
+std::int64_t Batch::perPage() const {
+  std::int64_t product;
+  if (__builtin_mul_overflow(columns(), rows(), &product)) {
+    return std::numeric_limits<std::int64_t>::max();
+  }
+  return product;
+}
+
+std::optional<std::string> Batch::gapProblem() const {
+  if (!(oneDSize && twoDSize)) return std::nullopt;
+  return labelLengthProblem(CombinedLabel::kGapName, gapMm);
+}
+
+bool Batch::hasGrid() const {
+  const auto sized = [](const std::optional<SizeResult>& r) { return !r || r->hasSize(); };
+  return (oneDSize || twoDSize) && sized(oneDSize) && sized(twoDSize) && !gapProblem();
+}
+
 std::int64_t Batch::pageCount() const {
   if (items.empty()) return 0;
   const auto n = static_cast<std::int64_t>(items.size());
@@ -111,20 +166,10 @@ std::int64_t Batch::pageCount() const {
 }
 
 std::optional<Batch> buildBatchFor(const AppSettings& s) {
-  if (!isSerial(s.mode)) return std::nullopt;
-  const Batch::Run run{
-      .prefix = s.batchPrefix,
-      .start = s.batchStart,
-      .count = std::clamp<std::int64_t>(s.batchCount, 1, Batch::kMaxCount),
-      .padding = std::clamp<std::int64_t>(s.batchPadding, 0, Batch::kMaxPadding),
-  };
-  // A combined sheet always carries the element string in GS1-128 and the Digital Link in the
-  // 2D symbol; a single-symbol sheet follows the data source's own kind and format.
-  const bool combined = s.mode == AppMode::comboSerial;
-  const std::optional<SgtinFormat> oneDFormat =
-      combined ? std::optional(SgtinFormat::elementString) : std::nullopt;
-  const std::optional<SgtinFormat> twoDFormat =
-      combined ? std::optional(SgtinFormat::digitalLink) : std::nullopt;
+  if (!isSerial(s.mode) || batchRefusal(s)) return std::nullopt;
+  const Batch::Run run = runOf(s);
+  const std::optional<SgtinFormat> oneDFormat = oneDFormatOf(s);
+  const std::optional<SgtinFormat> twoDFormat = twoDFormatOf(s);
   const Batch::Layout layout{
       .oneDSymbology = s.oneDSymbology,
       .twoDSymbology = s.twoDSymbology,
@@ -135,7 +180,7 @@ std::optional<Batch> buildBatchFor(const AppSettings& s) {
       .logoSideMm = s.logoSideMm,
       .logoEcBudget = s.logoEcBudget,
       .gapMm = s.labelGapMm,
-      .columns = s.batchColumns,
+      .columns = std::clamp<std::int64_t>(s.batchColumns, 0, Batch::kMaxColumns),
       .pageFormat = s.pageFormat,
   };
   try {
@@ -147,6 +192,48 @@ std::optional<Batch> buildBatchFor(const AppSettings& s) {
     // Any input that cannot be encoded means no batch; the data fields show the reason.
     return std::nullopt;
   }
+}
+
+std::optional<std::string> batchRefusal(const AppSettings& s) {
+  if (!isSerial(s.mode)) return std::nullopt;
+  const Batch::Run run = runOf(s);
+  // The run's ends hold its longest numbers (the last for rising positive numbers, the first
+  // for negative ones); a run that would pass the integer range stops there.
+  std::int64_t last;
+  if (__builtin_add_overflow(run.start, run.count - 1, &last)) {
+    last = std::numeric_limits<std::int64_t>::max();
+  }
+  for (const std::int64_t number : {run.start, last}) {
+    const std::string serial = run.prefix + paddedNumber(number, run.padding);
+    std::optional<std::string> refusal;
+    if (hasOneD(s.mode)) refusal = payloadRefusal(s, serial, oneDFormatOf(s), s.oneDSymbology);
+    if (!refusal && hasTwoD(s.mode)) {
+      refusal = payloadRefusal(s, serial, twoDFormatOf(s), s.twoDSymbology);
+    }
+    if (refusal) return refusal;
+  }
+  return std::nullopt;
+}
+
+std::vector<std::string> batchAdjustments(const AppSettings& s) {
+  std::vector<std::string> notes;
+  const auto note = [&](std::int64_t value, std::int64_t min, std::int64_t max,
+                        const std::string& what, const std::string& applied) {
+    if (value >= min && value <= max) return;
+    notes.push_back(what + " " + std::to_string(value) + " is outside " + std::to_string(min) +
+                    "–" + std::to_string(max) + "; " + applied + ".");
+  };
+  const Batch::Run run = runOf(s);
+  note(s.batchCount, 1, Batch::kMaxCount, "Count",
+       "the sheet has " + std::to_string(run.count) + (run.count == 1 ? " code" : " codes"));
+  note(s.batchPadding, 0, Batch::kMaxPadding, "Zero-pad digits",
+       run.padding == 0 ? "numbers are not padded"
+                        : "numbers are padded to " + std::to_string(run.padding) + " digits");
+  const std::int64_t columns = std::clamp<std::int64_t>(s.batchColumns, 0, Batch::kMaxColumns);
+  note(s.batchColumns, 0, Batch::kMaxColumns, "Columns",
+       columns == 0 ? "as many columns as fit are used"
+                    : std::to_string(columns) + " columns are used");
+  return notes;
 }
 
 }  // namespace kelm

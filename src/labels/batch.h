@@ -25,8 +25,10 @@ struct BatchItem {
 };
 
 struct Batch {
+  // The window's clamps, applied again where a batch is built from unchecked settings.
   static constexpr std::int64_t kMaxCount = 5000;
   static constexpr std::int64_t kMaxPadding = 12;
+  static constexpr std::int64_t kMaxColumns = 50;
 
   std::vector<BatchItem> items;
   std::optional<EncodeConfig> oneD;  // the first item's symbols; every item is sized alike
@@ -81,9 +83,15 @@ struct Batch {
   // What the size readout lists for the sheet: requested columns that do not fit.
   std::vector<std::string> warnings() const;
   std::int64_t rows() const;
-  std::int64_t perPage() const { return columns() * rows(); }
+  // columns × rows, saturating.
+  std::int64_t perPage() const;
   double cellHeightMm() const;
   std::int64_t pageCount() const;
+
+  // The gap's problem when a cell stacks both symbols (see labelLengthProblem), or none.
+  std::optional<std::string> gapProblem() const;
+  // Every cell symbol has a size and the gap is in range, so the grid estimate means something.
+  bool hasGrid() const;
 
   bool operator==(const Batch&) const = default;
 };
@@ -92,8 +100,18 @@ struct Batch {
 // padded in front of its sign ("000-5").
 std::string paddedNumber(std::int64_t number, std::int64_t width);
 
-// The batch of a serialized workspace, or none in other modes and when any payload cannot be
-// encoded.
+// The batch of a serialized workspace, or none in other modes, when batchRefusal gives a reason
+// and when any payload cannot be encoded.
 std::optional<Batch> buildBatchFor(const AppSettings& settings);
+
+// Why a serialized workspace cannot have a batch, found cheaply before its thousands of payloads
+// are built: the first or last serial cannot be encoded (the data source's own message), or its
+// payload is longer than the largest symbol of the symbology holds. None when the run looks
+// buildable, and in the other modes.
+std::optional<std::string> batchRefusal(const AppSettings& settings);
+
+// The clamps buildBatchFor applied to the count, the zero-padding and the columns, each stated
+// ("Count 6000 is outside 1–5000; the sheet has 5000 codes."). Empty when none applied.
+std::vector<std::string> batchAdjustments(const AppSettings& settings);
 
 }  // namespace kelm

@@ -1,9 +1,9 @@
 #include "labels/combined_label.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "sizing/dpi.h"
+#include "sizing/print_parameters.h"
 #include "sizing/sizer.h"
 
 namespace kelm {
@@ -25,9 +25,23 @@ CombinedLabel CombinedLabel::fromSgtin(const Sgtin& sgtin, const Parameters& p) 
   };
 }
 
+bool CombinedLabel::hasSize() const {
+  return oneDSize.hasSize() && twoDSize.hasSize() && layoutProblems().empty();
+}
+
+std::vector<std::string> CombinedLabel::layoutProblems() const {
+  std::vector<std::string> problems;
+  for (auto problem :
+       {labelLengthProblem(kGapName, gapMm), labelLengthProblem(kPaddingName, paddingMm)}) {
+    if (problem) problems.push_back(std::move(*problem));
+  }
+  return problems;
+}
+
 PhysicalSize CombinedLabel::outer() const {
   const double dpi = oneD.dpi;
-  if (!(std::isfinite(dpi) && dpi > 0)) return PhysicalSize{.dpi = dpi};
+  // Within the parameters' ranges every sum below stays far inside the integer range.
+  if (!hasSize()) return PhysicalSize{.dpi = dpi};
   const std::int64_t pad = Dpi::dots(paddingMm, dpi);
   const std::int64_t gap = Dpi::dots(gapMm, dpi);
   // The images as drawn: the 1D one with its human-readable line and quiet zones.
@@ -42,8 +56,10 @@ PhysicalSize CombinedLabel::outer() const {
 }
 
 std::vector<std::string> CombinedLabel::warnings() const {
-  std::vector<std::string> all = oneDSize.warnings;
-  all.insert(all.end(), twoDSize.warnings.begin(), twoDSize.warnings.end());
+  std::vector<std::string> all;
+  appendWarnings(all, oneDSize.warnings);
+  appendWarnings(all, twoDSize.warnings);
+  appendWarnings(all, layoutProblems());
   return all;
 }
 

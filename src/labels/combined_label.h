@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "encoders/sgtin.h"
@@ -12,6 +13,10 @@
 namespace kelm {
 
 struct CombinedLabel {
+  // The gap and the padding as the window names them.
+  static constexpr std::string_view kGapName = "Gap between 1D & 2D";
+  static constexpr std::string_view kPaddingName = "Outer padding";
+
   EncodeConfig oneD;  // GS1-128 carrying the element string
   EncodeConfig twoD;  // QR Code or Data Matrix carrying the Digital Link
   SizeResult oneDSize;
@@ -37,10 +42,14 @@ struct CombinedLabel {
 
   // The whole label in dots at the 1D symbol's resolution: both symbols as drawn (quiet zones on
   // every side, the 1D symbol with its human-readable line), the gap between them and the
-  // padding. It is the size of the rendered label. Zero when the resolution is not a positive
-  // number.
+  // padding. It is the size of the rendered label. Zero, at the configured resolution, unless
+  // hasSize().
   PhysicalSize outer() const;
-  // The 1D result's warnings, then the 2D result's.
+  // Both symbols have a size, and the gap and padding are within their range.
+  bool hasSize() const;
+  // The gap's and the padding's problems (see labelLengthProblem), in that order.
+  std::vector<std::string> layoutProblems() const;
+  // The 1D result's warnings, then the 2D result's, then the layout's; each text once.
   std::vector<std::string> warnings() const;
 
   bool operator==(const CombinedLabel&) const = default;

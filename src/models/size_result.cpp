@@ -1,5 +1,7 @@
 #include "models/size_result.h"
 
+#include <algorithm>
+
 #include "models/number_format.h"
 
 namespace kelm {
@@ -33,6 +35,12 @@ std::string LogoBudget::maxSafeText() const {
 
 std::string PhysicalSize::px() const {
   return std::to_string(widthPx) + " × " + std::to_string(heightPx) + " px";
+}
+
+void appendWarnings(std::vector<std::string>& to, const std::vector<std::string>& from) {
+  for (const std::string& warning : from) {
+    if (std::find(to.begin(), to.end(), warning) == to.end()) to.push_back(warning);
+  }
 }
 
 }  // namespace kelm

@@ -53,8 +53,8 @@ struct SizeResult {
   std::optional<LogoBudget> logo;
   bool fits = true;
   std::vector<std::string> warnings;
-  // False when the print parameters (resolution, X-dimension) give no physical size at all;
-  // `physical` is then zero and the readout shows "—".
+  // False when a print parameter is outside its physical range: no physical size is stated
+  // (`physical` is zero, the readout shows "—") and the warnings name the parameter.
   bool measurable = true;
   // The whole image the renderer draws: quiet zones on every side and, for 1D symbols, the
   // digit margins and the human-readable line under the bars (`physical` counts the bars'
@@ -64,7 +64,15 @@ struct SizeResult {
   // cannot be exported.
   std::optional<std::string> refusal;
 
+  // A size the readout can state: measurable, a symbol holds the payload and the encoder takes
+  // it.
+  bool hasSize() const { return measurable && fits && !refusal; }
+
   bool operator==(const SizeResult&) const = default;
 };
+
+// Appends the warnings of `from` that `to` does not hold yet (two symbols of one label share
+// their print parameters, and so their complaints about them).
+void appendWarnings(std::vector<std::string>& to, const std::vector<std::string>& from);
 
 }  // namespace kelm

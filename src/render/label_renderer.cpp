@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "render/raster_canvas.h"
 #include "render/raster_limits.h"
@@ -19,11 +20,10 @@ namespace kelm {
 
 namespace {
 
-// A label length that can be laid out: negative space would overlap the codes or cut them off.
-void requireLayoutLength(double mm, const std::string& name) {
-  if (std::isinf(mm) && mm > 0)
-    throw RenderError(name + " must be a finite number of millimetres.");
-  if (!(mm >= 0)) throw RenderError(name + " must be 0 mm or more.");
+// Label lengths that can be laid out: negative space would overlap the codes or cut them off.
+void requireLayoutLengths(const CombinedLabel& label) {
+  const std::vector<std::string> problems = label.layoutProblems();
+  if (!problems.empty()) throw RenderError(problems.front());
 }
 
 // Dot counts are never negative here; the sum saturates so that an absurd length still reaches
@@ -38,10 +38,29 @@ std::int64_t sumDots(std::initializer_list<std::int64_t> parts) {
 
 }  // namespace
 
+RasterSize LabelRenderer::canvasSize(const CombinedLabel& label, RasterSize oneD, RasterSize twoD) {
+  const double dpi = label.oneD.dpi;
+  const std::int64_t pad = Dpi::dots(label.paddingMm, dpi);
+  const std::int64_t gap = Dpi::dots(label.gapMm, dpi);
+  const bool stacked = label.arrangement == LabelArrangement::stacked;
+
+  // The room the two images need with the padding on every side; checked before the outer size
+  // is read.
+  const std::int64_t neededWidth = stacked ? sumDots({pad, pad, std::max(oneD.width, twoD.width)})
+                                           : sumDots({pad, pad, twoD.width, gap, oneD.width});
+  const std::int64_t neededHeight = stacked
+                                        ? sumDots({pad, pad, twoD.height, gap, oneD.height})
+                                        : sumDots({pad, pad, std::max(oneD.height, twoD.height)});
+  requireRasterSize(neededWidth, neededHeight);
+
+  const PhysicalSize outer = label.outer();
+  return RasterSize{.width = std::max(outer.widthPx, neededWidth),
+                    .height = std::max(outer.heightPx, neededHeight)};
+}
+
 QImage LabelRenderer::render(const CombinedLabel& label, const std::optional<QImage>& logo,
                              const CanvasOptions& options) {
-  requireLayoutLength(label.paddingMm, "Outer padding");
-  requireLayoutLength(label.gapMm, "Gap between 1D & 2D");
+  requireLayoutLengths(label);
 
   const QImage oneD = RasterRenderer::render(label.oneD);
   const QImage twoD = RasterRenderer::render(label.twoD, std::nullopt, logo);
@@ -50,20 +69,10 @@ QImage LabelRenderer::render(const CombinedLabel& label, const std::optional<QIm
   const std::int64_t pad = Dpi::dots(label.paddingMm, dpi);
   const std::int64_t gap = Dpi::dots(label.gapMm, dpi);
   const bool stacked = label.arrangement == LabelArrangement::stacked;
-
-  // The room the two images need with the padding on every side; checked before the outer size
-  // is read, which adds the same padding without guarding against overflow.
-  const std::int64_t neededWidth = stacked
-                                       ? sumDots({pad, pad, std::max(oneD.width(), twoD.width())})
-                                       : sumDots({pad, pad, twoD.width(), gap, oneD.width()});
-  const std::int64_t neededHeight =
-      stacked ? sumDots({pad, pad, twoD.height(), gap, oneD.height()})
-              : sumDots({pad, pad, std::max(oneD.height(), twoD.height())});
-  requireRasterSize(neededWidth, neededHeight);
-
-  const PhysicalSize outer = label.outer();
-  const std::int64_t width = std::max(outer.widthPx, neededWidth);
-  const std::int64_t height = std::max(outer.heightPx, neededHeight);
+  const RasterSize size =
+      canvasSize(label, {oneD.width(), oneD.height()}, {twoD.width(), twoD.height()});
+  const std::int64_t width = size.width;
+  const std::int64_t height = size.height;
 
   QImage canvas = RasterCanvas::blank(width + options.marginDots, height + options.marginDots);
   QPainter painter(&canvas);

@@ -8,6 +8,7 @@
 
 #include "labels/combined_label.h"
 #include "render/raster_canvas.h"
+#include "render/raster_limits.h"
 
 class QPainter;
 
@@ -25,6 +26,8 @@ class LabelRenderer {
                        const CanvasOptions& options = {});
 
  private:
+  // The canvas for images of these sizes; RasterTooLargeError beyond the limits.
+  static RasterSize canvasSize(const CombinedLabel& label, RasterSize oneD, RasterSize twoD);
   // Draws `image` centred in the box (x, y, w, h), at an unrounded position.
   static void drawCentered(QPainter& painter, const QImage& image, double x, double y, double w,
                            double h);

@@ -11,6 +11,7 @@
 #include "render/text_block.h"
 #include "sizing/dpi.h"
 #include "sizing/linear_geometry.h"
+#include "sizing/print_parameters.h"
 #include "symbols/barcode_factory.h"
 #include "symbols/datamatrix_choice.h"
 #include "symbols/qr_capacity.h"
@@ -19,21 +20,25 @@ namespace kelm {
 
 namespace {
 
-const QString kTextFamily = QStringLiteral("monospace");
-
 // k millimetres in dots, the quotient k / 25.4 taken first.
 double mmToDots(double mm, double dpi) {
   return mm / 25.4 * dpi;
 }
 
+// The parameters that shape the drawing, within the ranges the sizer states sizes for; a bar
+// of no height draws nothing.
 void checkPrintParameters(const EncodeConfig& config) {
-  if (!(config.dpi > 0)) throw RenderError("Resolution must be greater than 0 DPI.");
-  if (!(config.xDimensionMm > 0)) throw RenderError("X-dimension must be greater than 0 mm.");
-  if (!is2D(config.symbology) && !(config.barHeightMm > 0)) {
-    throw RenderError("Bar height must be greater than 0 mm.");
+  std::vector<std::optional<std::string>> problems{resolutionProblem(config.dpi),
+                                                   xDimensionProblem(config.xDimensionMm)};
+  if (is2D(config.symbology)) {
+    problems.push_back(logoSideProblem(config.logoSideMm));
+  } else if (!(config.barHeightMm > 0)) {
+    problems.emplace_back("Bar height must be greater than 0 mm.");
+  } else {
+    problems.push_back(barHeightProblem(config.barHeightMm));
   }
-  if (is2D(config.symbology) && config.logoSideMm > 0 && !std::isfinite(config.logoSideMm)) {
-    throw RenderError("Logo side must be a finite number of millimetres.");
+  for (const auto& problem : problems) {
+    if (problem) throw RenderError(*problem);
   }
 }
 
@@ -98,21 +103,23 @@ RasterRenderer::SymbolPainting RasterRenderer::layout1d(const EncodeConfig& conf
           }};
 }
 
-RasterRenderer::SymbolPainting RasterRenderer::layout2d(const EncodeConfig& config, std::int64_t m,
-                                                        const std::optional<QImage>& logo) {
-  std::optional<int> version;
-  std::optional<EncodedSymbol> encoded;
-  BarcodeEncoder encoder = BarcodeFactory::build(config.symbology, config.ecLevel);
+EncodedSymbol RasterRenderer::encode2d(const EncodeConfig& config, std::optional<int>& version) {
   if (config.symbology == Symbology::qrCode) {
     // The version the sizer reports, so the drawn symbol has the module count that was sized.
     version = QrCapacity::minVersionForBytes(config.byteCount(), config.ecLevel);
-    encoder = BarcodeFactory::qr(config.ecLevel, version);
-  } else if (auto chosen = DataMatrixChoice::choose(config.data)) {
-    // Likewise the Data Matrix size the sizer reports.
-    encoded = std::move(chosen->symbol);
+    return BarcodeFactory::qr(config.ecLevel, version).encode(config.data);
   }
-  // Without a size that holds the data, the encoder states why.
-  const EncodedSymbol symbol = encoded ? std::move(*encoded) : encoder.encode(config.data);
+  // Likewise the Data Matrix size the sizer reports. Without a size that holds the data, the
+  // encoder states why.
+  if (auto chosen = DataMatrixChoice::choose(config.data)) return std::move(chosen->symbol);
+  return BarcodeFactory::build(config.symbology, config.ecLevel).encode(config.data);
+}
+
+RasterRenderer::SymbolPainting RasterRenderer::layout2d(const EncodeConfig& config, std::int64_t m,
+                                                        const std::optional<QImage>& logo) {
+  std::optional<int> version;
+  const EncodedSymbol symbol = encode2d(config, version);
+  const BarcodeEncoder encoder = BarcodeFactory::build(config.symbology, config.ecLevel);
   const std::int64_t n = symbol.moduleCount();
   const std::int64_t side = m * n;
   const std::int64_t q = m * quietZoneModules(config.symbology);
@@ -135,7 +142,10 @@ RasterRenderer::SymbolPainting RasterRenderer::layout2d(const EncodeConfig& conf
 
 void RasterRenderer::paintLogo(QPainter& painter, const EncodeConfig& config,
                                const SymbolFrame& frame, const std::optional<QImage>& logo) {
+  // The side in dots is checked, not only the millimetres: a side that rounds to nothing would
+  // divide by zero below.
   const double logoSide = mmToDots(config.logoSideMm, config.dpi);
+  if (!std::isfinite(logoSide)) throw RenderError("The logo side is not a number of dots.");
   const double centre = frame.side / 2;
   const QRectF logoSquare(centre - logoSide / 2, centre - logoSide / 2, logoSide, logoSide);
   // One module of white margin around the logo. What lies outside the image changes nothing.
@@ -151,7 +161,8 @@ void RasterRenderer::paintLogo(QPainter& painter, const EncodeConfig& config,
   // Filling the path itself keeps soft edges where the dead space ends between dots; Qt would
   // snap a rectangular clip to whole dots.
   painter.fillPath(clip, Qt::white);
-  if (logo && !logo->isNull()) {
+  // A logo less than a dot wide has nothing to show; its dead space is still cleared.
+  if (logo && !logo->isNull() && logoSide >= 1) {
     painter.save();
     painter.setClipPath(clip);
     // The whole logo stretched into its square, unsmoothed. Only the part inside the image is
@@ -220,11 +231,9 @@ void RasterRenderer::paintText(QPainter& painter, const TextElement& text, const
   const std::vector<StyledSpan> spans{{QString::fromStdString(text.text), false}};
   double size = 0.9 * text.height;
   // A human-readable line stays one line: wrapped, it would run into the quiet zone below.
-  const TextBlock natural(spans, kTextFamily, size, 1.0e7, text.align, std::nullopt,
-                          painter.device());
+  const TextBlock natural(spans, size, 1.0e7, text.align, std::nullopt, painter.device());
   if (natural.width() > text.width && text.width > 0) size *= 0.98 * text.width / natural.width();
-  const TextBlock block(spans, kTextFamily, size, text.width, text.align, std::nullopt,
-                        painter.device());
+  const TextBlock block(spans, size, text.width, text.align, std::nullopt, painter.device());
   double left = text.left;
   if (text.align == TextAlign::center) left += (text.width - block.width()) / 2;
   if (text.align == TextAlign::right) left += text.width - block.width();
@@ -243,7 +252,7 @@ RasterRenderer::CaptionBand RasterRenderer::layoutCaption(const LabelCaption& ca
   if (!caption.boldTail.empty()) spans.push_back({QString::fromStdString(caption.boldTail), true});
   // Laid out for a raster at the canvas's resolution, before the canvas exists.
   const QImage device(1, 1, QImage::Format_ARGB32_Premultiplied);
-  TextBlock block(spans, kTextFamily, fontSize, static_cast<double>(imageWidth) - 2 * sideMargin,
+  TextBlock block(spans, fontSize, static_cast<double>(imageWidth) - 2 * sideMargin,
                   TextAlign::center, 1.3, &device);
   const auto textHeight = static_cast<std::int64_t>(std::ceil(block.height()));
   const double left = (static_cast<double>(imageWidth) - block.width()) / 2;

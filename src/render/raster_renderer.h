@@ -17,6 +17,7 @@
 #include "render/raster_canvas.h"
 #include "render/text_block.h"
 #include "symbols/barcode_elements.h"
+#include "symbols/barcode_factory.h"
 
 namespace kelm {
 
@@ -55,6 +56,9 @@ class RasterRenderer {
     double left;
     TextBlock text;
   };
+  // The symbol `config` draws: for QR Code forced to the version the sizer chose (set in
+  // `version`), for Data Matrix the size the sizer chose.
+  static EncodedSymbol encode2d(const EncodeConfig& config, std::optional<int>& version);
   static SymbolPainting layout1d(const EncodeConfig& config);
   static SymbolPainting layout2d(const EncodeConfig& config, std::int64_t moduleDots,
                                  const std::optional<QImage>& logo);

@@ -15,6 +15,7 @@
 #include "render/raster_image.h"
 #include "render/raster_limits.h"
 #include "render/render_error.h"
+#include "render/text_block.h"
 
 namespace kelm {
 
@@ -75,8 +76,7 @@ std::int64_t lengthDots(double lengthMm, double dpi) {
 }
 
 QFont labelFont(QPainter& canvas, double dotsPerMm, bool bold) {
-  QFont font(QStringLiteral("monospace"));
-  font.setStyleHint(QFont::Monospace);
+  QFont font = monospaceFont();
   // Qt sizes fonts in points at the canvas's logical DPI; convert so the size is exact in dots.
   font.setPointSizeF(kLabelMm * dotsPerMm * 72.0 / canvas.device()->logicalDpiY());
   font.setWeight(bold ? QFont::Bold : QFont::Normal);

@@ -14,9 +14,7 @@ namespace kelm {
 
 namespace {
 
-QFont fontAt(const QString& family, double pixelSize, const QPaintDevice* device) {
-  QFont font(family);
-  font.setStyleHint(QFont::Monospace);
+QFont fontAt(QFont font, double pixelSize, const QPaintDevice* device) {
   // Unhinted outlines keep fractional sizes and advances as asked.
   font.setHintingPreference(QFont::PreferNoHinting);
   // Qt sizes fonts in points for the device; convert so the glyphs are `pixelSize` dots high.
@@ -38,7 +36,24 @@ double largestCachedGlyphPx() {
 
 }  // namespace
 
+QFont monospaceFont() {
+  QFont font;
+  font.setFamilies({QStringLiteral("DejaVu Sans Mono"), QStringLiteral("monospace")});
+  font.setStyleHint(QFont::Monospace);
+  return font;
+}
+
+TextBlock::TextBlock(const std::vector<StyledSpan>& spans, double pixelSize, double maxWidth,
+                     TextAlign align, std::optional<double> lineHeight, const QPaintDevice* device)
+    : TextBlock(spans, monospaceFont(), pixelSize, maxWidth, align, lineHeight, device) {}
+
 TextBlock::TextBlock(const std::vector<StyledSpan>& spans, const QString& family, double pixelSize,
+                     double maxWidth, TextAlign align, std::optional<double> lineHeight,
+                     const QPaintDevice* device)
+    : TextBlock(spans, family == QStringLiteral("monospace") ? monospaceFont() : QFont(family),
+                pixelSize, maxWidth, align, lineHeight, device) {}
+
+TextBlock::TextBlock(const std::vector<StyledSpan>& spans, const QFont& face, double pixelSize,
                      double maxWidth, TextAlign align, std::optional<double> lineHeight,
                      const QPaintDevice* device) {
   QString text;
@@ -53,7 +68,7 @@ TextBlock::TextBlock(const std::vector<StyledSpan>& spans, const QString& family
   }
   pixelSize_ = std::max(pixelSize, 0.01);
 
-  layout_ = std::make_unique<QTextLayout>(text, fontAt(family, pixelSize, device), device);
+  layout_ = std::make_unique<QTextLayout>(text, fontAt(face, pixelSize, device), device);
   QTextOption option;
   option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   option.setTextDirection(Qt::LeftToRight);

@@ -1,7 +1,8 @@
-// A paragraph of styled spans in one font family, wrapped at a maximum width: what captions
+// A paragraph of styled spans in the monospaced face, wrapped at a maximum width: what captions
 // and human-readable lines are painted with.
 #pragma once
 
+#include <QFont>
 #include <QPainter>
 #include <QPointF>
 #include <QString>
@@ -14,6 +15,11 @@
 
 namespace kelm {
 
+// The monospaced face every caption, human-readable line and ruler label is drawn in. The face the
+// install script brings is asked for by name first, so every machine draws the same glyphs
+// whatever its "monospace" alias resolves to.
+QFont monospaceFont();
+
 struct StyledSpan {
   QString text;
   bool bold = false;
@@ -24,7 +30,13 @@ class TextBlock {
   // Lays the spans out at `pixelSize` pixels for painting on `device`. `lineHeight` is a multiple
   // of the size (the extra space shared above and below in proportion to the font's ascent and
   // descent); without it lines take the font's own height. Lines are aligned within the widest.
+  TextBlock(const std::vector<StyledSpan>& spans, double pixelSize, double maxWidth,
+            TextAlign align, std::optional<double> lineHeight, const QPaintDevice* device);
+  // The same in another face: "monospace" is monospaceFont(), any other name a family as named.
   TextBlock(const std::vector<StyledSpan>& spans, const QString& family, double pixelSize,
+            double maxWidth, TextAlign align, std::optional<double> lineHeight,
+            const QPaintDevice* device);
+  TextBlock(const std::vector<StyledSpan>& spans, const QFont& face, double pixelSize,
             double maxWidth, TextAlign align, std::optional<double> lineHeight,
             const QPaintDevice* device);
 

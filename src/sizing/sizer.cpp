@@ -7,6 +7,7 @@
 #include "sizing/linear_geometry.h"
 #include "sizing/linear_metrics.h"
 #include "sizing/logo_ec.h"
+#include "sizing/print_parameters.h"
 #include "symbols/datamatrix_choice.h"
 #include "symbols/encoder_error.h"
 #include "symbols/qr_capacity.h"
@@ -25,13 +26,7 @@ std::string percentText(double fraction) {
 }  // namespace
 
 SizeResult Sizer::compute(const EncodeConfig& config) {
-  std::vector<std::string> problems;
-  if (!(std::isfinite(config.dpi) && config.dpi > 0)) {
-    problems.emplace_back("Resolution must be greater than 0 DPI.");
-  }
-  if (!(std::isfinite(config.xDimensionMm) && config.xDimensionMm > 0)) {
-    problems.emplace_back("X-dimension must be greater than 0 mm.");
-  }
+  std::vector<std::string> problems = printParameterProblems(config);
   if (!problems.empty()) return unmeasurable(config, std::move(problems));
   return dispatch(config);
 }

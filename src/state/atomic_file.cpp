@@ -25,6 +25,17 @@ std::string errnoText(int error) {
   return std::strerror(error);
 }
 
+// Why a file of this kind is not read or replaced; empty for a regular file.
+std::string notRegularReason(mode_t mode) {
+  if (S_ISREG(mode)) return {};
+  if (S_ISDIR(mode)) return "it is a directory";
+  if (S_ISCHR(mode)) return "it is a character device, not a regular file";
+  if (S_ISBLK(mode)) return "it is a block device, not a regular file";
+  if (S_ISFIFO(mode)) return "it is a FIFO (named pipe), not a regular file";
+  if (S_ISSOCK(mode)) return "it is a socket, not a regular file";
+  return "it is not a regular file";
+}
+
 // Closes the descriptor when the scope ends, unless it was closed explicitly.
 class Descriptor {
  public:
@@ -131,10 +142,12 @@ void writeFileAtomic(const fs::path& requested, std::string_view bytes) {
   mode_t mode = 0666;
   struct stat existing {};
   const bool targetExists = ::stat(target.c_str(), &existing) == 0;
-  if (targetExists && S_ISDIR(existing.st_mode)) {
-    throw FileWriteError(requested, "it is a directory");
+  // Only regular files are replaced: renaming over a device or a FIFO would take it away from
+  // whoever uses it, and the user meant to write into it, not to replace it.
+  if (targetExists && !S_ISREG(existing.st_mode)) {
+    throw FileWriteError(requested, notRegularReason(existing.st_mode));
   }
-  if (targetExists && S_ISREG(existing.st_mode)) mode = existing.st_mode & 07777;
+  if (targetExists) mode = existing.st_mode & 07777;
   // Replacing by rename needs only the directory's permission; a file the user made read-only
   // stays protected as it would be against a plain write.
   if (targetExists && ::access(target.c_str(), W_OK) != 0) {
@@ -144,7 +157,7 @@ void writeFileAtomic(const fs::path& requested, std::string_view bytes) {
   auto [rawFd, tempPath] = createTempBeside(target, mode);
   Descriptor fd(rawFd);
   try {
-    if (targetExists && S_ISREG(existing.st_mode) && ::fchmod(fd.get(), mode) != 0) {
+    if (targetExists && ::fchmod(fd.get(), mode) != 0) {
       throw FileWriteError(requested, "cannot keep its permissions: " + errnoText(errno));
     }
     writeAll(fd.get(), bytes, requested);
@@ -161,19 +174,21 @@ void writeFileAtomic(const fs::path& requested, std::string_view bytes) {
 }
 
 std::string readFileLimited(const fs::path& path, std::uint64_t maxBytes) {
-  Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  // Refused before opening: opening a FIFO waits for a writer, and opening a device can act on it.
+  struct stat before {};
+  if (::stat(path.c_str(), &before) != 0) throw FileReadError(path, errnoText(errno));
+  if (!S_ISREG(before.st_mode)) throw FileReadError(path, notRegularReason(before.st_mode));
+  // Non-blocking, in case the path was replaced by a FIFO since; checked again once open.
+  Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
   if (fd.get() < 0) throw FileReadError(path, errnoText(errno));
   struct stat info {};
   if (::fstat(fd.get(), &info) != 0) throw FileReadError(path, errnoText(errno));
-  if (S_ISDIR(info.st_mode)) throw FileReadError(path, "it is a directory");
-  if (S_ISREG(info.st_mode) && static_cast<std::uint64_t>(info.st_size) > maxBytes) {
-    throw FileTooLargeError(path, maxBytes);
-  }
+  if (!S_ISREG(info.st_mode)) throw FileReadError(path, notRegularReason(info.st_mode));
+  if (static_cast<std::uint64_t>(info.st_size) > maxBytes) throw FileTooLargeError(path, maxBytes);
 
-  // The size is checked again while reading: the file may grow, or be a pipe or a device whose
-  // size fstat cannot tell.
+  // The size is checked again while reading: the file may grow.
   std::string content;
-  if (S_ISREG(info.st_mode)) content.reserve(static_cast<std::size_t>(info.st_size));
+  content.reserve(static_cast<std::size_t>(info.st_size));
   char buffer[64 * 1024];
   while (true) {
     const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);

@@ -48,12 +48,14 @@ class FileTooLargeError : public FileReadError {
 
 // Writes `bytes` to a new file beside `target`, flushes it to disk and renames it over `target`,
 // so readers see either the old file or the complete new one. A symbolic link is followed and the
-// file it points to is replaced; an existing file keeps its permissions. On failure the temporary
-// file is removed, the previous file is left as it was, and FileWriteError is thrown.
+// file it points to is replaced; an existing file keeps its permissions. Only regular files are
+// replaced: a directory, device, FIFO or socket at the target is refused, named. On failure the
+// temporary file is removed, the previous file is left as it was, and FileWriteError is thrown.
 void writeFileAtomic(const std::filesystem::path& target, std::string_view bytes);
 
-// The whole content of the file at `path`. A file larger than `maxBytes` is refused with
-// FileTooLargeError without being read whole; other failures throw FileReadError.
+// The whole content of the regular file at `path`. A file larger than `maxBytes` is refused with
+// FileTooLargeError without being read whole; anything but a regular file (a directory, device,
+// FIFO or socket) is refused without waiting on it, and other failures throw FileReadError.
 std::string readFileLimited(const std::filesystem::path& path, std::uint64_t maxBytes);
 
 // "16 MiB", "1.5 KiB", "100 bytes": a byte count as people read it.

@@ -1,9 +1,8 @@
 #include "state/size_report.h"
 
-#include <cmath>
-
 #include "models/number_format.h"
 #include "sizing/dpi.h"
+#include "sizing/print_parameters.h"
 
 namespace kelm {
 
@@ -42,7 +41,7 @@ std::optional<LogoLine> logoLineFor(const SizeResult& result) {
 SizeReport singleCodeReport(const std::optional<SizeResult>& single) {
   SizeReport report;
   if (!single) return report;
-  if (single->measurable && !single->refusal) report.size = single->physical;
+  if (single->hasSize()) report.size = single->physical;
   report.description = single->versionLabel;
   report.byteCount = single->byteCount;
   report.capacityBytes = single->capacityBytes;
@@ -59,9 +58,7 @@ SizeReport combinedLabelReport(const std::optional<CombinedLabel>& label) {
   SizeReport report;
   if (!label) return report;
   report.refusal = label->oneDSize.refusal ? label->oneDSize.refusal : label->twoDSize.refusal;
-  if (label->oneDSize.measurable && label->twoDSize.measurable && !report.refusal) {
-    report.size = label->outer();
-  }
+  if (label->hasSize()) report.size = label->outer();
   report.description =
       "2D " + label->twoDSize.versionLabel + " · 1D " + label->oneDSize.versionLabel;
   report.byteCount = label->twoDSize.byteCount;
@@ -80,7 +77,7 @@ SizeReport batchReport(const std::optional<Batch>& batch, double dpi) {
   for (const auto* result : {&batch->twoDSize, &batch->oneDSize}) {
     if (*result && (*result)->refusal && !report.refusal) report.refusal = (*result)->refusal;
   }
-  if (std::isfinite(dpi) && dpi > 0 && !report.refusal) {
+  if (!resolutionProblem(dpi) && !report.refusal) {
     const double w = pageWidthMm(batch->pageFormat), h = pageHeightMm(batch->pageFormat);
     report.size = PhysicalSize{.widthMm = w,
                                .heightMm = h,
@@ -92,10 +89,14 @@ SizeReport batchReport(const std::optional<Batch>& batch, double dpi) {
       (batch->oneDSize && batch->twoDSize)
           ? "2D " + batch->twoDSize->versionLabel + " + 1D " + batch->oneDSize->versionLabel
           : reference->versionLabel;
-  report.description = "Per cell: " + perCell + "\nGrid " + std::to_string(batch->columns()) +
-                       " × " + std::to_string(batch->rows()) + " = " +
-                       std::to_string(batch->perPage()) + "/page · " +
-                       std::to_string(batch->pageCount()) + " page(s) · " +
+  // Without a size for every symbol of the cell, or with a gap out of range, the grid would be
+  // an estimate of nothing.
+  const std::string grid = batch->hasGrid() ? std::to_string(batch->columns()) + " × " +
+                                                  std::to_string(batch->rows()) + " = " +
+                                                  std::to_string(batch->perPage()) + "/page · " +
+                                                  std::to_string(batch->pageCount()) + " page(s)"
+                                            : "—";
+  report.description = "Per cell: " + perCell + "\nGrid " + grid + " · " +
                        std::to_string(batch->items.size()) + " codes";
   if (!reference->fits && !reference->refusal) {
     report.warnings.emplace_back("Data does not fit the chosen symbol.");
@@ -103,18 +104,23 @@ SizeReport batchReport(const std::optional<Batch>& batch, double dpi) {
   const std::vector<std::string> sheet = batch->warnings();
   report.warnings.insert(report.warnings.end(), sheet.begin(), sheet.end());
   for (const auto* result : {&batch->twoDSize, &batch->oneDSize}) {
-    if (*result) {
-      report.warnings.insert(report.warnings.end(), (*result)->warnings.begin(),
-                             (*result)->warnings.end());
-    }
+    if (*result) appendWarnings(report.warnings, (*result)->warnings);
   }
+  if (const auto gap = batch->gapProblem()) appendWarnings(report.warnings, {*gap});
   return report;
 }
 
 SizeReport workspaceReport(const AppSettings& settings, const std::optional<SizeResult>& single,
                            const std::optional<CombinedLabel>& label,
                            const std::optional<Batch>& batch) {
-  if (isSerial(settings.mode)) return batchReport(batch, settings.dpi);
+  if (isSerial(settings.mode)) {
+    SizeReport report = batchReport(batch, settings.dpi);
+    if (!batch) {
+      if (const auto refusal = batchRefusal(settings)) report.warnings.push_back(*refusal);
+    }
+    appendWarnings(report.warnings, batchAdjustments(settings));
+    return report;
+  }
   if (settings.mode == AppMode::combo) return combinedLabelReport(label);
   return singleCodeReport(single);
 }

@@ -1,7 +1,5 @@
 #include "state/workspace_problem.h"
 
-#include <algorithm>
-
 #include "encoders/sgtin.h"
 #include "labels/batch.h"
 #include "models/errors.h"
@@ -25,17 +23,14 @@ std::optional<std::string> failureOf(Fn&& attempt) {
 
 std::optional<std::string> nothingToShow(const AppSettings& s) {
   if (isSerial(s.mode)) {
+    if (const auto refusal = batchRefusal(s)) return refusal;
     if (buildBatchFor(s)) return std::nullopt;
-    // The batch encodes every serial; the first one that fails says why.
-    const std::string serial =
-        s.batchPrefix +
-        paddedNumber(s.batchStart, std::clamp<std::int64_t>(s.batchPadding, 0, Batch::kMaxPadding));
-    return failureOf([&] { s.data.encodeWith(serial); })
-        .value_or("the serialized sheet cannot be built from this data");
+    return "the serialized sheet cannot be built from this data";
   }
   if (s.mode == AppMode::combo) {
     if (combinedLabelFor(s)) return std::nullopt;
-    return failureOf([&] { Sgtin(s.data.gtin, s.data.serial); })
+    return failureOf(
+               [&] { Sgtin(s.data.gtin, s.data.serial).toDigitalLink(s.data.digitalLinkDomain); })
         .value_or("the combined label cannot be built from this data");
   }
   return s.data.resolve().error;

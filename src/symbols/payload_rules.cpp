@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "encoders/gtin.h"
+#include "models/message_text.h"
 #include "symbols/encoder_error.h"
 #include "symbols/qr_capacity.h"
 
@@ -12,10 +13,12 @@ namespace kelm {
 namespace {
 
 std::string quoted(std::string_view text) {
-  return "\"" + std::string(text) + "\"";
+  return quotedExcerpt(text);
 }
 
-std::size_t maxBytes(Symbology symbology) {
+}  // namespace
+
+std::size_t PayloadRules::maxBytes(Symbology symbology) {
   switch (symbology) {
     case Symbology::ean13:
       return 13;
@@ -32,6 +35,8 @@ std::size_t maxBytes(Symbology symbology) {
   }
   return 1000;
 }
+
+namespace {
 
 std::size_t minBytes(Symbology symbology) {
   return symbology == Symbology::upcA ? 11 : 1;
@@ -111,15 +116,6 @@ std::string_view PayloadRules::name(Symbology symbology) {
   return "";
 }
 
-std::string PayloadRules::byteList(std::string_view data) {
-  std::string out = "[";
-  for (std::size_t i = 0; i < data.size(); ++i) {
-    if (i > 0) out += ", ";
-    out += std::to_string(static_cast<unsigned char>(data[i]));
-  }
-  return out + "]";
-}
-
 long long PayloadRules::qrDataBits(int version, QrEcLevel level) {
   // The byte capacity is what the data codewords hold after the 4-bit mode indicator and the
   // character count (8 bits up to version 9, 16 from version 10), in whole bytes: two codewords
@@ -170,14 +166,16 @@ std::string PayloadRules::checkRetailLength(Symbology symbology, std::string_vie
 }
 
 void PayloadRules::checkByteRange(Symbology symbology, std::string_view data) {
+  const auto bytes = [](std::size_t n) {
+    return std::to_string(n) + (n == 1 ? " byte" : " bytes");
+  };
+  const std::string head = "Unable to encode " + quoted(data) + " (" + bytes(data.size()) + ")";
   const std::string tail = " for " + std::string(name(symbology)) + " Barcode";
   if (data.size() > maxBytes(symbology)) {
-    throw EncoderError("Unable to encode " + quoted(byteList(data)) + ", maximum length is " +
-                       std::to_string(maxBytes(symbology)) + tail);
+    throw EncoderError(head + ", maximum length is " + bytes(maxBytes(symbology)) + tail);
   }
   if (data.size() < minBytes(symbology)) {
-    throw EncoderError("Unable to encode " + quoted(byteList(data)) + ", minimum length is " +
-                       std::to_string(minBytes(symbology)) + tail);
+    throw EncoderError(head + ", minimum length is " + bytes(minBytes(symbology)) + tail);
   }
 }
 
@@ -194,10 +192,12 @@ void PayloadRules::checkQrCapacity(std::string_view data, QrEcLevel level,
                                    std::optional<int> qrVersion) {
   const int version = qrVersion.value_or(QrCapacity::kMaxVersion);
   const long long bits = qrByteModeBits(version, static_cast<long long>(data.size()));
-  const long long capacity = qrDataBits(version, level);
-  if (bits > capacity) {
-    throw EncoderError("Input too long. " + std::to_string(bits) + " > " +
-                       std::to_string(capacity));
+  if (bits > qrDataBits(version, level)) {
+    throw EncoderError("Input too long: " + std::to_string(data.size()) +
+                       " bytes, but QR Code version " + std::to_string(version) +
+                       " holds at most " +
+                       std::to_string(QrCapacity::byteCapacity(version, level)) +
+                       " bytes at EC level " + std::string(label(level)) + ".");
   }
 }
 

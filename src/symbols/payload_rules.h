@@ -21,8 +21,8 @@ class PayloadRules {
   static std::string check(Symbology symbology, std::string_view data, QrEcLevel level,
                            std::optional<int> qrVersion);
 
-  // "[104, 105]": the payload's byte values as the length messages list them.
-  static std::string byteList(std::string_view data);
+  // The most bytes any symbol of the symbology carries (QR Code: version 40 at level L).
+  static std::size_t maxBytes(Symbology symbology);
 
   // Data bits a version holds at a level, and the bits a byte-mode segment of `byteCount`
   // bytes takes in that version (mode indicator, character count, data).

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "symbols/encoder_error.h"
+#include "symbols/zint_messages.h"
 
 namespace kelm {
 
@@ -38,10 +39,11 @@ ModuleMatrix ZintEncoder::encode(const ZintRequest& request, std::string_view da
   const int status = ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char*>(bytes),
                                      static_cast<int>(data.size()));
   if (status >= ZINT_ERROR) {
+    std::string message = zintUserMessage(request.symbology, symbol->errtxt, data);
     if (status == ZINT_ERROR_TOO_LONG) {
-      throw DataTooLongError(request.tooLongMessage.value_or(symbol->errtxt));
+      throw DataTooLongError(request.tooLongMessage.value_or(std::move(message)));
     }
-    throw EncoderError(symbol->errtxt);
+    throw EncoderError(message);
   }
 
   ModuleMatrix matrix;

@@ -4,12 +4,15 @@
 #include <QByteArray>
 #include <QImageReader>
 #include <QSize>
+#include <algorithm>
 #include <string_view>
 
 #include "models/caption.h"
+#include "models/utf.h"
 #include "render/batch_pdf.h"
 #include "render/label_renderer.h"
 #include "render/pdf_exporter.h"
+#include "render/png_reader.h"
 #include "render/raster_renderer.h"
 #include "render/ruler.h"
 #include "render/svg_exporter.h"
@@ -18,13 +21,60 @@
 
 namespace kelm {
 
+namespace {
+
+// Qt refuses to allocate images above its own limit (128 MiB by default), below what the logo
+// pixel limit promises: 64 million ARGB pixels.
+void allowLogoAllocations() {
+  constexpr int kNeededMiB = static_cast<int>((ExportActions::kMaxLogoPixels * 4 >> 20) + 1);
+  if (QImageReader::allocationLimit() < kNeededMiB) QImageReader::setAllocationLimit(kNeededMiB);
+}
+
+std::string quotedPath(const std::string& path) {
+  return "'" + utf::sanitize(path) + "'";
+}
+
+// JPEG and anything else Qt reads, from memory, with the declared size checked first.
+ExportActions::LogoFile decodeWithQt(std::string& bytes, const std::string& path) {
+  const auto failure = [&](const std::string& why) {
+    return ExportActions::LogoFile{std::nullopt, quotedPath(path) + " " + why};
+  };
+  QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
+  QBuffer buffer(&data);
+  if (!buffer.open(QIODevice::ReadOnly)) return failure("cannot be read");
+  QImageReader reader(&buffer);
+  reader.setDecideFormatFromContent(true);
+  // Photos taken upright but stored sideways show as the user sees them elsewhere.
+  reader.setAutoTransform(true);
+  // The declared size is read from the header; a decoder that cannot tell it is still bounded by
+  // Qt's own allocation limit.
+  const QSize declared = reader.size();
+  if (declared.isValid() && static_cast<std::int64_t>(declared.width()) * declared.height() >
+                                ExportActions::kMaxLogoPixels) {
+    return failure("declares " + std::to_string(declared.width()) + " × " +
+                   std::to_string(declared.height()) + " pixels, more than " +
+                   std::to_string(ExportActions::kMaxLogoPixels / 1'000'000) + " million");
+  }
+  allowLogoAllocations();
+  QImage image = reader.read();  // the first frame
+  if (image.isNull()) return failure("is not a PNG or JPEG image, or is damaged");
+  return ExportActions::LogoFile{std::move(image), std::nullopt};
+}
+
+}  // namespace
+
 std::optional<QImage> ExportActions::renderImage(const AppSettings& settings) {
-  return renderImage(settings, CanvasOptions{});
+  return renderWith(settings, loadLogo(settings.logoImagePath), CanvasOptions{});
 }
 
 std::optional<QImage> ExportActions::renderImage(const AppSettings& settings,
                                                  const CanvasOptions& options) {
-  const std::optional<QImage> logo = loadLogo(settings.logoImagePath);
+  return renderWith(settings, loadLogo(settings.logoImagePath), options);
+}
+
+std::optional<QImage> ExportActions::renderWith(const AppSettings& settings,
+                                                const std::optional<QImage>& logo,
+                                                const CanvasOptions& options) {
   if (settings.mode == AppMode::combo) {
     const std::optional<CombinedLabel> label = combined(settings);
     if (!label) return std::nullopt;
@@ -35,44 +85,54 @@ std::optional<QImage> ExportActions::renderImage(const AppSettings& settings,
   return RasterRenderer::render(config, LabelCaption::hri(config.data), logo, options);
 }
 
+bool ExportActions::drawsLogo(const AppSettings& settings) {
+  const bool twoD = settings.mode == AppMode::combo || is2D(settings.activeSymbology());
+  return twoD && settings.logoSideMm > 0;
+}
+
 std::optional<QImage> ExportActions::loadLogo(const std::optional<std::string>& path) {
-  if (!path) return std::nullopt;
+  return readLogo(path).image;
+}
+
+ExportActions::LogoFile ExportActions::readLogo(const std::optional<std::string>& path) {
+  if (!path) return {};
   std::string bytes;
   try {
     bytes = readFileLimited(std::filesystem::path(*path), kMaxLogoFileBytes);
-  } catch (const FileError&) {
-    return std::nullopt;
+  } catch (const FileError& e) {
+    return LogoFile{std::nullopt, utf::sanitize(e.what())};
   }
-  QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
-  QBuffer buffer(&data);
-  if (!buffer.open(QIODevice::ReadOnly)) return std::nullopt;
-  QImageReader reader(&buffer);
-  reader.setDecideFormatFromContent(true);
-  // Photos taken upright but stored sideways show as the user sees them elsewhere.
-  reader.setAutoTransform(true);
-  // The declared size is read from the header; a decoder that cannot tell it is still bounded by
-  // Qt's own allocation limit.
-  const QSize declared = reader.size();
-  if (declared.isValid() &&
-      static_cast<std::int64_t>(declared.width()) * declared.height() > kMaxLogoPixels) {
-    return std::nullopt;
-  }
-  QImage image = reader.read();  // the first frame
-  if (image.isNull()) return std::nullopt;
-  return image;
+  if (!isPng(bytes)) return decodeWithQt(bytes, *path);
+  DecodedImage png = decodePng(bytes, kMaxLogoPixels);
+  if (!png.image) return LogoFile{std::nullopt, quotedPath(*path) + ": " + png.problem};
+  return LogoFile{std::move(png.image), std::nullopt};
 }
 
 std::optional<std::vector<unsigned char>> ExportActions::pngExport(const AppSettings& settings) {
+  std::optional<Png> png = pngWithReport(settings);
+  if (!png) return std::nullopt;
+  return std::move(png->bytes);
+}
+
+std::optional<ExportActions::Png> ExportActions::pngWithReport(const AppSettings& settings) {
   // The image is rendered with room for the rulers, which are painted straight into it: one canvas
-  // from the symbol to the vernier. A resolution that allows no rulers is refused by the renderer
-  // first, or else by the rulers, each with its own message.
+  // from the symbol to the vernier, its whole size checked before anything is drawn. A resolution
+  // that allows no rulers is refused by the renderer first, or else by the rulers, each with its
+  // own message.
   const double dpi = settings.dpi;
   const std::optional<int> band = Ruler::drawableBandDots(dpi);
-  std::optional<QImage> image = renderImage(settings, {.marginDots = band.value_or(0)});
+  LogoFile logo = readLogo(settings.logoImagePath);
+  std::optional<QImage> image = renderWith(settings, logo.image, {.marginDots = band.value_or(0)});
   if (!image) return std::nullopt;
-  if (!band) return RasterRenderer::toPng(Ruler::addRulers(*image, dpi), dpi);
-  Ruler::paintRulers(*image, image->width() - *band, image->height() - *band, dpi);
-  return RasterRenderer::toPng(*image, dpi);
+  Png png;
+  if (band) {
+    Ruler::paintRulers(*image, image->width() - *band, image->height() - *band, dpi);
+    png.bytes = RasterRenderer::toPng(*image, dpi);
+  } else {
+    png.bytes = RasterRenderer::toPng(Ruler::addRulers(*image, dpi), dpi);
+  }
+  if (drawsLogo(settings)) png.logoProblem = std::move(logo.problem);
+  return png;
 }
 
 bool ExportActions::exportPngTo(const AppSettings& settings, const std::filesystem::path& path) {

@@ -14,6 +14,7 @@
 
 #include "labels/combined_label.h"
 #include "models/app_settings.h"
+#include "render/raster_limits.h"
 #include "models/size_result.h"
 #include "render/raster_canvas.h"
 
@@ -53,9 +54,30 @@ class ExportActions {
   // or the file is missing, unreadable, too large or not an image. Nothing is reported.
   static std::optional<QImage> loadLogo(const std::optional<std::string>& path);
 
+  struct LogoFile {
+    std::optional<QImage> image;
+    std::optional<std::string> problem;  // why a path was given but no image came of it
+  };
+  // loadLogo, with the reason when a path gives no image ("cannot read '/x/logo.png': No such
+  // file or directory", "'/x/logo.png' is not a PNG or JPEG image", …).
+  static LogoFile readLogo(const std::optional<std::string>& path);
+
   // The PNG bytes of the "PNG" and "Copy" commands: renderImage with the rulers added and the
-  // settings' resolution recorded. None when there is nothing to render.
+  // settings' resolution recorded. None when there is nothing to render. The final raster's size
+  // is checked before anything is drawn or the logo is read (RasterTooLargeError).
   static std::optional<std::vector<unsigned char>> pngExport(const AppSettings& settings);
+
+  struct Png {
+    std::vector<unsigned char> bytes;
+    // Set when the workspace draws a logo but the logo file gave none, so none was drawn.
+    std::optional<std::string> logoProblem;
+  };
+  // pngExport, telling why the logo was left out when it was.
+  static std::optional<Png> pngWithReport(const AppSettings& settings);
+
+
+  // Whether the workspace's 2D symbol carries a logo (a logo side above 0).
+  static bool drawsLogo(const AppSettings& settings);
 
   // Writes pngExport to `path` as given (no extension is added), replacing any file there
   // atomically. False, with nothing written, when there is nothing to export. Throws
@@ -93,6 +115,10 @@ class ExportActions {
                                            const CanvasOptions& options);
   // The combined label of the workspace, or none.
   static std::optional<CombinedLabel> combined(const AppSettings& settings);
+  // renderImage with a logo already loaded.
+  static std::optional<QImage> renderWith(const AppSettings& settings,
+                                          const std::optional<QImage>& logo,
+                                          const CanvasOptions& options);
   // The logo file's bytes as read, or none (no path, unreadable, too large).
   static std::optional<std::string> logoBytes(const std::optional<std::string>& path);
   static bool writeTo(const std::optional<ExportedFile>& file, const std::filesystem::path& path);

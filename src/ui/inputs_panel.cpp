@@ -104,7 +104,9 @@ Dropdown* InputsPanel::dropdown(const std::vector<std::pair<E, QString>>& items,
   for (const auto& [value, text] : items)
     entries.push_back({keyOf(value), text});
   return new Dropdown(entries, [this, items, change = std::move(change)](const QString& key) {
-    for (const auto& [value, text] : items) {
+    for (const auto& item : items) {
+      // A named copy: clang before 16 cannot capture a structured binding.
+      const E value = item.first;
       if (keyOf(value) == key) {
         updateSettings([&change, value](const AppSettings& s) { return change(s, value); });
         return;

@@ -37,7 +37,7 @@ TEST(SizeCommand, JsonCarriesTheSameFactsAsNumbers) {
 
 TEST(SizeCommand, ACodeThatCannotBeExportedShowsTheRefusalInsteadOfASize) {
   const std::string refusal =
-      "Unable to encode \"https://id.gs1.org/01/80614141123458/21/6789\" to GS1 128 Barcode: "
+      "Unable to encode \"https://id.gs1.org/01/80614141123458/21/…\" to GS1 128 Barcode: "
       "GS1-128 carries GS1 element strings, not GS1 Digital Links; set the SGTIN format to \"GS1 "
       "element string\"";
   const Outcome text = runKelm({"size", "--set", "workspace.mode=oneD"});

@@ -155,7 +155,8 @@ TEST(ExportCommand, NothingToExportIsStatusOneWithTheReasonAndTheOldFileSurvives
         "data.rawText=12345"},
        "Unable to encode \"12345\" to EAN 13 Barcode, it is not 13 digits"},
       {{"print.dpi=0"}, "Resolution must be greater than 0 DPI."},
-      {{"workspace.mode=combo", "label.paddingMm=-1"}, "Outer padding must be 0 mm or more."},
+      {{"workspace.mode=combo", "label.paddingMm=-1"},
+       "Outer padding must be between 0 and 1000 mm (got -1)."},
       {{"print.dpi=100000"}, "The image would be"},
   };
   TempDir dir;

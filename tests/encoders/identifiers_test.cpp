@@ -69,34 +69,87 @@ TEST(Gtin, Normalize14) {
 TEST(Sgtin, ElementStringAndSerialRules) {
   const Sgtin s("80614141123458", "6789");
   EXPECT_EQ(s.toElementString(), "(01)80614141123458(21)6789");
-  EXPECT_EQ(Sgtin("12345670", " x ").serial(), " x ");  // not trimmed
   EXPECT_EQ(messageOf<FormatError>([] { Sgtin("80614141123458", ""); }),
             "SGTIN serial must not be empty");
   EXPECT_EQ(messageOf<FormatError>([] { Sgtin("8061414112345", ""); }),
             "GTIN check digit is invalid");
+  // AI (21): 1 to 20 characters of GS1 character set 82, checked once for every format.
+  const std::string cset82 = "AZaz09!\"%&'()*+,-./:;<=>?_";
+  for (std::size_t at = 0; at < cset82.size(); at += 20) {
+    const std::string serial = cset82.substr(at, 20);
+    EXPECT_EQ(Sgtin("80614141123458", serial).serial(), serial);
+  }
+  const std::string setText =
+      ": GS1 character set 82 allows only A–Z, a–z, 0–9 and !\"%&'()*+,-./:;<=>?_";
+  const std::pair<std::string, std::string> refused[] = {
+      {std::string(21, '7'), "SGTIN serial must be at most 20 characters (got 21)"},
+      {" x ", "SGTIN serial cannot hold \" \"" + setText},  // not trimmed, and refused
+      {"a b/50%", "SGTIN serial cannot hold \" \"" + setText},
+      {"12#4", "SGTIN serial cannot hold \"#\"" + setText},
+      {"caf\u00E9", "SGTIN serial cannot hold \"\u00E9\"" + setText},
+      {std::string("a\0b", 3), "SGTIN serial cannot hold \"\\x00\"" + setText},
+      {"\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9",
+       "SGTIN serial cannot hold \"\u00E9\"" + setText},  // 11 characters in 22 bytes
+  };
+  for (const auto& [serial, message] : refused) {
+    EXPECT_EQ(messageOf<FormatError>([&] { Sgtin("80614141123458", serial); }), message) << serial;
+    EXPECT_EQ(messageOf<FormatError>([&] { Sgtin::fromNormalized("80614141123458", serial); }),
+              message)
+        << serial;
+  }
 }
 
 TEST(Sgtin, DigitalLinkPercentEncodesTheSerial) {
-  const Sgtin gtin("80614141123458", "A B/1");
+  const Sgtin gtin("80614141123458", "A/B%1");
   const std::string base = "https://id.gs1.org/01/80614141123458/21/";
-  EXPECT_EQ(gtin.toDigitalLink("https://id.gs1.org"), base + "A%20B%2F1");
-  EXPECT_EQ(gtin.toDigitalLink("https://id.gs1.org/"), base + "A%20B%2F1");
-  EXPECT_EQ(gtin.toDigitalLink("https://id.gs1.org//"),
-            "https://id.gs1.org//01/80614141123458/21/A%20B%2F1");
-  EXPECT_EQ(gtin.toDigitalLink(""), "/01/80614141123458/21/A%20B%2F1");
+  EXPECT_EQ(gtin.toDigitalLink("https://id.gs1.org"), base + "A%2FB%251");
+  EXPECT_EQ(gtin.toDigitalLink("https://id.gs1.org/"), base + "A%2FB%251");
+  // Every trailing slash goes: "//01" would be an empty path segment.
+  EXPECT_EQ(gtin.toDigitalLink("https://id.gs1.org//"), base + "A%2FB%251");
 
   const std::vector<std::pair<std::string, std::string>> serials{
       {"Az09-._", "Az09-._"},  // unreserved characters stay
-      {"A!B", "A%21B"},        // ! ' ( ) * ~ are encoded too
-      {"'()*~", "%27%28%29%2A%7E"},
-      {"%", "%25"},
-      {"\u00E9", "%C3%A9"},  // UTF-8 bytes, uppercase hex
-      {"\U0001F600", "%F0%9F%98%80"},
-      {"a?b#c&d=e+f", "a%3Fb%23c%26d%3De%2Bf"},
+      {"A!B", "A%21B"},        // ! ' ( ) * are encoded too
+      {"'()*", "%27%28%29%2A"}, {"%", "%25"}, {"a?b&d=e+f", "a%3Fb%26d%3De%2Bf"},
   };
   for (const auto& [serial, encoded] : serials) {
     EXPECT_EQ(Sgtin("80614141123458", serial).toDigitalLink("https://id.gs1.org"), base + encoded)
         << serial;
+  }
+  // Bytes no serial may hold are still encoded whole by the path rule.
+  EXPECT_EQ(percentEncodePathValue("A B~\u00E9\U0001F600#"), "A%20B%7E%C3%A9%F0%9F%98%80%23");
+}
+
+TEST(Sgtin, DigitalLinkDomainIsAnHttpUrlWithAHost) {
+  const Sgtin s("80614141123458", "6789");
+  const std::pair<std::string, std::string> accepted[] = {
+      {"https://id.gs1.org", "https://id.gs1.org"},
+      {"HTTP://example.com:8080/resolver/", "HTTP://example.com:8080/resolver"},
+      {"https://id.gs1.org///", "https://id.gs1.org"},
+  };
+  for (const auto& [domain, base] : accepted)
+    EXPECT_EQ(s.toDigitalLink(domain), base + "/01/80614141123458/21/6789") << domain;
+
+  const std::pair<std::string, std::string> refused[] = {
+      {"", "must not be empty: enter the resolver's address, such as https://id.gs1.org"},
+      {"id.gs1.org", "must start with https:// or http:// (got \"id.gs1.org\")"},
+      {"ftp://id.gs1.org", "must start with https:// or http:// (got \"ftp://id.gs1.org\")"},
+      {"https://", "must name a host after https:// (got \"https://\")"},
+      {"https:///01", "must name a host after https:// (got \"https:///01\")"},
+      {"https://id gs1.org", "cannot hold \" \" in its host name (got \"https://id gs1.org\")"},
+      {"https://id.gs1.org/a b", "cannot hold \" \" (got \"https://id.gs1.org/a b\")"},
+      {"https://id.gs1.org/?x=1", "cannot hold \"?\" (got \"https://id.gs1.org/?x=1\")"},
+      {"https://id.gs1.org//x",
+       "cannot hold an empty path segment \"//\" (got \"https://id.gs1.org//x\")"},
+  };
+  for (const auto& [domain, why] : refused) {
+    try {
+      s.toDigitalLink(domain);
+      ADD_FAILURE() << domain;
+    } catch (const ArgumentError& e) {
+      EXPECT_EQ(e.what(), "Digital Link domain " + why) << domain;
+      EXPECT_EQ(e.name(), "digitalLinkDomain");
+    }
   }
 }
 
@@ -105,8 +158,13 @@ TEST(Sgtin, EpcTagUriSplitsCompanyPrefixAndItemReference) {
   EXPECT_EQ(s.toEpcTagUri(7), "urn:epc:id:sgtin:0614141.812345.6789");
   EXPECT_EQ(s.toEpcTagUri(6), "urn:epc:id:sgtin:061414.8112345.6789");
   EXPECT_EQ(s.toEpcTagUri(12), "urn:epc:id:sgtin:061414112345.8.6789");
-  EXPECT_EQ(Sgtin("80614141123458", "a/b").toEpcTagUri(7),
-            "urn:epc:id:sgtin:0614141.812345.a/b");  // serial unescaped
+  // The serial as the EPC Tag Data Standard writes it: " % & / < > ? escaped.
+  EXPECT_EQ(Sgtin("80614141123458", "ab/50%").toEpcTagUri(7),
+            "urn:epc:id:sgtin:0614141.812345.ab%2F50%25");
+  EXPECT_EQ(Sgtin("80614141123458", "\"&<>?").toEpcTagUri(7),
+            "urn:epc:id:sgtin:0614141.812345.%22%26%3C%3E%3F");
+  EXPECT_EQ(Sgtin("80614141123458", "Az09!'()*+,-.:;=_").toEpcTagUri(7),
+            "urn:epc:id:sgtin:0614141.812345.Az09!'()*+,-.:;=_");
   for (std::int64_t bad : {5, 13, -1}) {
     try {
       s.toEpcTagUri(bad);
@@ -130,10 +188,13 @@ TEST(Nsn, AcceptsSeparatorsAndCountsCharactersLeft) {
   }
   const std::vector<std::pair<std::string, std::string>> bad{
       {"9515-00-003-694", "NSN must be exactly 13 digits (got 12)"},
-      {"9515-00-003-694A", "NSN must be exactly 13 digits (got 13)"},
+      // Thirteen characters, one of them not a digit: that one is named.
+      {"9515-00-003-694A", "NSN must be exactly 13 digits (\"A\" is not a digit)"},
+      {"95A5-00-003-6945", "NSN must be exactly 13 digits (\"A\" is not a digit)"},
       {"", "NSN must be exactly 13 digits (got 0)"},
       {"9515-00-003-694\u00E9",
-       "NSN must be exactly 13 digits (got 13)"},  // a character, not bytes
+       "NSN must be exactly 13 digits (\"\u00E9\" is not a digit)"},  // a character, not bytes
+      {"9515-00-003-694\u00E9\u00E9", "NSN must be exactly 13 digits (got 14)"},
   };
   for (const auto& [text, message] : bad) {
     EXPECT_EQ(messageOf<FormatError>([&] { Nsn{text}; }), message) << text;

@@ -71,7 +71,7 @@ TEST(DataSourceInput, SerialEncoderWritesWhatEncodeWithWrites) {
            {std::optional<SgtinFormat>{}, std::optional(SgtinFormat::elementString),
             std::optional(SgtinFormat::digitalLink), std::optional(SgtinFormat::epcTagUri)}) {
         const auto encoder = input.serialEncoder(format);
-        for (const std::string serial : {"00001", "A B/1", "000-5"}) {
+        for (const std::string serial : {"00001", "A/B%1", "000-5"}) {
           EXPECT_EQ(encoder(serial), input.encodeWith(serial, format));
         }
       }

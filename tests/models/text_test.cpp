@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "models/encode_config.h"
+#include "models/message_text.h"
 #include "models/number_format.h"
 #include "models/utf.h"
 
@@ -108,6 +109,37 @@ TEST(RoundHalfAway, SaturatesAndHandlesNan) {
   EXPECT_EQ(roundHalfAway(std::nan("")), 0);
   EXPECT_EQ(roundHalfAway(1e300), std::numeric_limits<std::int64_t>::max());
   EXPECT_EQ(roundHalfAway(-1e300), std::numeric_limits<std::int64_t>::min());
+}
+
+TEST(MessageText, QuotesAtMostFortyCharactersOnOneLine) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"", "\"\""},
+      {"short", "\"short\""},
+      {std::string(40, 'a'), "\"" + std::string(40, 'a') + "\""},
+      {std::string(41, 'a'), "\"" + std::string(40, 'a') + "…\""},
+      {std::string(4 << 20, 'a'), "\"" + std::string(40, 'a') + "…\""},  // a 4 MB payload
+      // Characters, not bytes: 41 two-byte characters are cut after the fortieth, whole.
+      {[] {
+         std::string s;
+         for (int i = 0; i < 41; ++i)
+           s += "\u00E9";
+         return s;
+       }(),
+       [] {
+         std::string s = "\"";
+         for (int i = 0; i < 40; ++i)
+           s += "\u00E9";
+         return s + "…\"";
+       }()},
+      // A NUL or a line break cannot cut or split the message.
+      {std::string("a\0b\r\n\tc\x1b[0m", 11), "\"a\\x00b\\r\\n\\tc\\x1B[0m\""},
+      {"\xFF\xFEok", "\"\uFFFD\uFFFDok\""},
+  };
+  for (const auto& [text, quoted] : cases)
+    EXPECT_EQ(quotedExcerpt(text), quoted) << text.substr(0, 50);
+  EXPECT_EQ(quotedFirstCharacter("\u00E9t\u00E9"), "\"\u00E9\"");
+  EXPECT_EQ(quotedFirstCharacter(std::string(1, '\0')), "\"\\x00\"");
+  EXPECT_EQ(escapeControls("tab\there\x7F"), "tab\\there\\x7F");
 }
 
 }  // namespace

@@ -168,16 +168,20 @@ TEST(LabelRenderer, RefusesLayoutsThatCannotBeDrawn) {
     gapped.gapMm = bad;
     EXPECT_THROW(LabelRenderer::render(gapped), RenderError) << "gap " << bad;
   }
-  // Beyond the raster limits, however absurd: the size is refused, never overflowed.
+  // Beyond their physical range, however absurd: refused by name, never overflowed.
   for (const double huge : {3000.0, 1e300}) {
     CombinedLabel padded = base;
     padded.paddingMm = huge;
-    EXPECT_THROW(LabelRenderer::render(padded), RasterTooLargeError) << huge;
+    EXPECT_THROW(LabelRenderer::render(padded), RenderError) << huge;
     CombinedLabel gapped = base;
     gapped.gapMm = huge;
     gapped.arrangement = LabelArrangement::sideBySide;
-    EXPECT_THROW(LabelRenderer::render(gapped), RasterTooLargeError) << huge;
+    EXPECT_THROW(LabelRenderer::render(gapped), RenderError) << huge;
   }
+  // Within range but beyond the raster limits: the size is refused before anything is drawn.
+  CombinedLabel padded = base;
+  padded.paddingMm = 1000;
+  EXPECT_THROW(LabelRenderer::render(padded), RasterTooLargeError);
 }
 
 TEST(LabelRenderer, EncoderErrorsOfEitherSymbolPropagate) {

@@ -10,6 +10,7 @@
 
 #include "render/qr_structure.h"
 #include "render/render_error.h"
+#include "render/text_block.h"
 #include "symbols/barcode_factory.h"
 #include "symbols/datamatrix_choice.h"
 #include "symbols/encoder_error.h"
@@ -169,8 +170,11 @@ TEST(RasterRenderer, RendersAreOpaqueAndPureWhereEdgesAreWhole) {
   }
 }
 
-TEST(RasterRenderer, MonospaceResolvesToDejaVuSansMono) {
-  EXPECT_EQ(QFontInfo(QFont("monospace")).family(), "DejaVu Sans Mono");
+TEST(RasterRenderer, CaptionsAreDejaVuSansMonoWhateverMonospaceMeans) {
+  EXPECT_EQ(QFontInfo(monospaceFont()).family(), "DejaVu Sans Mono");
+  QFont bold = monospaceFont();
+  bold.setWeight(QFont::Bold);
+  EXPECT_EQ(QFontInfo(bold).family(), "DejaVu Sans Mono");
 }
 
 // Caption band at 300 dpi: gap 30, bottom margin 18, lines 1.3 × 25.98 = 33.78 dots high.
@@ -362,15 +366,42 @@ TEST(RasterRenderer, RastersBeyondTheLimitsAreRefusedWithTheirSize) {
     EXPECT_EQ(e.widthPx(), 20992);
     EXPECT_EQ(e.heightPx(), 20992);
   }
-  EncodeConfig tall{.symbology = Symbology::code39, .data = "KELM", .barHeightMm = 5000};
+  EncodeConfig tall{
+      .symbology = Symbology::code39, .data = "KELM", .dpi = 1200, .barHeightMm = 1000};
   EXPECT_NE(renderError<RasterTooLargeError>(tall), "(rendered)");
-  // Infinite parameters end in the same refusal rather than in arithmetic on infinities.
+  // Parameters outside their physical range are refused by name before any arithmetic on them.
   const double inf = std::numeric_limits<double>::infinity();
-  EXPECT_NE(renderError<RasterTooLargeError>({.data = "Kelm", .dpi = inf}), "(rendered)");
-  EXPECT_NE(renderError<RasterTooLargeError>({.data = "Kelm", .xDimensionMm = inf}), "(rendered)");
-  EXPECT_NE(renderError<RasterTooLargeError>(
-                {.symbology = Symbology::ean13, .data = "4006381333931", .barHeightMm = inf}),
-            "(rendered)");
+  const std::pair<EncodeConfig, std::string> absurd[] = {
+      {{.data = "Kelm", .dpi = inf}, "Resolution must be between 1 and 100000 DPI (got inf)."},
+      {{.data = "Kelm", .dpi = 1e308}, "Resolution must be between 1 and 100000 DPI (got 1e+308)."},
+      {{.data = "Kelm", .dpi = 4.9e-324},
+       "Resolution must be between 1 and 100000 DPI (got 4.94066e-324)."},
+      {{.data = "Kelm", .xDimensionMm = inf}, "X-dimension must be at most 1000 mm (got inf)."},
+      {{.symbology = Symbology::ean13, .data = "4006381333931", .barHeightMm = inf},
+       "Bar height must be between 0 and 1000 mm (got inf)."},
+      {{.data = "Kelm", .logoSideMm = 1e308},
+       "Logo size must be between 0 and 1000 mm (got 1e+308)."},
+  };
+  for (const auto& [config, message] : absurd)
+    EXPECT_EQ(renderError<RenderError>(config), message);
+}
+
+TEST(RasterRenderer, LogoSidesThatRoundToNoDotsDrawNoLogo) {
+  // 4.9e-324 mm is no dot at all: the logo is not drawn (it used to divide by zero), and the
+  // dead space of one module around it is still cleared.
+  QImage logo(50, 50, QImage::Format_ARGB32);
+  logo.fill(Qt::red);
+  for (const double side : {4.9e-324, 0.01}) {
+    const EncodeConfig config{.data = "Kelm", .logoSideMm = side};
+    const QImage image = RasterRenderer::render(config, std::nullopt, logo);
+    EXPECT_EQ(image.size(), RasterRenderer::render({.data = "Kelm"}).size()) << side;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        const QRgb pixel = image.pixel(x, y);
+        ASSERT_EQ(qRed(pixel), qBlue(pixel)) << side << " at " << x << ", " << y;
+      }
+    }
+  }
 }
 
 TEST(RasterRenderer, EncoderErrorsPropagateUnchanged) {

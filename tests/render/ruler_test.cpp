@@ -14,6 +14,7 @@
 #include <string>
 
 #include "render/render_error.h"
+#include "render/text_block.h"
 
 namespace kelm {
 namespace {
@@ -201,7 +202,7 @@ TEST(Ruler, TheZeroTickIsDrawnOnBothScales) {
 // The labels are DejaVu Sans Mono, 2.4 mm in dots, hung from their top-left corner: the flat
 // digit "1" is 0.729 em high and stands on the baseline, 0.928 em below the label's top.
 TEST(Ruler, LabelsAreTwoPointFourMillimetreMonospace) {
-  EXPECT_EQ(QFontInfo(QFont(QStringLiteral("monospace"))).family(), "DejaVu Sans Mono");
+  EXPECT_EQ(QFontInfo(monospaceFont()).family(), "DejaVu Sans Mono");
   for (double dpi : {300.0, 1200.0}) {
     SCOPED_TRACE(dpi);
     const double mm = dotsPerMm(dpi);

@@ -142,7 +142,8 @@ TEST(Sizer, DataMatrixNamesTheSymbolTheEncoderDraws) {
   // Nothing to encode is a refusal, not a size.
   const SizeResult empty = Sizer::compute(config(Symbology::dataMatrix, ""));
   EXPECT_FALSE(empty.fits);
-  EXPECT_EQ(empty.refusal, "Unable to encode \"[]\", minimum length is 1 for Data Matrix Barcode");
+  EXPECT_EQ(empty.refusal,
+            "Unable to encode \"\" (0 bytes), minimum length is 1 byte for Data Matrix Barcode");
   EXPECT_EQ(empty.physical.widthPx, 0);
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -178,9 +179,40 @@ TEST(BoundedRead, ReadsUpToTheLimitAndRefusesBeyond) {
   }
 }
 
-TEST(BoundedRead, DeviceWithoutASizeIsStillBounded) {
-  // /dev/zero never ends; its reported size is 0.
-  EXPECT_THROW(readFileLimited("/dev/zero", 100000), FileTooLargeError);
+TEST(BoundedRead, OnlyRegularFilesAreReadAndNothingWaits) {
+  // /dev/zero never ends, and a FIFO without a writer would block the open forever.
+  TempDir dir;
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+  const std::pair<fs::path, std::string> cases[] = {
+      {"/dev/zero", "it is a character device, not a regular file"},
+      {dir / "fifo", "it is a FIFO (named pipe), not a regular file"},
+  };
+  for (const auto& [path, reason] : cases) {
+    try {
+      readFileLimited(path, 100000);
+      FAIL() << "expected FileReadError for " << path;
+    } catch (const FileReadError& e) {
+      EXPECT_EQ(e.reason(), reason);
+    }
+  }
+}
+
+TEST(AtomicWrite, DevicesAndFifosAreRefusedNotReplaced) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+  // A link to it is followed to the FIFO. (Real devices are not written to here: as root, a
+  // regression would replace /dev/null for the whole machine.)
+  fs::create_symlink("fifo", dir / "link");
+  for (const fs::path& path : {dir / "fifo", dir / "link"}) {
+    try {
+      writeFileAtomic(path, "new");
+      FAIL() << "expected FileWriteError for " << path;
+    } catch (const FileWriteError& e) {
+      EXPECT_EQ(e.reason(), "it is a FIFO (named pipe), not a regular file");
+    }
+  }
+  EXPECT_TRUE(fs::is_fifo(dir / "fifo"));
+  EXPECT_EQ(dir.entries(), (Entries{"fifo", "link"}));
 }
 
 TEST(BoundedRead, MissingFileAndDirectoryAreReadErrors) {

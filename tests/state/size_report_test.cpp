@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "state/derived_values.h"
 #include "state/size_report.h"
@@ -27,7 +28,8 @@ TEST(SizeReport, OverflowingSingleCode) {
       {.data = AppSettings{}.data.copyWith(
            {.kind = DataSourceKind::rawText, .rawText = std::string(2400, 'a')})});
   const SizeReport r = reportOf(s);
-  EXPECT_EQ(r.sizeText(), "0.00 × 0.00 mm");
+  EXPECT_EQ(r.sizeText(), "—");  // no symbol, so no size: not "0.00 × 0.00 mm"
+  EXPECT_EQ(r.detailText(), "");
   EXPECT_EQ(r.description, "—");
   EXPECT_EQ(r.byteText(), "2400 bytes");
   EXPECT_EQ(r.warnings, (std::vector<std::string>{"Data does not fit this symbol.",
@@ -121,6 +123,102 @@ TEST(SizeReport, SerializedSheet) {
                       "12 columns do not fit on A4; 7 are used."),
             wide.warnings.end());
   EXPECT_NE(wide.description.find("\nGrid 7 × "), std::string::npos) << wide.description;
+  EXPECT_NE(overflow.description.find("\nGrid — · 24 codes"), std::string::npos)
+      << overflow.description;
+}
+
+// One rule: a print parameter outside its physical range states no size and a warning names it.
+TEST(SizeReport, ParametersOutsideTheirRangeShowADashAndNameTheParameter) {
+  const AppSettings base;
+  const AppSettings combo = base.copyWith({.mode = AppMode::combo});
+  const AppSettings oneD =
+      base.copyWith({.mode = AppMode::oneD,
+                     .data = base.data.copyWith({.sgtinFormat = SgtinFormat::elementString})});
+  const AppSettings sheet = base.copyWith({.mode = AppMode::comboSerial});
+  struct Case {
+    AppSettings settings;
+    std::string warning;
+  };
+  const Case cases[] = {
+      {base.copyWith({.dpi = 1e308}), "Resolution must be between 1 and 100000 DPI (got 1e+308)."},
+      {base.copyWith({.dpi = 4.9e-324}),
+       "Resolution must be between 1 and 100000 DPI (got 4.94066e-324)."},
+      {base.copyWith({.xDimensionMm = 1e300}), "X-dimension must be at most 1000 mm (got 1e+300)."},
+      {oneD.copyWith({.barHeightMm = -5}), "Bar height must be between 0 and 1000 mm (got -5)."},
+      {base.copyWith({.logoSideMm = 1e308}),
+       "Logo size must be between 0 and 1000 mm (got 1e+308)."},
+      {base.copyWith({.logoSideMm = 2, .logoEcBudget = -1}),
+       "Logo share of EC capacity must be between 0% and 100% (got -100%)."},
+      {base.copyWith({.logoSideMm = 2, .logoEcBudget = 1e300}),
+       "Logo share of EC capacity must be between 0% and 100% (got 1e+302%)."},
+      {combo.copyWith({.labelPaddingMm = 1e300}),
+       "Outer padding must be between 0 and 1000 mm (got 1e+300)."},
+      {combo.copyWith({.labelGapMm = 1e300}),
+       "Gap between 1D & 2D must be between 0 and 1000 mm (got 1e+300)."},
+      {combo.copyWith({.dpi = 1e308}), "Resolution must be between 1 and 100000 DPI (got 1e+308)."},
+      {combo.copyWith({.barHeightMm = 1e300}),
+       "Bar height must be between 0 and 1000 mm (got 1e+300)."},
+      {sheet.copyWith({.labelGapMm = -3}),
+       "Gap between 1D & 2D must be between 0 and 1000 mm (got -3)."},
+      {sheet.copyWith({.dpi = 1e308}), "Resolution must be between 1 and 100000 DPI (got 1e+308)."},
+  };
+  for (const Case& c : cases) {
+    const SizeReport r = reportOf(c.settings);
+    SCOPED_TRACE(c.warning);
+    if (isSerial(c.settings.mode)) {
+      EXPECT_NE(r.description.find("\nGrid — · 24 codes"), std::string::npos) << r.description;
+    } else {
+      EXPECT_EQ(r.sizeText(), "—");
+      EXPECT_EQ(r.detailText(), "");
+      EXPECT_FALSE(r.logoLine);
+    }
+    EXPECT_EQ(std::count(r.warnings.begin(), r.warnings.end(), c.warning), 1);
+    // No figure was built from the absurd number.
+    for (const std::string& text : {r.sizeText(), r.detailText(), r.description, r.logoText()}) {
+      for (const char* nonsense : {"nan", "inf", "= -", "× -", "9223372036854775807"})
+        EXPECT_EQ(text.find(nonsense), std::string::npos) << text;
+    }
+    EXPECT_EQ(r.detailText().find('-'), std::string::npos) << r.detailText();
+  }
+}
+
+TEST(SizeReport, SheetClampsAreAppliedAndStated) {
+  const AppSettings sheet = AppSettings{}.copyWith({.mode = AppMode::twoDSerial});
+  const SizeReport columns =
+      reportOf(sheet.copyWith({.batchColumns = std::numeric_limits<std::int64_t>::max()}));
+  // Clamped to 50 first; of those, the ones that fit the page are used.
+  EXPECT_NE(columns.description.find("\nGrid 7 × "), std::string::npos) << columns.description;
+  EXPECT_NE(std::find(columns.warnings.begin(), columns.warnings.end(),
+                      "Columns 9223372036854775807 is outside 0–50; 50 columns are used."),
+            columns.warnings.end());
+  const SizeReport many = reportOf(sheet.copyWith({.batchCount = 6000, .batchPadding = 20}));
+  EXPECT_NE(many.description.find("5000 codes"), std::string::npos);
+  EXPECT_EQ(many.warnings, (std::vector<std::string>{
+                               "Count 6000 is outside 1–5000; the sheet has 5000 codes.",
+                               "Zero-pad digits 20 is outside 0–12; numbers are padded to 12 "
+                               "digits.",
+                           }));
+  const SizeReport none = reportOf(sheet.copyWith({.batchCount = -1, .batchPadding = -1}));
+  EXPECT_EQ(none.warnings, (std::vector<std::string>{
+                               "Count -1 is outside 1–5000; the sheet has 1 code.",
+                               "Zero-pad digits -1 is outside 0–12; numbers are not padded.",
+                           }));
+  EXPECT_TRUE(reportOf(sheet).warnings.empty());
+}
+
+TEST(SizeReport, OverLongSheetPayloadsAreRefusedBeforeTheyAreBuilt) {
+  // 5000 payloads of 400 KiB would be 2 GB; the first one already says no symbol holds it.
+  const AppSettings sheet = AppSettings{}.copyWith(
+      {.mode = AppMode::twoDSerial,
+       .data = AppSettings{}.data.copyWith({.kind = DataSourceKind::rawText}),
+       .batchPrefix = std::string(400 * 1024, 'p'),
+       .batchCount = 5000});
+  EXPECT_FALSE(buildBatchFor(sheet));
+  const SizeReport r = reportOf(sheet);
+  EXPECT_EQ(r.description, "—");
+  EXPECT_EQ(r.warnings, std::vector<std::string>{
+                            "Each code's payload would be 409624 bytes; QR Code holds at most "
+                            "2953 bytes."});
 }
 
 }  // namespace

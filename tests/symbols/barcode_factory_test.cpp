@@ -45,28 +45,33 @@ std::vector<FailureCase> failureCases() {
       // A retail number with a letter cannot be checked; the character check names the letter.
       {Symbology::ean13, "400638133393A", "Unable to encode \"A\" to EAN 13 Barcode"},
       {Symbology::upcA, "03600029145x", "Unable to encode \"x\" to UPC A Barcode"},
-      // Byte limits, listing the payload's bytes.
+      // Byte limits: the payload quoted up to 40 characters, and its size.
       {Symbology::code128, tooLongCode128,
-       "Unable to encode \"" + PayloadRules::byteList(tooLongCode128) +
-           "\", maximum length is 1000 for CODE 128 Barcode"},
+       "Unable to encode \"" + std::string(40, 'A') +
+           "…\" (1001 bytes), maximum length is 1000 bytes for CODE 128 Barcode"},
       {Symbology::qrCode, tooLongQr,
-       "Unable to encode \"" + PayloadRules::byteList(tooLongQr) +
-           "\", maximum length is 2953 for QR-Code Barcode"},
+       "Unable to encode \"" + std::string(40, 'q') +
+           "…\" (2954 bytes), maximum length is 2953 bytes for QR-Code Barcode"},
       {Symbology::dataMatrix, tooLongDm,
-       "Unable to encode \"" + PayloadRules::byteList(tooLongDm) +
-           "\", maximum length is 1559 for Data Matrix Barcode"},
-      {Symbology::code39, "", "Unable to encode \"[]\", minimum length is 1 for CODE 39 Barcode"},
-      {Symbology::gs1_128, "", "Unable to encode \"[]\", minimum length is 1 for GS1 128 Barcode"},
-      {Symbology::qrCode, "", "Unable to encode \"[]\", minimum length is 1 for QR-Code Barcode"},
+       "Unable to encode \"" + std::string(40, 'd') +
+           "…\" (1560 bytes), maximum length is 1559 bytes for Data Matrix Barcode"},
+      {Symbology::code39, "",
+       "Unable to encode \"\" (0 bytes), minimum length is 1 byte for CODE 39 Barcode"},
+      {Symbology::gs1_128, "",
+       "Unable to encode \"\" (0 bytes), minimum length is 1 byte for GS1 128 Barcode"},
+      {Symbology::qrCode, "",
+       "Unable to encode \"\" (0 bytes), minimum length is 1 byte for QR-Code Barcode"},
       {Symbology::dataMatrix, "",
-       "Unable to encode \"[]\", minimum length is 1 for Data Matrix Barcode"},
+       "Unable to encode \"\" (0 bytes), minimum length is 1 byte for Data Matrix Barcode"},
       // Character sets: the first character the symbology cannot carry, whole.
       {Symbology::code39, "ABCabc", "Unable to encode \"a\" to CODE 39 Barcode"},
       {Symbology::code39, "A_B", "Unable to encode \"_\" to CODE 39 Barcode"},
       {Symbology::code128, "Grüße", "Unable to encode \"ü\" to CODE 128 Barcode"},
       {Symbology::gs1_128, "(10)€5", "Unable to encode \"€\" to GS1 128 Barcode"},
-      // 2D capacity: byte-mode bits against version 40 at the level.
-      {Symbology::qrCode, std::string(2400, 'q'), "Input too long. 19220 > 18672"},
+      // 2D capacity: byte-mode data against version 40 at the level, told in bytes.
+      {Symbology::qrCode, std::string(2400, 'q'),
+       "Input too long: 2400 bytes, but QR Code version 40 holds at most 2331 bytes at EC level "
+       "M."},
       {Symbology::dataMatrix, std::string(1558, '\x80'), "Too much data to encode"},
       // GS1-128 carries element strings only.
       {Symbology::gs1_128, "80614141123458",
@@ -75,7 +80,7 @@ std::vector<FailureCase> failureCases() {
        "in that form or choose Code 128"},
       // An SGTIN in another syntax names the data source's way out.
       {Symbology::gs1_128, "https://id.gs1.org/01/80614141123458/21/6789",
-       "Unable to encode \"https://id.gs1.org/01/80614141123458/21/6789\" to GS1 128 Barcode: "
+       "Unable to encode \"https://id.gs1.org/01/80614141123458/21/…\" to GS1 128 Barcode: "
        "GS1-128 carries GS1 element strings, not GS1 Digital Links; set the SGTIN format to "
        "\"GS1 element string\""},
       {Symbology::gs1_128, "urn:epc:id:sgtin:0614141.812345.6789",
@@ -93,10 +98,11 @@ TEST(BarcodeEncoder, FailsWithTheMessageOfTheFirstFailingCheck) {
   }
 }
 
-TEST(BarcodeEncoder, QrBeyondItsForcedVersionStatesBothBitCounts) {
+TEST(BarcodeEncoder, QrBeyondItsForcedVersionStatesBytesVersionAndLevel) {
   // Version 1 at M holds 16 data codewords; 15 bytes take 4 + 8 + 120 bits.
-  EXPECT_EQ(encodeError(BarcodeFactory::qr(QrEcLevel::medium, 1), std::string(15, 'x')),
-            "Input too long. 132 > 128");
+  EXPECT_EQ(
+      encodeError(BarcodeFactory::qr(QrEcLevel::medium, 1), std::string(15, 'x')),
+      "Input too long: 15 bytes, but QR Code version 1 holds at most 14 bytes at EC level M.");
   EXPECT_EQ(encodeError(BarcodeFactory::qr(QrEcLevel::medium, 1), std::string(14, 'x')),
             "(encoded)");
   EXPECT_THROW(BarcodeFactory::qr(QrEcLevel::low, 41), std::out_of_range);
@@ -114,20 +120,32 @@ TEST(BarcodeEncoder, DataMatrixDrawsTheForcedSquareSize) {
   EXPECT_THROW(BarcodeFactory::dataMatrix(25), std::out_of_range);
 }
 
-TEST(BarcodeEncoder, WhatZintRefusesCarriesZintsMessage) {
-  const auto contains = [](const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
+TEST(BarcodeEncoder, WhatZintRefusesIsToldInTheUsersTerms) {
+  const BarcodeEncoder gs1 = BarcodeFactory::build(Symbology::gs1_128);
+  const std::pair<std::string, std::string> cases[] = {
+      // A bad check digit inside an element string is an error, not a warning.
+      {"(01)80614141123459(21)6789", "GS1 AI (01): the check digit is 9 but should be 8."},
+      {"(01)80614141123458(21)123456789012345678901",
+       "GS1 AI (21) takes 1 to 20 characters; \"123456789012345678901\" has 21."},
+      {"(01)8061414112345", "GS1 AI (01) takes exactly 14 digits; \"8061414112345\" has 13."},
+      {"(01)80614141123458(21)a b",
+       "GS1 AI (21): character 2, \" \", is not allowed; GS1 character set 82 allows only A–Z, "
+       "a–z, 0–9 and !\"%&'()*+,-./:;<=>?_."},
+      {"(9999)12", "(9999) is not a GS1 Application Identifier."},
+      {"(01)80614141123458(21)",
+       "Every GS1 Application Identifier needs a value; one here is empty."},
+      {"(12345)2", "A GS1 Application Identifier is 2 to 4 digits in parentheses, such as (21)."},
   };
-  // A bad check digit inside an element string is an error, not a warning.
-  EXPECT_TRUE(
-      contains(encodeError(BarcodeFactory::build(Symbology::gs1_128), "(01)80614141123459(21)6789"),
-               "Bad checksum '9', expected '8'"));
-  EXPECT_TRUE(contains(encodeError(BarcodeFactory::build(Symbology::gs1_128), "(9999)12"), "AI"));
-  EXPECT_TRUE(
-      contains(encodeError(BarcodeFactory::build(Symbology::code128), std::string(500, 'A')),
-               "Input too long"));
-  EXPECT_TRUE(contains(encodeError(BarcodeFactory::build(Symbology::code39), std::string(100, 'A')),
-                       "Input too long"));
+  for (const auto& [data, message] : cases)
+    EXPECT_EQ(encodeError(gs1, data), message) << data;
+  EXPECT_EQ(
+      encodeError(BarcodeFactory::build(Symbology::code128), std::string(500, 'A')),
+      "The data is too long for Code 128: it holds at most 160 characters, and this has 500.");
+  EXPECT_EQ(encodeError(BarcodeFactory::build(Symbology::code39), std::string(100, 'A')),
+            "The data is too long for Code 39: it holds at most 85 characters, and this has 100.");
+  // No message keeps zint's "Error NNN" numbering.
+  for (const auto& [data, message] : cases)
+    EXPECT_EQ(encodeError(gs1, data).find("Error "), std::string::npos) << data;
 }
 
 TEST(BarcodeEncoder, RetailNumbersGetTheirCheckDigitAppended) {

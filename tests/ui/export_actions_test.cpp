@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "models/caption.h"
+#include "render/raster_limits.h"
 #include "render/raster_renderer.h"
 #include "render/render_error.h"
 #include "render/ruler.h"
@@ -394,6 +395,61 @@ TEST(ExportPngTo, TheComboLabelCarriesTheLogoAndStillScans) {
   const auto matrix = test::scan(*label, ZXing::BarcodeFormat::QRCode);
   ASSERT_TRUE(matrix.valid);
   EXPECT_EQ(matrix.text, kDigitalLink);
+}
+
+TEST(PngExport, TheFinalSizeIsRefusedBeforeAnythingIsDrawn) {
+  // 17000 DPI: the symbol alone fits the limits, the symbol with caption and rulers does not.
+  const AppSettings fine = kDefault.copyWith({.dpi = 17000.0});
+  const auto planned = ExportActions::renderImage(fine);
+  ASSERT_TRUE(planned);
+  EXPECT_LT(planned->width(), kMaxRasterSideDots);
+  try {
+    ExportActions::pngExport(fine);
+    FAIL() << "exported";
+  } catch (const RasterTooLargeError& e) {
+    const int band = Ruler::bandDots(17000.0);
+    EXPECT_EQ(e.widthPx(), planned->width() + band);
+    EXPECT_EQ(e.heightPx(), planned->height() + band);
+  }
+}
+
+TEST(ReadLogo, SaysWhyThereIsNoLogo) {
+  TempDir dir;
+  writeText(dir / "text.png", "not an image at all");
+  const Bytes whole = smallPng();
+  writeBytes(dir / "truncated.png", Bytes(whole.begin(), whole.end() - 20));
+  writeBytes(dir / "bomb.png", pngDeclaring(20000, 20000));
+  std::filesystem::create_directory(dir / "folder");
+  const std::pair<std::string, std::string> cases[] = {
+      {"absent.png", "No such file or directory"},
+      {"folder", "it is a directory"},
+      {"text.png", "is not a PNG or JPEG image, or is damaged"},
+      {"truncated.png", "is not a readable PNG image"},
+      {"bomb.png", "declares 20000 × 20000 pixels, more than 64 million"},
+  };
+  for (const auto& [name, why] : cases) {
+    const ExportActions::LogoFile logo = ExportActions::readLogo((dir / name).string());
+    EXPECT_FALSE(logo.image) << name;
+    ASSERT_TRUE(logo.problem) << name;
+    EXPECT_NE(logo.problem->find(why), std::string::npos) << *logo.problem;
+    EXPECT_NE(logo.problem->find(name), std::string::npos) << *logo.problem;
+  }
+  const ExportActions::LogoFile none = ExportActions::readLogo(std::nullopt);
+  EXPECT_FALSE(none.image || none.problem);
+}
+
+TEST(ReadLogo, LargeLogosWithinTheStatedLimitAreDecoded) {
+  // 6000 × 6000 is 36 Mpx, within the 64 Mpx limit but past Qt's own default allocation limit.
+  TempDir dir;
+  QImage big(6000, 6000, QImage::Format_Indexed8);
+  big.setColorTable({qRgb(200, 40, 40)});
+  big.fill(0);
+  for (const char* name : {"big.png", "big.jpg"}) {
+    ASSERT_TRUE(big.save(QString::fromStdString((dir / name).string())));
+    const ExportActions::LogoFile logo = ExportActions::readLogo((dir / name).string());
+    ASSERT_TRUE(logo.image) << name << ": " << logo.problem.value_or("");
+    EXPECT_EQ(logo.image->size(), QSize(6000, 6000));
+  }
 }
 
 }  // namespace

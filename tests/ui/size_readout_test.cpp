@@ -25,7 +25,7 @@ AppSettings with(const AppSettings& s, const AppSettings::Changes& changes) {
 }
 
 // An invalid GTIN leaves the label or sheet unbuilt: no size, description "—".
-ReadoutCase invalidGtin(const char* name, AppMode mode) {
+ReadoutCase invalidGtin(const char* name, AppMode mode, QStringList warningStarts = {}) {
   return {name,
           [mode](const AppSettings& s) {
             return with(s, {.mode = mode, .data = s.data.copyWith({.gtin = "123"})});
@@ -36,7 +36,7 @@ ReadoutCase invalidGtin(const char* name, AppMode mode) {
           "",
           "",
           false,
-          {}};
+          std::move(warningStarts)};
 }
 
 void PrintTo(const ReadoutCase& c, std::ostream* out) {
@@ -59,7 +59,7 @@ const std::vector<ReadoutCase>& cases() {
          return with(s, {.data = s.data.copyWith({.kind = DataSourceKind::rawText,
                                                   .rawText = std::string(2400, 'a')})});
        },
-       "0.00 × 0.00 mm",
+       "—",
        "",
        "—",
        "2400 bytes",
@@ -115,7 +115,8 @@ const std::vector<ReadoutCase>& cases() {
        false,
        {}},
       invalidGtin("ComboInvalidGtin", AppMode::combo),
-      invalidGtin("SerialInvalidGtin", AppMode::twoDSerial),
+      // A sheet says why it cannot be built.
+      invalidGtin("SerialInvalidGtin", AppMode::twoDSerial, {"⚠  GTIN must be"}),
   };
   return all;
 }

@@ -1,0 +1,24 @@
+// How messages quote what the user typed: on one line, readable, and short however long the text.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace kelm {
+
+inline constexpr std::size_t kQuotedCharacters = 40;
+
+// The text with each control character written as an escape (\n, \r, \t, \xNN), so that a
+// message stays one line and no NUL cuts it short. Expects valid UTF-8.
+std::string escapeControls(std::string_view text);
+
+// The text between double quotation marks: its first `maxCharacters` characters, escaped as
+// escapeControls does, and "…" when more followed. Malformed UTF-8 bytes become U+FFFD.
+std::string quotedExcerpt(std::string_view text, std::size_t maxCharacters = kQuotedCharacters);
+
+// The first character of the text between double quotation marks, escaped as escapeControls
+// does: how a message names the character at fault.
+std::string quotedFirstCharacter(std::string_view text);
+
+}  // namespace kelm
