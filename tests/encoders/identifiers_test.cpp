@@ -91,7 +91,8 @@ TEST(Sgtin, ElementStringAndSerialRules) {
       {"\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9",
        "SGTIN serial cannot hold \"\u00E9\"" + setText},  // 11 characters in 22 bytes
   };
-  for (const auto& [serial, message] : refused) {
+  for (const auto& [refusedSerial, message] : refused) {
+    const std::string serial = refusedSerial;  // lambdas capture a named copy (clang 14)
     EXPECT_EQ(messageOf<FormatError>([&] { Sgtin("80614141123458", serial); }), message) << serial;
     EXPECT_EQ(messageOf<FormatError>([&] { Sgtin::fromNormalized("80614141123458", serial); }),
               message)
@@ -196,7 +197,8 @@ TEST(Nsn, AcceptsSeparatorsAndCountsCharactersLeft) {
        "NSN must be exactly 13 digits (\"\u00E9\" is not a digit)"},  // a character, not bytes
       {"9515-00-003-694\u00E9\u00E9", "NSN must be exactly 13 digits (got 14)"},
   };
-  for (const auto& [text, message] : bad) {
+  for (const auto& [badText, message] : bad) {
+    const std::string text = badText;  // lambdas capture a named copy (clang 14)
     EXPECT_EQ(messageOf<FormatError>([&] { Nsn{text}; }), message) << text;
   }
 }
