@@ -1,7 +1,6 @@
 #include "render/label_renderer.h"
 
-#include <QPainter>
-#include <QPointF>
+#include <QPoint>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -60,10 +59,15 @@ RasterSize LabelRenderer::canvasSize(const CombinedLabel& label, RasterSize oneD
 
 QImage LabelRenderer::render(const CombinedLabel& label, const std::optional<QImage>& logo,
                              const CanvasOptions& options) {
+  return scene(label, logo, options).image();
+}
+
+RasterScene LabelRenderer::scene(const CombinedLabel& label, const std::optional<QImage>& logo,
+                                 const CanvasOptions& options) {
   requireLayoutLengths(label);
 
-  const QImage oneD = RasterRenderer::render(label.oneD);
-  const QImage twoD = RasterRenderer::render(label.twoD, std::nullopt, logo);
+  const RasterScene oneD = RasterRenderer::scene(label.oneD, std::nullopt, std::nullopt);
+  const RasterScene twoD = RasterRenderer::scene(label.twoD, std::nullopt, logo);
 
   const double dpi = label.oneD.dpi;
   const std::int64_t pad = Dpi::dots(label.paddingMm, dpi);
@@ -74,29 +78,27 @@ QImage LabelRenderer::render(const CombinedLabel& label, const std::optional<QIm
   const std::int64_t width = size.width;
   const std::int64_t height = size.height;
 
-  QImage canvas = RasterCanvas::blank(width + options.marginDots, height + options.marginDots);
-  QPainter painter(&canvas);
-  painter.setRenderHint(QPainter::Antialiasing);
+  RasterScene scene(width + options.marginDots, height + options.marginDots);
   // Nothing reaches the margin, as on a canvas of the label's size.
-  painter.setClipRect(QRect(0, 0, static_cast<int>(width), static_cast<int>(height)));
+  const QRect labelRect(0, 0, static_cast<int>(width), static_cast<int>(height));
   const auto w = static_cast<double>(width);
   const auto h = static_cast<double>(height);
   const auto p = static_cast<double>(pad);
   const auto g = static_cast<double>(gap);
   if (stacked) {
-    drawCentered(painter, twoD, p, p, w - 2 * p, twoD.height());
-    drawCentered(painter, oneD, p, p + twoD.height() + g, w - 2 * p, oneD.height());
+    scene.add(twoD, centred(twoD, p, p, w - 2 * p, twoD.height()), labelRect);
+    scene.add(oneD, centred(oneD, p, p + twoD.height() + g, w - 2 * p, oneD.height()), labelRect);
   } else {
-    drawCentered(painter, twoD, p, p, twoD.width(), h - 2 * p);
-    drawCentered(painter, oneD, p + twoD.width() + g, p, oneD.width(), h - 2 * p);
+    scene.add(twoD, centred(twoD, p, p, twoD.width(), h - 2 * p), labelRect);
+    scene.add(oneD, centred(oneD, p + twoD.width() + g, p, oneD.width(), h - 2 * p), labelRect);
   }
-  painter.end();
-  return RasterCanvas::finish(std::move(canvas));
+  return scene;
 }
 
-void LabelRenderer::drawCentered(QPainter& painter, const QImage& image, double x, double y,
-                                 double w, double h) {
-  painter.drawImage(QPointF(x + (w - image.width()) / 2, y + (h - image.height()) / 2), image);
+QPoint LabelRenderer::centred(const RasterScene& part, double x, double y, double w, double h) {
+  // Whole dots, halves rounded up: the codes keep their exact modules wherever they land.
+  const auto dot = [](double v) { return static_cast<int>(std::floor(v + 0.5)); };
+  return {dot(x + (w - part.width()) / 2), dot(y + (h - part.height()) / 2)};
 }
 
 }  // namespace kelm

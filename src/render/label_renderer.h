@@ -9,8 +9,9 @@
 #include "labels/combined_label.h"
 #include "render/raster_canvas.h"
 #include "render/raster_limits.h"
+#include "render/raster_scene.h"
 
-class QPainter;
+class QPoint;
 
 namespace kelm {
 
@@ -24,13 +25,15 @@ class LabelRenderer {
   // `options` lay the canvas out for a caller that paints more onto it (see RasterRenderer).
   static QImage render(const CombinedLabel& label, const std::optional<QImage>& logo = std::nullopt,
                        const CanvasOptions& options = {});
+  // What `render` paints, as a scene the caller can add to and paint in bands.
+  static RasterScene scene(const CombinedLabel& label, const std::optional<QImage>& logo,
+                           const CanvasOptions& options = {});
 
  private:
   // The canvas for images of these sizes; RasterTooLargeError beyond the limits.
   static RasterSize canvasSize(const CombinedLabel& label, RasterSize oneD, RasterSize twoD);
-  // Draws `image` centred in the box (x, y, w, h), at an unrounded position.
-  static void drawCentered(QPainter& painter, const QImage& image, double x, double y, double w,
-                           double h);
+  // Where `part` lies centred in the box (x, y, w, h).
+  static QPoint centred(const RasterScene& part, double x, double y, double w, double h);
 };
 
 }  // namespace kelm

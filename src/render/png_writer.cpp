@@ -7,24 +7,34 @@
 #include <cmath>
 #include <csetjmp>
 #include <cstring>
+#include <exception>
+#include <limits>
 #include <string>
 
+#include "render/raster_canvas.h"
 #include "render/render_error.h"
 
 namespace kelm {
 
 namespace {
 
+// Where the encoder takes its rows from, top to bottom: opaque 32-bit ARGB words (Qt's QRgb), or
+// 8-bit RGBA bytes for translucent images.
+class RowSource {
+ public:
+  virtual ~RowSource() = default;
+  // Row y, valid until the next call; null when it cannot be had (out of memory, a failed paint).
+  virtual const unsigned char* row(int y) noexcept = 0;
+};
+
 // The image's rows in one of two packed layouts, converted a strip of rows at a time where the
-// image is in another format, so a large raster is never held twice: 32-bit ARGB words (Qt's
-// QRgb) or 8-bit RGBA bytes.
-class ConvertedRows {
+// image is in another format, so a large raster is never held twice.
+class ConvertedRows final : public RowSource {
  public:
   ConvertedRows(const QImage& image, QImage::Format layout, bool direct)
       : image_(image), layout_(layout), direct_(direct) {}
 
-  // Row y, valid until the next call; null when memory runs out.
-  const unsigned char* row(int y) noexcept {
+  const unsigned char* row(int y) noexcept override {
     if (direct_) return image_.constScanLine(y);
     if (strip_.isNull() || y < stripTop_ || y >= stripTop_ + strip_.height()) {
       try {
@@ -102,13 +112,55 @@ std::optional<PngColour> colourNeededFor(const QImage& image) {
   return colour ? PngColour::rgb : PngColour::grey;
 }
 
-// The rows libpng is handed, packed for the colour type.
+// A scene's rows, painted a band at a time into one reused band image as the encoder reaches
+// them. A failed paint is kept to be raised once libpng is done.
+class SceneRows final : public RowSource {
+ public:
+  SceneRows(const RasterScene& scene, int bandRows)
+      : scene_(scene),
+        bandRows_(bandRows),
+        buffer_(RasterCanvas::blank(scene.width(), std::min(bandRows, scene.height()))) {}
+
+  const unsigned char* row(int y) noexcept override {
+    if (y < top_ || y >= top_ + band_.height()) {
+      try {
+        paintBandAt(y - y % bandRows_);
+      } catch (...) {
+        failure_ = std::current_exception();
+        return nullptr;
+      }
+    }
+    return band_.constScanLine(y - top_);
+  }
+
+  void rethrowFailure() const {
+    if (failure_) std::rethrow_exception(failure_);
+  }
+
+ private:
+  // The last band is cut at the canvas's foot, as the whole image's is.
+  void paintBandAt(int top) {
+    const int rows = std::min(bandRows_, scene_.height() - top);
+    band_ = QImage(buffer_.bits(), buffer_.width(), rows, buffer_.bytesPerLine(), buffer_.format());
+    band_.fill(Qt::white);
+    scene_.paintBand(band_, top);
+    top_ = top;
+  }
+
+  const RasterScene& scene_;
+  const int bandRows_;
+  QImage buffer_;
+  QImage band_;
+  int top_ = std::numeric_limits<int>::min() / 2;
+  std::exception_ptr failure_;
+};
+
+// The rows libpng is handed, packed for the colour type: RGBA rows pass through, the others are
+// packed from ARGB words.
 class PngRows {
  public:
-  PngRows(const QImage& image, PngColour colour)
-      : colour_(colour),
-        width_(image.width()),
-        source_(colour == PngColour::rgba ? rgbaRowsOf(image) : argbRowsOf(image)) {
+  PngRows(RowSource& source, int width, PngColour colour)
+      : colour_(colour), width_(width), source_(source) {
     if (colour_ != PngColour::rgba)
       packed_.resize(static_cast<std::size_t>(width_) * (colour_ == PngColour::grey ? 1 : 3));
   }
@@ -138,7 +190,7 @@ class PngRows {
  private:
   const PngColour colour_;
   const int width_;
-  ConvertedRows source_;
+  RowSource& source_;
   std::vector<unsigned char> packed_;
 };
 
@@ -265,17 +317,16 @@ std::uint32_t pngPixelsPerMetre(double dpi) {
   return static_cast<std::uint32_t>(perMetre);
 }
 
-std::vector<unsigned char> encodePng(const QImage& image, std::optional<double> dpi) {
-  if (image.isNull()) throw RenderError("There is no image to encode as PNG.");
-  const std::uint32_t perMetre = dpi ? pngPixelsPerMetre(*dpi) : 0;
+namespace {
 
-  const std::optional<PngColour> colour = colourNeededFor(image);
-  if (!colour) throw RenderError("Not enough memory to read the image's pixels for PNG.");
-  PngRows rows(image, *colour);
+std::vector<unsigned char> encodeRows(RowSource& source, int width, int height, PngColour colour,
+                                      std::optional<double> dpi) {
+  const std::uint32_t perMetre = dpi ? pngPixelsPerMetre(*dpi) : 0;
+  PngRows rows(source, width, colour);
   std::vector<unsigned char> bytes;
-  PngJob job{.width = static_cast<png_uint_32>(image.width()),
-             .height = static_cast<png_uint_32>(image.height()),
-             .coding = codingFor(*colour),
+  PngJob job{.width = static_cast<png_uint_32>(width),
+             .height = static_cast<png_uint_32>(height),
+             .coding = codingFor(colour),
              .rowAt = PngRows::rowOf,
              .rows = &rows,
              .recordsResolution = dpi.has_value(),
@@ -284,6 +335,32 @@ std::vector<unsigned char> encodePng(const QImage& image, std::optional<double> 
              .error = {}};
   if (!writePng(job)) throw RenderError(std::string("PNG encoding failed: ") + job.error);
   return bytes;
+}
+
+}  // namespace
+
+std::vector<unsigned char> encodePng(const QImage& image, std::optional<double> dpi) {
+  if (image.isNull()) throw RenderError("There is no image to encode as PNG.");
+  if (dpi) pngPixelsPerMetre(*dpi);  // a bad resolution is refused before the pixels are read
+
+  const std::optional<PngColour> colour = colourNeededFor(image);
+  if (!colour) throw RenderError("Not enough memory to read the image's pixels for PNG.");
+  ConvertedRows source = *colour == PngColour::rgba ? rgbaRowsOf(image) : argbRowsOf(image);
+  return encodeRows(source, image.width(), image.height(), *colour, dpi);
+}
+
+std::vector<unsigned char> encodePng(const RasterScene& scene, std::optional<double> dpi,
+                                     int bandRows) {
+  if (dpi) pngPixelsPerMetre(*dpi);
+  SceneRows source(scene, bandRows > 0 ? bandRows : scene.bandRows());
+  try {
+    return encodeRows(source, scene.width(), scene.height(),
+                      scene.hasColour() ? PngColour::rgb : PngColour::grey, dpi);
+  } catch (const RenderError&) {
+    // A paint that failed stopped the encoder; its own error says why.
+    source.rethrowFailure();
+    throw;
+  }
 }
 
 }  // namespace kelm

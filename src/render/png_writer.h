@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+#include "render/raster_scene.h"
+
 namespace kelm {
 
 // The pHYs value for a resolution: round(dpi / 0.0254), halves away from zero, from the DPI as
@@ -22,5 +24,11 @@ std::uint32_t pngPixelsPerMetre(double dpi);
 // bad dpi, or when the encoder fails. Images one pixel high (and, for Paeth, one pixel wide) get
 // filter None on their rows: libpng drops the filter there, where it would equal another anyway.
 std::vector<unsigned char> encodePng(const QImage& image, std::optional<double> dpi);
+
+// Encodes the scene's canvas as it is painted, `bandRows` rows at a time (by default the scene's
+// own bands, which give exactly the pixels of its image()), so only one band is ever in memory.
+// Grey unless the scene shows colour, then RGB. Throws as above, and whatever a paint step throws.
+std::vector<unsigned char> encodePng(const RasterScene& scene, std::optional<double> dpi,
+                                     int bandRows = 0);
 
 }  // namespace kelm

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "models/number_format.h"
 #include "render/qr_structure.h"
@@ -42,10 +43,20 @@ void checkPrintParameters(const EncodeConfig& config) {
   }
 }
 
+// Bars outside what the painter can show are skipped: a band of rows paints only its own.
 void fillBars(QPainter& painter, const BarcodeLayout& layout) {
+  const QRectF visible = visibleArea(painter);
   for (const BarElement& bar : layout.bars) {
-    if (bar.black) painter.fillRect(QRectF(bar.left, bar.top, bar.width, bar.height), Qt::black);
+    const QRectF rect(bar.left, bar.top, bar.width, bar.height);
+    if (bar.black && rect.intersects(visible)) painter.fillRect(rect, Qt::black);
   }
+}
+
+// Whether drawing `logo` can put colour into the image: grey pixels stay grey however they are
+// scaled, blended or clipped.
+bool bringsColour(const EncodeConfig& config, const std::optional<QImage>& logo) {
+  return is2D(config.symbology) && config.logoSideMm > 0 && logo && !logo->isNull() &&
+         !logo->allGray();
 }
 
 }  // namespace
@@ -56,33 +67,37 @@ QImage RasterRenderer::render(const EncodeConfig& config,
   return render(config, caption, logo, CanvasOptions{});
 }
 
-// One canvas holds the symbol, the caption band below it and the caller's margin: nothing is
-// painted twice and no second full-size image is ever alive.
 QImage RasterRenderer::render(const EncodeConfig& config,
                               const std::optional<LabelCaption>& caption,
                               const std::optional<QImage>& logo, const CanvasOptions& options) {
+  return scene(config, caption, logo, options).image();
+}
+
+// One canvas holds the symbol, the caption band below it and the caller's margin.
+RasterScene RasterRenderer::scene(const EncodeConfig& config,
+                                  const std::optional<LabelCaption>& caption,
+                                  const std::optional<QImage>& logo, const CanvasOptions& options) {
   checkPrintParameters(config);
   const std::int64_t m = Dpi::moduleDots(config.xDimensionMm, config.dpi);
-  const SymbolPainting symbol =
-      is2D(config.symbology) ? layout2d(config, m, logo) : layout1d(config);
+  SymbolPainting symbol = is2D(config.symbology) ? layout2d(config, m, logo) : layout1d(config);
   std::optional<CaptionBand> band;
   if (caption && caption->isNotEmpty()) band = layoutCaption(*caption, symbol.width, config.dpi);
   const std::int64_t height = band ? symbol.height + band->height : symbol.height;
 
-  QImage image =
-      RasterCanvas::blank(symbol.width + options.marginDots, height + options.marginDots);
-  QPainter painter(&image);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.save();
+  RasterScene scene(symbol.width + options.marginDots, height + options.marginDots);
   // Whatever reaches past the symbol's own image is cut off, as on a canvas of its size.
-  painter.setClipRect(QRect(0, 0, static_cast<int>(symbol.width), static_cast<int>(symbol.height)));
-  symbol.paint(painter);
-  painter.restore();
-  if (band)
-    band->text.paint(painter, QPointF(band->left, static_cast<double>(symbol.height + band->gap)),
-                     Qt::black);
-  painter.end();
-  return RasterCanvas::finish(std::move(image));
+  const QRect symbolRect(0, 0, static_cast<int>(symbol.width), static_cast<int>(symbol.height));
+  scene.add(symbolRect, symbolRect, std::move(symbol.paint));
+  if (band) {
+    auto text = std::make_shared<const TextBlock>(std::move(band->text));
+    const QPointF topLeft(band->left, static_cast<double>(symbol.height + band->gap));
+    scene.add(
+        text->reach(topLeft), std::nullopt,
+        [text, topLeft](QPainter& painter) { text->paint(painter, topLeft, Qt::black); },
+        text->unsplitRows());
+  }
+  if (bringsColour(config, logo)) scene.markColour();
+  return scene;
 }
 
 RasterRenderer::SymbolPainting RasterRenderer::layout1d(const EncodeConfig& config) {
@@ -98,8 +113,15 @@ RasterRenderer::SymbolPainting RasterRenderer::layout1d(const EncodeConfig& conf
             // The quiet zone lies on all four sides, top and bottom included.
             painter.translate(q, q);
             fillBars(painter, layout);
-            for (const TextElement& text : layout.texts)
-              paintText(painter, text, Qt::black);
+            const QRectF visible = visibleArea(painter);
+            for (const TextElement& text : layout.texts) {
+              // Glyphs may reach a little past their line; a line's height on every side holds
+              // them.
+              const QRectF reach =
+                  QRectF(text.left, text.top, text.width, text.height)
+                      .adjusted(-text.height, -text.height, text.height, text.height);
+              if (reach.intersects(visible)) paintText(painter, text, Qt::black);
+            }
           }};
 }
 
@@ -116,7 +138,7 @@ EncodedSymbol RasterRenderer::encode2d(const EncodeConfig& config, std::optional
 }
 
 RasterRenderer::SymbolPainting RasterRenderer::layout2d(const EncodeConfig& config, std::int64_t m,
-                                                        const std::optional<QImage>& logo) {
+                                                        std::optional<QImage> logo) {
   std::optional<int> version;
   const EncodedSymbol symbol = encode2d(config, version);
   const BarcodeEncoder encoder = BarcodeFactory::build(config.symbology, config.ecLevel);
@@ -130,14 +152,15 @@ RasterRenderer::SymbolPainting RasterRenderer::layout2d(const EncodeConfig& conf
       encoder.layout(symbol, static_cast<double>(side), static_cast<double>(side));
   const SymbolFrame frame{static_cast<double>(imageSide), static_cast<double>(m),
                           static_cast<double>(q), static_cast<int>(n), version};
-  return {imageSide, imageSide,
-          [layout = std::move(layout), frame, q, &config, &logo](QPainter& painter) {
-            painter.save();
-            painter.translate(static_cast<double>(q), static_cast<double>(q));
-            fillBars(painter, layout);
-            painter.restore();
-            if (config.logoSideMm > 0) paintLogo(painter, config, frame, logo);
-          }};
+  return {
+      imageSide, imageSide,
+      [layout = std::move(layout), frame, q, config, logo = std::move(logo)](QPainter& painter) {
+        painter.save();
+        painter.translate(static_cast<double>(q), static_cast<double>(q));
+        fillBars(painter, layout);
+        painter.restore();
+        if (config.logoSideMm > 0) paintLogo(painter, config, frame, logo);
+      }};
 }
 
 void RasterRenderer::paintLogo(QPainter& painter, const EncodeConfig& config,
@@ -153,7 +176,8 @@ void RasterRenderer::paintLogo(QPainter& painter, const EncodeConfig& config,
   const QRectF deadSpace =
       logoSquare.adjusted(-frame.module, -frame.module, frame.module, frame.module)
           .intersected(imageRect);
-  if (deadSpace.isEmpty()) return;
+  // Nothing to do in a band of rows that does not reach the dead space.
+  if (deadSpace.isEmpty() || !deadSpace.intersects(visibleArea(painter))) return;
 
   const QPainterPath clip =
       deadSpaceClip(deadSpace, functionPredicate(config, frame.qrVersion, frame.modules),

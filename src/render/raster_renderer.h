@@ -15,6 +15,7 @@
 #include "models/caption.h"
 #include "models/encode_config.h"
 #include "render/raster_canvas.h"
+#include "render/raster_scene.h"
 #include "render/text_block.h"
 #include "symbols/barcode_elements.h"
 #include "symbols/barcode_factory.h"
@@ -39,6 +40,10 @@ class RasterRenderer {
   static QImage render(const EncodeConfig& config, const std::optional<LabelCaption>& caption,
                        const std::optional<QImage>& logo, const CanvasOptions& options);
 
+  // What `render` paints, as a scene the caller can add to and paint in bands.
+  static RasterScene scene(const EncodeConfig& config, const std::optional<LabelCaption>& caption,
+                           const std::optional<QImage>& logo, const CanvasOptions& options = {});
+
   // PNG bytes of `image` with its resolution recorded (pHYs).
   static std::vector<unsigned char> toPng(const QImage& image, double dpi);
 
@@ -61,7 +66,7 @@ class RasterRenderer {
   static EncodedSymbol encode2d(const EncodeConfig& config, std::optional<int>& version);
   static SymbolPainting layout1d(const EncodeConfig& config);
   static SymbolPainting layout2d(const EncodeConfig& config, std::int64_t moduleDots,
-                                 const std::optional<QImage>& logo);
+                                 std::optional<QImage> logo);
   static CaptionBand layoutCaption(const LabelCaption& caption, std::int64_t imageWidth,
                                    double dpi);
   static void paintText(QPainter& painter, const TextElement& text, const QColor& colour);

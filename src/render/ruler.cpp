@@ -14,6 +14,7 @@
 #include "render/png_writer.h"
 #include "render/raster_image.h"
 #include "render/raster_limits.h"
+#include "render/raster_scene.h"
 #include "render/render_error.h"
 #include "render/text_block.h"
 
@@ -125,34 +126,40 @@ QImage Ruler::addRulers(const QImage& image, double dpi) {
 }
 
 void Ruler::paintRulers(QImage& canvas, int contentWidth, int contentHeight, double dpi) {
+  RasterScene rulers(canvas.width(), canvas.height());
+  addTo(rulers, contentWidth, contentHeight, dpi);
+  QPainter painter(&canvas);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  rulers.paint(painter);
+  painter.end();
+}
+
+void Ruler::addTo(RasterScene& scene, int contentWidth, int contentHeight, double dpi) {
   const int band = bandDots(dpi);
-  if (contentWidth < 1 || contentHeight < 1 || canvas.width() < contentWidth + band ||
-      canvas.height() < contentHeight + band) {
+  if (contentWidth < 1 || contentHeight < 1 || scene.width() < contentWidth + band ||
+      scene.height() < contentHeight + band) {
     throw RenderError("The canvas has no room for rulers around a " + std::to_string(contentWidth) +
                       " × " + std::to_string(contentHeight) + " dot image.");
   }
   requireGuiApplication();
-  QPainter painter(&canvas);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setRenderHint(QPainter::TextAntialiasing);
   // Each ruler is clipped to its own band, so no stroke end reaches the vernier's corner.
-  painter.save();
-  painter.translate(0, contentHeight);
-  painter.setClipRect(QRectF(0, 0, contentWidth, band));
-  paintHorizontal(painter, contentWidth, band, dpi);
-  painter.restore();
-  painter.save();
-  painter.translate(contentWidth, 0);
-  painter.setClipRect(QRectF(0, 0, band, contentHeight));
-  paintVertical(painter, band, contentHeight, dpi);
-  painter.restore();
-  painter.save();
-  painter.translate(contentWidth, contentHeight);
+  const QRect below(0, contentHeight, contentWidth, band);
+  scene.add(below, below, [=](QPainter& painter) {
+    painter.translate(0, contentHeight);
+    paintHorizontal(painter, contentWidth, band, dpi);
+  });
+  const QRect right(contentWidth, 0, band, contentHeight);
+  scene.add(right, right, [=](QPainter& painter) {
+    painter.translate(contentWidth, 0);
+    paintVertical(painter, band, contentHeight, dpi);
+  });
   // As on a vernier image of its own: nothing beyond the B × B corner.
-  painter.setClipRect(QRectF(0, 0, band, band));
-  paintVernier(painter, dpi);
-  painter.restore();
-  painter.end();
+  const QRect corner(contentWidth, contentHeight, band, band);
+  scene.add(corner, corner, [=](QPainter& painter) {
+    painter.translate(contentWidth, contentHeight);
+    paintVernier(painter, dpi);
+  });
 }
 
 QImage Ruler::horizontal(double lengthMm, double dpi) {
@@ -247,11 +254,18 @@ void Ruler::paintHorizontal(QPainter& canvas, double lengthDots, double band, do
 
 void Ruler::paintVertical(QPainter& canvas, double band, double lengthDots, double dpi) {
   const double c = dotsPerMm(dpi);
+  // A band of rows paints the ticks that can reach it: a tick's stroke and label lie within
+  // 5 mm of it.
+  const QRectF visible = visibleArea(canvas);
+  const auto reaches = [&](double y) {
+    return y >= visible.top() - 5 * c && y <= visible.bottom() + 5 * c;
+  };
 
   const auto lastMm = static_cast<std::int64_t>(std::floor(lengthDots / c));
   for (std::int64_t i = 0; i <= lastMm; ++i) {
     const Tick tick = millimetreTick(i);
     const double y = static_cast<double>(i) * c;
+    if (!reaches(y)) continue;
     canvas.setPen(stroke(dpi, tick.strokeMm));
     canvas.drawLine(QLineF(0, y, tick.lengthMm * c, y));
     const QString text = QString::number(i);
@@ -265,6 +279,7 @@ void Ruler::paintVertical(QPainter& canvas, double band, double lengthDots, doub
   for (std::int64_t i = 0; i <= lastSixteenth; ++i) {
     const Tick tick = sixteenthTick(i);
     const double y = static_cast<double>(i) * dpi / 16;
+    if (!reaches(y)) continue;
     canvas.setPen(stroke(dpi, tick.strokeMm));
     canvas.drawLine(QLineF(band - tick.lengthMm * c, y, band, y));
     const QString text = QString::number(i / 16) + kInchSign;

@@ -14,6 +14,8 @@ class QPainter;
 
 namespace kelm {
 
+class RasterScene;
+
 class Ruler {
  public:
   // A new (W + B) × (H + B) image: `image` unchanged at the top left, the horizontal ruler below
@@ -23,6 +25,8 @@ class Ruler {
   // top left of `canvas`, into the white band of B dots to its right and below, as addRulers does:
   // for a canvas rendered with room for them. Throws RenderError when the canvas is too small.
   static void paintRulers(QImage& canvas, int contentWidth, int contentHeight, double dpi);
+  // The same as steps of a scene laid out with room for them.
+  static void addTo(RasterScene& scene, int contentWidth, int contentHeight, double dpi);
   // The horizontal ruler alone: round(lengthMm × dpi / 25.4) wide, B high.
   static QImage horizontal(double lengthMm, double dpi);
   // The vertical ruler alone: B wide, round(lengthMm × dpi / 25.4) high.

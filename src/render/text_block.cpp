@@ -3,12 +3,15 @@
 #include <QFont>
 #include <QGlyphRun>
 #include <QPaintDevice>
+#include <QRawFont>
 #include <QTextCharFormat>
 #include <QTextOption>
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+
+#include "render/raster_scene.h"
 
 namespace kelm {
 
@@ -104,34 +107,59 @@ TextBlock::TextBlock(const std::vector<StyledSpan>& spans, const QFont& face, do
 }
 
 void TextBlock::paint(QPainter& painter, QPointF topLeft, const QColor& colour) const {
+  const QRectF reach =
+      visibleArea(painter).adjusted(-overhang(), -overhang(), overhang(), overhang());
+  if (!reach.intersects(QRectF(topLeft, QSizeF(width_, height_)))) return;
   painter.save();
   painter.setPen(colour);
   const double scale = std::sqrt(std::abs(painter.transform().determinant()));
   if (pixelSize_ * scale <= largestCachedGlyphPx()) {
-    layout_->draw(&painter, topLeft);
+    // Only lines within the clip rectangle are drawn, each whole.
+    layout_->draw(&painter, topLeft, {}, reach);
   } else {
-    paintGlyphByGlyph(painter, topLeft);
+    paintGlyphByGlyph(painter, topLeft, reach);
   }
   painter.restore();
+}
+
+QRect TextBlock::reach(QPointF topLeft) const {
+  return QRectF(topLeft, QSizeF(width_, height_))
+      .adjusted(-overhang(), -overhang(), overhang(), overhang())
+      .toAlignedRect();
+}
+
+int TextBlock::unsplitRows() const {
+  if (pixelSize_ <= largestCachedGlyphPx()) return 0;
+  // Four glyph heights: most glyphs then lie in one band, the rest in two.
+  return static_cast<int>(std::ceil(4 * pixelSize_));
 }
 
 // Above the glyph cache's limit Qt fills each run of text as one outline, and its rasteriser slows
 // down sharply with the width of what it fills (it goes over the whole outline again for every
 // band of rows its memory pool holds): a wrapped caption at 1200 DPI took longer than the symbol.
-// Filled glyph by glyph, through the same path at exactly the positions the layout gives, the
-// outlines and their coverage are the same, and so are the pixels: glyphs of one line do not
-// share dots.
-void TextBlock::paintGlyphByGlyph(QPainter& painter, QPointF topLeft) const {
+// Each glyph is filled on its own instead, as Qt fills a glyph run of one: its outline at the
+// position Qt rounds to (down to 1/64 dot) with the winding rule, so the outlines, their coverage
+// and the pixels are the same; glyphs of one line do not share dots. Qt loads a glyph's outline
+// afresh for every run, running the font's hinting program each time; the outlines are kept
+// instead, one per glyph and weight.
+void TextBlock::paintGlyphByGlyph(QPainter& painter, QPointF topLeft, const QRectF& reach) const {
+  const QBrush brush = painter.pen().brush();
+  const auto onQtGrid = [](double v) { return static_cast<int>(v * 64.0) / 64.0; };
   for (const QGlyphRun& run : layout_->glyphRuns()) {
+    const QRawFont font = run.rawFont();
     const QList<quint32> indexes = run.glyphIndexes();
     const QList<QPointF> positions = run.positions();
-    QGlyphRun glyph;
-    glyph.setRawFont(run.rawFont());
-    glyph.setFlags(run.flags());
     for (qsizetype i = 0; i < indexes.size(); ++i) {
-      glyph.setGlyphIndexes({indexes[i]});
-      glyph.setPositions({positions[i]});
-      painter.drawGlyphRun(topLeft, glyph);
+      const QPointF position = topLeft + positions[i];
+      // Positions are on the baseline; a glyph's ink lies within its size of it.
+      if (!reach.contains(position)) continue;
+      auto [outline, fresh] = outlines_.try_emplace({font.weight(), indexes[i]});
+      if (fresh) {
+        outline->second = font.pathForGlyph(indexes[i]);
+        outline->second.setFillRule(Qt::WindingFill);
+      }
+      painter.fillPath(outline->second.translated(onQtGrid(position.x()), onQtGrid(position.y())),
+                       brush);
     }
   }
 }

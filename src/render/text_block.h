@@ -4,11 +4,15 @@
 
 #include <QFont>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPointF>
+#include <QRect>
 #include <QString>
 #include <QTextLayout>
+#include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "symbols/barcode_elements.h"
@@ -46,16 +50,28 @@ class TextBlock {
   int lineCount() const { return layout_->lineCount(); }
 
   // Paints the text at `topLeft`, pixel for pixel as Qt paints the laid-out lines, and as fast at
-  // every size.
+  // every size. Lines that cannot reach the painter's visible area are skipped.
   void paint(QPainter& painter, QPointF topLeft, const QColor& colour) const;
+
+  // Every dot the text painted at `topLeft` (unscaled) can touch: its box with room for glyphs
+  // that reach past their lines.
+  QRect reach(QPointF topLeft) const;
+  // Rows a band needs for this text, painted unscaled, not to be filled again and again: glyphs
+  // above the glyph cache's size are filled as outlines, each time a band cuts them. 0 for text
+  // that is drawn from the cache.
+  int unsplitRows() const;
 
   // The laid-out lines, as Qt would paint them.
   const QTextLayout& layout() const { return *layout_; }
 
  private:
-  void paintGlyphByGlyph(QPainter& painter, QPointF topLeft) const;
+  void paintGlyphByGlyph(QPainter& painter, QPointF topLeft, const QRectF& reach) const;
+  // Room around a glyph's line for ink that reaches past it.
+  double overhang() const { return 2 * pixelSize_; }
 
   std::unique_ptr<QTextLayout> layout_;
+  // Glyph outlines by font weight and glyph index, loaded as large glyphs are first painted.
+  mutable std::map<std::pair<int, quint32>, QPainterPath> outlines_;
   double pixelSize_ = 0;
   double width_ = 0;
   double height_ = 0;

@@ -13,6 +13,7 @@
 #include "render/label_renderer.h"
 #include "render/pdf_exporter.h"
 #include "render/png_reader.h"
+#include "render/png_writer.h"
 #include "render/raster_renderer.h"
 #include "render/ruler.h"
 #include "render/svg_exporter.h"
@@ -64,25 +65,23 @@ ExportActions::LogoFile decodeWithQt(std::string& bytes, const std::string& path
 }  // namespace
 
 std::optional<QImage> ExportActions::renderImage(const AppSettings& settings) {
-  return renderWith(settings, loadLogo(settings.logoImagePath), CanvasOptions{});
+  const std::optional<RasterScene> scene =
+      sceneWith(settings, loadLogo(settings.logoImagePath), CanvasOptions{});
+  if (!scene) return std::nullopt;
+  return scene->image();
 }
 
-std::optional<QImage> ExportActions::renderImage(const AppSettings& settings,
-                                                 const CanvasOptions& options) {
-  return renderWith(settings, loadLogo(settings.logoImagePath), options);
-}
-
-std::optional<QImage> ExportActions::renderWith(const AppSettings& settings,
-                                                const std::optional<QImage>& logo,
-                                                const CanvasOptions& options) {
+std::optional<RasterScene> ExportActions::sceneWith(const AppSettings& settings,
+                                                    const std::optional<QImage>& logo,
+                                                    const CanvasOptions& options) {
   if (settings.mode == AppMode::combo) {
     const std::optional<CombinedLabel> label = combined(settings);
     if (!label) return std::nullopt;
-    return LabelRenderer::render(*label, logo, options);
+    return LabelRenderer::scene(*label, logo, options);
   }
   if (!settings.data.resolve().isOk()) return std::nullopt;
   const EncodeConfig config = settings.singleConfig();
-  return RasterRenderer::render(config, LabelCaption::hri(config.data), logo, options);
+  return RasterRenderer::scene(config, LabelCaption::hri(config.data), logo, options);
 }
 
 bool ExportActions::drawsLogo(const AppSettings& settings) {
@@ -114,23 +113,32 @@ std::optional<std::vector<unsigned char>> ExportActions::pngExport(const AppSett
   return std::move(png->bytes);
 }
 
-std::optional<ExportActions::Png> ExportActions::pngWithReport(const AppSettings& settings) {
-  // The image is rendered with room for the rulers, which are painted straight into it: one canvas
-  // from the symbol to the vernier, its whole size checked before anything is drawn. A resolution
-  // that allows no rulers is refused by the renderer first, or else by the rulers, each with its
-  // own message.
+std::optional<RasterScene> ExportActions::exportScene(const AppSettings& settings) {
+  return exportSceneWith(settings, loadLogo(settings.logoImagePath));
+}
+
+// The image is laid out with room for the rulers, which are added as steps of the same scene: one
+// canvas from the symbol to the vernier, its whole size checked before anything is drawn.
+std::optional<RasterScene> ExportActions::exportSceneWith(const AppSettings& settings,
+                                                          const std::optional<QImage>& logo) {
   const double dpi = settings.dpi;
   const std::optional<int> band = Ruler::drawableBandDots(dpi);
+  std::optional<RasterScene> scene = sceneWith(settings, logo, {.marginDots = band.value_or(0)});
+  if (!scene) return std::nullopt;
+  // A resolution that allows no rulers is refused by the renderer first, or else here by the
+  // rulers, with their own message.
+  if (!band) Ruler::bandDots(dpi);
+  Ruler::addTo(*scene, scene->width() - *band, scene->height() - *band, dpi);
+  return scene;
+}
+
+std::optional<ExportActions::Png> ExportActions::pngWithReport(const AppSettings& settings) {
   LogoFile logo = readLogo(settings.logoImagePath);
-  std::optional<QImage> image = renderWith(settings, logo.image, {.marginDots = band.value_or(0)});
-  if (!image) return std::nullopt;
-  Png png;
-  if (band) {
-    Ruler::paintRulers(*image, image->width() - *band, image->height() - *band, dpi);
-    png.bytes = RasterRenderer::toPng(*image, dpi);
-  } else {
-    png.bytes = RasterRenderer::toPng(Ruler::addRulers(*image, dpi), dpi);
-  }
+  const std::optional<RasterScene> scene = exportSceneWith(settings, logo.image);
+  if (!scene) return std::nullopt;
+  // Painted a band of rows at a time straight into the encoder: even the largest export holds one
+  // band in memory.
+  Png png{.bytes = encodePng(*scene, settings.dpi)};
   if (drawsLogo(settings)) png.logoProblem = std::move(logo.problem);
   return png;
 }

@@ -14,9 +14,10 @@
 
 #include "labels/combined_label.h"
 #include "models/app_settings.h"
-#include "render/raster_limits.h"
 #include "models/size_result.h"
 #include "render/raster_canvas.h"
+#include "render/raster_limits.h"
+#include "render/raster_scene.h"
 
 namespace kelm {
 
@@ -74,7 +75,9 @@ class ExportActions {
   };
   // pngExport, telling why the logo was left out when it was.
   static std::optional<Png> pngWithReport(const AppSettings& settings);
-
+  // What pngExport paints: renderImage's scene with the rulers added around it. Its image() has
+  // exactly the exported pixels.
+  static std::optional<RasterScene> exportScene(const AppSettings& settings);
 
   // Whether the workspace's 2D symbol carries a logo (a logo side above 0).
   static bool drawsLogo(const AppSettings& settings);
@@ -110,15 +113,14 @@ class ExportActions {
                                const ExportProgress& progress = {});
 
  private:
-  // renderImage on a canvas laid out as `options` asks.
-  static std::optional<QImage> renderImage(const AppSettings& settings,
-                                           const CanvasOptions& options);
+  static std::optional<RasterScene> exportSceneWith(const AppSettings& settings,
+                                                    const std::optional<QImage>& logo);
   // The combined label of the workspace, or none.
   static std::optional<CombinedLabel> combined(const AppSettings& settings);
-  // renderImage with a logo already loaded.
-  static std::optional<QImage> renderWith(const AppSettings& settings,
-                                          const std::optional<QImage>& logo,
-                                          const CanvasOptions& options);
+  // What renderImage paints, with a logo already loaded, on a canvas laid out as `options` asks.
+  static std::optional<RasterScene> sceneWith(const AppSettings& settings,
+                                              const std::optional<QImage>& logo,
+                                              const CanvasOptions& options);
   // The logo file's bytes as read, or none (no path, unreadable, too large).
   static std::optional<std::string> logoBytes(const std::optional<std::string>& path);
   static bool writeTo(const std::optional<ExportedFile>& file, const std::filesystem::path& path);

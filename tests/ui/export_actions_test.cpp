@@ -226,8 +226,9 @@ int colourTypeOf(const Bytes& png) {
   return png.size() > 25 ? png[25] : -1;
 }
 
-// The export paints symbol, caption and rulers on one canvas and writes grey unless a logo brings
-// colour; any reader must see exactly the rendered image with the rulers added around it.
+// The export paints symbol, caption and rulers as one scene, band by band into the encoder, and
+// writes grey unless a logo brings colour; any reader must see exactly the scene's image, which is
+// the rendered image with the rulers added around it.
 TEST(PngExport, DecodedPixelsEqualTheRenderedImageWithItsRulers) {
   TempDir dir;
   QImage colour(12, 9, QImage::Format_RGB32);
@@ -280,12 +281,17 @@ TEST(PngExport, DecodedPixelsEqualTheRenderedImageWithItsRulers) {
     const auto png = ExportActions::pngExport(c.settings);
     ASSERT_TRUE(png);
     EXPECT_EQ(colourTypeOf(*png), c.colourType);
-    const Bytes expected =
-        packedRgba(Ruler::addRulers(*ExportActions::renderImage(c.settings), c.settings.dpi));
+    const QImage painted = ExportActions::exportScene(c.settings)->image();
+    const Bytes expected = packedRgba(painted);
     int width = 0;
     int height = 0;
     EXPECT_TRUE(decodeWithLibpng(*png, width, height) == expected) << "libpng";
     EXPECT_TRUE(packedRgba(decodePng(*png)) == expected) << "Qt";
+    // The rulers lie around the rendered image, which is left as it is.
+    const QImage rendered = *ExportActions::renderImage(c.settings);
+    EXPECT_EQ(sameFormat(painted.copy(rendered.rect())), sameFormat(rendered));
+    EXPECT_EQ(painted.width() - rendered.width(), Ruler::bandDots(c.settings.dpi));
+    EXPECT_EQ(painted.height() - rendered.height(), Ruler::bandDots(c.settings.dpi));
   }
 }
 
