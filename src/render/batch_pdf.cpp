@@ -9,6 +9,7 @@
 #include "render/pdf_content.h"
 #include "render/pdf_error.h"
 #include "render/pdf_images.h"
+#include "render/pdf_page_compressor.h"
 #include "render/pdf_ruler.h"
 #include "render/pdf_symbol.h"
 #include "render/pdf_text.h"
@@ -34,8 +35,8 @@ std::string mmText(double mm) {
 class SheetWriter {
  public:
   SheetWriter(PdfDocument& document, const Batch& batch, const PdfRuler& ruler,
-              std::optional<HPDF_Image> logo)
-      : document_(document), batch_(batch), ruler_(ruler), logo_(logo) {
+              std::optional<HPDF_Image> logo, PdfPageCompressor& compressor)
+      : document_(document), batch_(batch), ruler_(ruler), logo_(logo), compressor_(compressor) {
     pageWidthMm_ = pageWidthMm(batch.pageFormat);
     pageHeightMm_ = pageHeightMm(batch.pageFormat);
     contentHeightMm_ = pageHeightMm_ - Batch::kSheetMarginsMm;
@@ -49,6 +50,7 @@ class SheetWriter {
 
   void finish() {
     if (!row_.empty()) flushRow();
+    if (page_ != nullptr) compressor_.submit(page_);
   }
 
  private:
@@ -95,6 +97,7 @@ class SheetWriter {
   }
 
   void newPage() {
+    if (page_ != nullptr) compressor_.submit(page_);
     page_ = document_.addPage(BatchPdf::pageWidthPt(batch_.pageFormat),
                               BatchPdf::pageHeightPt(batch_.pageFormat));
     ruler_.draw(page_, kRulerOffsetMm, kRulerOffsetMm, pageWidthMm_ - kRulerOffsetMm,
@@ -106,6 +109,7 @@ class SheetWriter {
   const Batch& batch_;
   const PdfRuler& ruler_;
   std::optional<HPDF_Image> logo_;
+  PdfPageCompressor& compressor_;
   double pageWidthMm_ = 0;
   double pageHeightMm_ = 0;
   double contentHeightMm_ = 0;
@@ -143,7 +147,9 @@ std::vector<unsigned char> BatchPdf::build(const Batch& batch,
     logo = PdfImages::logo(document, *logoBytes);
   }
 
-  SheetWriter writer(document, batch, ruler, logo);
+  // Finished pages are deflated on a thread of their own while the cells of later ones are made.
+  PdfPageCompressor compressor;
+  SheetWriter writer(document, batch, ruler, logo, compressor);
   const std::size_t total = batch.items.size();
   orderedParallel(
       total, std::max(1u, std::thread::hardware_concurrency()), kCellsAhead,
@@ -153,6 +159,7 @@ std::vector<unsigned char> BatchPdf::build(const Batch& batch,
         if (progress && ((i + 1) % kProgressEvery == 0 || i + 1 == total)) progress(i + 1, total);
       });
   writer.finish();
+  compressor.install();
   return document.save();
 }
 
