@@ -57,9 +57,8 @@ RasterSize LabelRenderer::canvasSize(const CombinedLabel& label, RasterSize oneD
                     .height = std::max(outer.heightPx, neededHeight)};
 }
 
-QImage LabelRenderer::render(const CombinedLabel& label, const std::optional<QImage>& logo,
-                             const CanvasOptions& options) {
-  return scene(label, logo, options).image();
+QImage LabelRenderer::render(const CombinedLabel& label, const std::optional<QImage>& logo) {
+  return scene(label, logo).image();
 }
 
 RasterScene LabelRenderer::scene(const CombinedLabel& label, const std::optional<QImage>& logo,

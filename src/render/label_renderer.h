@@ -22,10 +22,10 @@ class LabelRenderer {
   // with the padding on every side (it is never cut smaller than they need). Throws EncoderError
   // and RenderError as RasterRenderer::render does, RenderError for a negative or non-finite gap or
   // padding, and RasterTooLargeError when the label would exceed the raster limits.
-  // `options` lay the canvas out for a caller that paints more onto it (see RasterRenderer).
-  static QImage render(const CombinedLabel& label, const std::optional<QImage>& logo = std::nullopt,
-                       const CanvasOptions& options = {});
-  // What `render` paints, as a scene the caller can add to and paint in bands.
+  static QImage render(const CombinedLabel& label,
+                       const std::optional<QImage>& logo = std::nullopt);
+  // What `render` paints, as a scene the caller can add to and paint in bands; `options` lay the
+  // canvas out for a caller that paints more onto it (see RasterRenderer).
   static RasterScene scene(const CombinedLabel& label, const std::optional<QImage>& logo,
                            const CanvasOptions& options = {});
 

@@ -64,13 +64,7 @@ bool bringsColour(const EncodeConfig& config, const std::optional<QImage>& logo)
 QImage RasterRenderer::render(const EncodeConfig& config,
                               const std::optional<LabelCaption>& caption,
                               const std::optional<QImage>& logo) {
-  return render(config, caption, logo, CanvasOptions{});
-}
-
-QImage RasterRenderer::render(const EncodeConfig& config,
-                              const std::optional<LabelCaption>& caption,
-                              const std::optional<QImage>& logo, const CanvasOptions& options) {
-  return scene(config, caption, logo, options).image();
+  return scene(config, caption, logo).image();
 }
 
 // One canvas holds the symbol, the caption band below it and the caller's margin.

@@ -35,12 +35,8 @@ class RasterRenderer {
                        const std::optional<LabelCaption>& caption = std::nullopt,
                        const std::optional<QImage>& logo = std::nullopt);
 
-  // The same image on a canvas laid out as `options` asks: with white room to its right and below
-  // for the caller to paint into (the rulers: one canvas from the symbol to the rulers).
-  static QImage render(const EncodeConfig& config, const std::optional<LabelCaption>& caption,
-                       const std::optional<QImage>& logo, const CanvasOptions& options);
-
-  // What `render` paints, as a scene the caller can add to and paint in bands.
+  // What `render` paints, as a scene the caller can add to and paint in bands; `options` give it
+  // white room to the right and below for the caller's steps (the export's rulers).
   static RasterScene scene(const EncodeConfig& config, const std::optional<LabelCaption>& caption,
                            const std::optional<QImage>& logo, const CanvasOptions& options = {});
 

@@ -127,12 +127,17 @@ Bytes pngDeclaring(std::uint32_t width, std::uint32_t height) {
   return png;
 }
 
-TEST(LoadLogo, AnyFailureMeansNoLogo) {
-  TempDir dir;
+// Logo files that decode to nothing: text, a cut-off PNG and one declaring 400 million pixels.
+void writeBrokenLogos(const TempDir& dir) {
   writeText(dir / "text.png", "not an image at all");
   const Bytes whole = smallPng();
   writeBytes(dir / "truncated.png", Bytes(whole.begin(), whole.end() - 20));
   writeBytes(dir / "bomb.png", pngDeclaring(20000, 20000));
+}
+
+TEST(LoadLogo, AnyFailureMeansNoLogo) {
+  TempDir dir;
+  writeBrokenLogos(dir);
   {
     // Sparse: larger than the limit without taking the disk space.
     std::ofstream big(dir / "huge.png", std::ios::binary);
@@ -421,10 +426,7 @@ TEST(PngExport, TheFinalSizeIsRefusedBeforeAnythingIsDrawn) {
 
 TEST(ReadLogo, SaysWhyThereIsNoLogo) {
   TempDir dir;
-  writeText(dir / "text.png", "not an image at all");
-  const Bytes whole = smallPng();
-  writeBytes(dir / "truncated.png", Bytes(whole.begin(), whole.end() - 20));
-  writeBytes(dir / "bomb.png", pngDeclaring(20000, 20000));
+  writeBrokenLogos(dir);
   std::filesystem::create_directory(dir / "folder");
   const std::pair<std::string, std::string> cases[] = {
       {"absent.png", "No such file or directory"},
