@@ -6,7 +6,9 @@
 
 #include "labels/combined_label.h"
 #include "sizing/print_parameters.h"
+#include "models/gs1_text.h"
 #include "sizing/sizer.h"
+#include "symbols/barcode_factory.h"
 #include "symbols/payload_rules.h"
 
 namespace kelm {
@@ -39,12 +41,35 @@ std::optional<SgtinFormat> twoDFormatOf(const AppSettings& s) {
   return s.mode == AppMode::comboSerial ? std::optional(SgtinFormat::digitalLink) : std::nullopt;
 }
 
+// A symbol of `symbology` carries the data source's payload in `format` as GS1 data.
+bool carriesAsGs1(const AppSettings& s, std::optional<SgtinFormat> format, Symbology symbology) {
+  return s.data.isGs1ElementString(format) && carriesGs1(symbology);
+}
+
+// The payload of one serial for a symbol of `symbology`: an element string stays in bracket form
+// for a GS1 symbol and is plain text with its AIs in parentheses for any other.
+std::string symbolPayload(const std::string& payload, bool elementString, bool gs1Symbol) {
+  return elementString && !gs1Symbol ? gs1Shown(payload) : payload;
+}
+
+Batch::PayloadEncoder symbolEncoder(const AppSettings& s, std::optional<SgtinFormat> format,
+                                    Symbology symbology) {
+  DataSourceInput::SerialEncoder encoder = s.data.serialEncoder(format);
+  if (!s.data.isGs1ElementString(format) || carriesGs1(symbology)) return encoder;
+  return [encoder](const std::string& serial) { return gs1Shown(encoder(serial)); };
+}
+
 // The payload of `serial` for a symbol, refused when no symbol of the symbology could hold it.
 std::optional<std::string> payloadRefusal(const AppSettings& s, const std::string& serial,
                                           std::optional<SgtinFormat> format, Symbology symbology) {
   std::string payload;
+  const bool gs1 = carriesAsGs1(s, format, symbology);
   try {
-    payload = s.data.encodeWith(serial, format);
+    payload = symbolPayload(s.data.encodeWith(serial, format), s.data.isGs1ElementString(format),
+                            gs1);
+    // GS1-128 is quick to make: its own refusal (48 data characters at most) is the message the
+    // single code gives.
+    if (gs1 && symbology == Symbology::gs1_128) BarcodeFactory::build(symbology).encode(payload);
   } catch (const std::exception& e) {
     return std::string(e.what());
   }
@@ -88,13 +113,14 @@ Batch Batch::build(const Run& run, const PayloadEncoder& oneDPayload,
     const BatchItem& first = batch.items.front();
     if (first.oneDData) {
       batch.oneD = EncodeConfig::linear(layout.oneDSymbology, *first.oneDData, layout.dpi,
-                                        layout.xDimensionMm, layout.barHeightMm);
+                                        layout.xDimensionMm, layout.barHeightMm, layout.oneDGs1);
       batch.oneDSize = Sizer::compute(*batch.oneD);
     }
     if (first.twoDData) {
       batch.twoD =
           EncodeConfig::matrix(layout.twoDSymbology, *first.twoDData, layout.ecLevel, layout.dpi,
-                               layout.xDimensionMm, layout.logoSideMm, layout.logoEcBudget);
+                               layout.xDimensionMm, layout.logoSideMm, layout.logoEcBudget,
+                               layout.twoDGs1);
       batch.twoDSize = Sizer::compute(*batch.twoD);
     }
   }
@@ -182,11 +208,13 @@ std::optional<Batch> buildBatchFor(const AppSettings& s) {
       .gapMm = s.labelGapMm,
       .columns = std::clamp<std::int64_t>(s.batchColumns, 0, Batch::kMaxColumns),
       .pageFormat = s.pageFormat,
+      .oneDGs1 = carriesAsGs1(s, oneDFormat, s.oneDSymbology),
+      .twoDGs1 = carriesAsGs1(s, twoDFormat, s.twoDSymbology),
   };
   try {
     Batch::PayloadEncoder oneD, twoD;
-    if (hasOneD(s.mode)) oneD = s.data.serialEncoder(oneDFormat);
-    if (hasTwoD(s.mode)) twoD = s.data.serialEncoder(twoDFormat);
+    if (hasOneD(s.mode)) oneD = symbolEncoder(s, oneDFormat, s.oneDSymbology);
+    if (hasTwoD(s.mode)) twoD = symbolEncoder(s, twoDFormat, s.twoDSymbology);
     return Batch::build(run, oneD, twoD, layout);
   } catch (const std::exception&) {
     // Any input that cannot be encoded means no batch; the data fields show the reason.

@@ -62,6 +62,9 @@ struct Batch {
     double gapMm = 3.0;
     std::int64_t columns = 0;
     PageFormat pageFormat = PageFormat::a4;
+    // The payloads are GS1 element strings in bracket form, made into GS1 symbols.
+    bool oneDGs1 = false;
+    bool twoDGs1 = false;
   };
   // Expands the run (count and padding already clamped by the caller). An encoder is given for
   // each symbol the batch has; a missing one means the batch has no such symbol.

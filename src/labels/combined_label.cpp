@@ -8,12 +8,15 @@
 
 namespace kelm {
 
-CombinedLabel CombinedLabel::fromSgtin(const Sgtin& sgtin, const Parameters& p) {
-  const EncodeConfig oneD = EncodeConfig::linear(Symbology::gs1_128, sgtin.toElementString(), p.dpi,
-                                                 p.xDimensionMm, p.barHeightMm);
-  const EncodeConfig twoD =
-      EncodeConfig::matrix(p.twoDSymbology, sgtin.toDigitalLink(p.digitalLinkDomain), p.ecLevel,
-                           p.dpi, p.xDimensionMm, p.logoSideMm, p.logoEcBudget);
+CombinedLabel CombinedLabel::fromSgtin(const DataSourceInput& data, const Parameters& p) {
+  DataSourceInput sgtin = data;
+  sgtin.kind = DataSourceKind::sgtin;
+  const EncodeConfig oneD = EncodeConfig::linear(
+      Symbology::gs1_128, sgtin.encodeWith(sgtin.serial, SgtinFormat::elementString), p.dpi,
+      p.xDimensionMm, p.barHeightMm, true);
+  const EncodeConfig twoD = EncodeConfig::matrix(
+      p.twoDSymbology, sgtin.encodeWith(sgtin.serial, SgtinFormat::digitalLink), p.ecLevel, p.dpi,
+      p.xDimensionMm, p.logoSideMm, p.logoEcBudget);
   return CombinedLabel{
       .oneD = oneD,
       .twoD = twoD,

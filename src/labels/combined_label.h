@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "encoders/sgtin.h"
+#include "models/data_source.h"
 #include "models/encode_config.h"
 #include "models/size_result.h"
 #include "models/symbology.h"
@@ -18,7 +18,7 @@ struct CombinedLabel {
   static constexpr std::string_view kPaddingName = "Outer padding";
 
   EncodeConfig oneD;  // GS1-128 carrying the element string
-  EncodeConfig twoD;  // QR Code or Data Matrix carrying the Digital Link
+  EncodeConfig twoD;  // QR Code or Data Matrix carrying the Digital Link of the same AIs
   SizeResult oneDSize;
   SizeResult twoDSize;
   LabelArrangement arrangement = LabelArrangement::stacked;
@@ -27,7 +27,6 @@ struct CombinedLabel {
 
   struct Parameters {
     LabelArrangement arrangement = LabelArrangement::stacked;
-    std::string digitalLinkDomain;
     QrEcLevel ecLevel = QrEcLevel::medium;
     Symbology twoDSymbology = Symbology::qrCode;
     double barHeightMm = 15.0;
@@ -38,7 +37,9 @@ struct CombinedLabel {
     double gapMm = 3.0;
     double paddingMm = 2.0;
   };
-  static CombinedLabel fromSgtin(const Sgtin& sgtin, const Parameters& parameters);
+  // The label of the SGTIN fields of `data` (GTIN, serial, lot, expiry, further AIs, Digital
+  // Link domain) whatever its kind. FormatError or ArgumentError when they are not valid.
+  static CombinedLabel fromSgtin(const DataSourceInput& data, const Parameters& parameters);
 
   // The whole label in dots at the 1D symbol's resolution: both symbols as drawn (quiet zones on
   // every side, the 1D symbol with its human-readable line), the gap between them and the

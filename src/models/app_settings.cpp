@@ -36,15 +36,20 @@ std::optional<std::string> AppSettings::resolved() const {
 }
 
 EncodeConfig AppSettings::singleConfig() const {
+  const Resolution resolution = data.resolve();
+  const Symbology symbology = activeSymbology();
+  // An element string is GS1 data where the symbology carries it, plain text elsewhere.
+  const bool gs1 = resolution.gs1 && carriesGs1(symbology);
   return EncodeConfig{
-      .symbology = activeSymbology(),
-      .data = resolved().value_or(std::string()),
+      .symbology = symbology,
+      .data = gs1 ? resolution.payload.value_or(std::string()) : resolution.shown(),
       .ecLevel = ecLevel,
       .dpi = dpi,
       .xDimensionMm = xDimensionMm,
       .barHeightMm = barHeightMm,
       .logoSideMm = logoSideMm,
       .logoEcBudget = logoEcBudget,
+      .gs1 = gs1,
   };
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "models/symbology.h"
 
@@ -17,10 +18,17 @@ class Sgtin;
 struct Resolution {
   std::optional<std::string> payload;
   std::optional<std::string> error;
+  // The payload is a GS1 element string in bracket form (see gs1_text.h).
+  bool gs1 = false;
 
   static Resolution ok(std::string text) { return {std::move(text), std::nullopt}; }
+  static Resolution gs1ElementString(std::string bracketed) {
+    return {std::move(bracketed), std::nullopt, true};
+  }
   static Resolution failure(std::string message) { return {std::nullopt, std::move(message)}; }
   bool isOk() const { return payload.has_value(); }
+  // The payload as people read it: an element string with its AIs in parentheses.
+  std::string shown() const;
   bool operator==(const Resolution&) const = default;
 };
 
@@ -32,6 +40,11 @@ struct DataSourceInput {
   std::string rawText{kDefaultRawText};
   std::string gtin = "80614141123458";
   std::string serial = "6789";
+  // Further GS1 data of the SGTIN; empty means absent. The lot is AI (10), the expiry AI (17) as
+  // YYMMDD, and extraAis any further AIs as an element string, "(11)250101(15)270131".
+  std::string lot;
+  std::string expiry;
+  std::string extraAis;
   SgtinFormat sgtinFormat = SgtinFormat::digitalLink;
   std::int64_t companyPrefixLength = 7;
   std::string digitalLinkDomain{kDefaultDigitalLinkDomain};
@@ -43,6 +56,9 @@ struct DataSourceInput {
     std::optional<std::string> rawText;
     std::optional<std::string> gtin;
     std::optional<std::string> serial;
+    std::optional<std::string> lot;
+    std::optional<std::string> expiry;
+    std::optional<std::string> extraAis;
     std::optional<SgtinFormat> sgtinFormat;
     std::optional<std::int64_t> companyPrefixLength;
     std::optional<std::string> digitalLinkDomain;
@@ -53,15 +69,27 @@ struct DataSourceInput {
   // The payload of the single code; validation failures become the message.
   Resolution resolve() const;
 
-  // The payload for one generated serial. Validation failures propagate as FormatError or
-  // ArgumentError.
+  // The payload for one generated serial: a GS1 element string in bracket form for that format.
+  // Validation failures propagate as FormatError or ArgumentError.
   std::string encodeWith(const std::string& serial,
                          std::optional<SgtinFormat> format = std::nullopt) const;
 
-  // encodeWith for a run of serials: what does not depend on the serial (the GTIN) is validated
-  // once, here, throwing as encodeWith would; the encoder then writes each serial's payload.
+  // encodeWith for a run of serials: what does not depend on the serial (the GTIN, lot, expiry
+  // and further AIs) is validated once, here, throwing as encodeWith would; the encoder then
+  // writes each serial's payload.
   using SerialEncoder = std::function<std::string(const std::string& serial)>;
   SerialEncoder serialEncoder(std::optional<SgtinFormat> format = std::nullopt) const;
+
+  // The SGTIN source with an element-string payload in `format` (the data source's own when
+  // none): the payload is a GS1 element string.
+  bool isGs1ElementString(std::optional<SgtinFormat> format = std::nullopt) const {
+    return kind == DataSourceKind::sgtin && format.value_or(sgtinFormat) == SgtinFormat::elementString;
+  }
+  // Further GS1 data is set (lot, expiry or further AIs).
+  bool hasGs1Attributes() const { return !lot.empty() || !expiry.empty() || !extraAis.empty(); }
+  // What the readout says about the data itself: an EPC Tag URI leaves the lot, expiry and
+  // further AIs out.
+  std::vector<std::string> notes(std::optional<SgtinFormat> format = std::nullopt) const;
 
   bool operator==(const DataSourceInput&) const = default;
 

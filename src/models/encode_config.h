@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "models/gs1_text.h"
 #include "models/symbology.h"
 
 namespace kelm {
@@ -17,23 +18,33 @@ struct EncodeConfig {
   double barHeightMm = 15.0;
   double logoSideMm = 0.0;    // 2D only; 0 means no logo
   double logoEcBudget = 0.5;  // share of the level's recovery the logo may use
+  // `data` is a GS1 element string in bracket form, encoded as a GS1 symbol (GS1 QR Code, GS1
+  // DataMatrix, GS1-128). GS1-128 also reads an element string in parentheses without it.
+  bool gs1 = false;
 
   // The 1D symbol of a label or sheet cell: the level is unused and a 1D symbol never carries
   // the logo.
   static EncodeConfig linear(Symbology symbology, std::string data, double dpi, double xDimensionMm,
-                             double barHeightMm) {
+                             double barHeightMm, bool gs1 = false) {
     return {symbology, std::move(data), QrEcLevel::medium, dpi, xDimensionMm, barHeightMm, 0.0,
-            0.5};
+            0.5, gs1};
   }
   // The 2D symbol of a label or sheet cell: the bar height is unused.
   static EncodeConfig matrix(Symbology symbology, std::string data, QrEcLevel ecLevel, double dpi,
-                             double xDimensionMm, double logoSideMm, double logoEcBudget) {
-    return {symbology, std::move(data), ecLevel, dpi, xDimensionMm, 15.0, logoSideMm, logoEcBudget};
+                             double xDimensionMm, double logoSideMm, double logoEcBudget,
+                             bool gs1 = false) {
+    return {symbology, std::move(data), ecLevel, dpi, xDimensionMm, 15.0, logoSideMm, logoEcBudget,
+            gs1};
   }
 
   // Bytes the payload occupies in UTF-8. Text that came in as UTF-16 was converted with each
   // unpaired surrogate as U+FFFD, so this equals the UTF-16 count rule (see utf::utf8ByteCount).
-  std::int64_t byteCount() const { return static_cast<std::int64_t>(data.size()); }
+  // A GS1 symbol carries FNC1, the AIs' digits, the values and their separators instead.
+  std::int64_t byteCount() const {
+    return gs1 ? gs1EncodedLength(data) : static_cast<std::int64_t>(data.size());
+  }
+  // The payload as people read it (an element string with its AIs in parentheses).
+  std::string shownText() const { return shownPayload(data, gs1); }
 
   bool operator==(const EncodeConfig&) const = default;
 };

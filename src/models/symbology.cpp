@@ -188,6 +188,10 @@ bool isCombo(AppMode m) {
   return hasOneD(m) && hasTwoD(m);
 }
 
+bool carriesGs1(Symbology s) {
+  return s == Symbology::qrCode || s == Symbology::dataMatrix || s == Symbology::gs1_128;
+}
+
 bool is2D(Symbology s) {
   return s == Symbology::qrCode || s == Symbology::dataMatrix;
 }

@@ -77,6 +77,8 @@ bool isSerial(AppMode m);
 bool isCombo(AppMode m);
 
 bool is2D(Symbology s);
+// GS1 QR Code, GS1 DataMatrix and GS1-128 carry GS1 element strings as GS1 data (FNC1 first).
+bool carriesGs1(Symbology s);
 int quietZoneModules(Symbology s);
 
 // Nominal fraction of the symbol that the level restores.

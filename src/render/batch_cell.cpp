@@ -50,12 +50,12 @@ BatchCell BatchCell::prepare(const Batch& batch, const BatchItem& item,
   CellBuilder builder{batch, item, document, {}};
   if (batch.twoD && batch.twoDSize && item.twoDData) {
     builder.symbol(*batch.twoD, *batch.twoDSize, *item.twoDData);
-    builder.text(*item.twoDData);
+    builder.text(shownPayload(*item.twoDData, batch.twoD->gs1));
   }
   if (batch.oneD && batch.oneDSize && item.oneDData) {
     builder.y += kTextTo1dMm;
     builder.symbol(*batch.oneD, *batch.oneDSize, *item.oneDData);
-    builder.text(*item.oneDData);
+    builder.text(shownPayload(*item.oneDData, batch.oneD->gs1));
   }
   builder.cell.heightMm = builder.y + Batch::kCellMarginMm;
   return std::move(builder.cell);

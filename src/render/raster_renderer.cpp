@@ -95,7 +95,7 @@ RasterScene RasterRenderer::scene(const EncodeConfig& config,
 }
 
 RasterRenderer::SymbolPainting RasterRenderer::layout1d(const EncodeConfig& config) {
-  const BarcodeEncoder encoder = BarcodeFactory::build(config.symbology);
+  const BarcodeEncoder encoder = BarcodeFactory::build(config.symbology, std::nullopt, config.gs1);
   const EncodedSymbol symbol = encoder.encode(config.data);
   const LinearGeometry g = LinearGeometry::of(config, symbol.moduleCount());
   requireRasterSize(g.imageWidthDots(), g.imageHeightDots());
@@ -123,12 +123,14 @@ EncodedSymbol RasterRenderer::encode2d(const EncodeConfig& config, std::optional
   if (config.symbology == Symbology::qrCode) {
     // The version the sizer reports, so the drawn symbol has the module count that was sized.
     version = QrCapacity::minVersionForBytes(config.byteCount(), config.ecLevel);
-    return BarcodeFactory::qr(config.ecLevel, version).encode(config.data);
+    return BarcodeFactory::qr(config.ecLevel, version, config.gs1).encode(config.data);
   }
   // Likewise the Data Matrix size the sizer reports. Without a size that holds the data, the
   // encoder states why.
-  if (auto chosen = DataMatrixChoice::choose(config.data)) return std::move(chosen->symbol);
-  return BarcodeFactory::build(config.symbology, config.ecLevel).encode(config.data);
+  if (auto chosen = DataMatrixChoice::choose(config.data, config.gs1)) {
+    return std::move(chosen->symbol);
+  }
+  return BarcodeFactory::build(config.symbology, config.ecLevel, config.gs1).encode(config.data);
 }
 
 RasterRenderer::SymbolPainting RasterRenderer::layout2d(const EncodeConfig& config, std::int64_t m,

@@ -61,7 +61,8 @@ SizeResult Sizer::qr(const EncodeConfig& config) {
                               .codewordShare = LogoEc::qrCodewordShare(*version),
                               .correctable = recovery(config.ecLevel)});
   const std::string m = std::to_string(modules);
-  result.versionLabel = "Version " + std::to_string(*version) + " · " + m + "×" + m + " modules";
+  result.versionLabel = std::string(config.gs1 ? "GS1 QR Code · " : "") + "Version " +
+                        std::to_string(*version) + " · " + m + "×" + m + " modules";
   result.byteCount = bytes;
   result.capacityBytes = QrCapacity::byteCapacity(*version, config.ecLevel);
   return result;
@@ -72,7 +73,7 @@ SizeResult Sizer::dataMatrix(const EncodeConfig& config) {
   // The size the encoder is forced to when the symbol is drawn.
   std::optional<DataMatrixSymbol> chosen;
   try {
-    chosen = DataMatrixChoice::choose(config.data);
+    chosen = DataMatrixChoice::choose(config.data, config.gs1);
   } catch (const EncoderError& e) {
     return refused(config, e.what());
   }
@@ -98,7 +99,7 @@ SizeResult Sizer::dataMatrix(const EncodeConfig& config) {
                             std::to_string(roundHalfAway(share * 100)) +
                             "% (ECC 200) — not adjustable.");
   const std::string s = std::to_string(symbol->size);
-  result.versionLabel = "Size " + s + "×" + s;
+  result.versionLabel = (config.gs1 ? "GS1 DataMatrix " : "Size ") + s + "×" + s;
   result.byteCount = bytes;
   result.capacityBytes = symbol->byteCapacity();
   return result;

@@ -1,6 +1,5 @@
 #include "state/derived_values.h"
 
-#include "encoders/sgtin.h"
 #include "models/errors.h"
 #include "sizing/sizer.h"
 
@@ -15,10 +14,8 @@ std::optional<SizeResult> singleSizeFor(const AppSettings& settings) {
 std::optional<CombinedLabel> combinedLabelFor(const AppSettings& s) {
   if (s.mode != AppMode::combo) return std::nullopt;
   try {
-    const Sgtin sgtin(s.data.gtin, s.data.serial);
-    return CombinedLabel::fromSgtin(sgtin, {
+    return CombinedLabel::fromSgtin(s.data, {
                                                .arrangement = s.arrangement,
-                                               .digitalLinkDomain = s.data.digitalLinkDomain,
                                                .ecLevel = s.ecLevel,
                                                .twoDSymbology = s.twoDSymbology,
                                                .barHeightMm = s.barHeightMm,
@@ -44,14 +41,15 @@ std::vector<std::string> serialLogFor(const AppSettings& settings,
     if (!batch) return lines;
     lines.reserve(batch->items.size());
     for (const BatchItem& item : batch->items) {
-      lines.push_back(item.twoDData   ? *item.twoDData
-                      : item.oneDData ? *item.oneDData
+      lines.push_back(item.twoDData   ? shownPayload(*item.twoDData, batch->twoD && batch->twoD->gs1)
+                      : item.oneDData ? shownPayload(*item.oneDData, batch->oneD && batch->oneD->gs1)
                                       : item.serial());
     }
     return lines;
   }
   if (settings.mode == AppMode::combo && label) return {label->twoD.data};
-  if (auto payload = settings.data.resolve().payload) lines.push_back(std::move(*payload));
+  const Resolution resolution = settings.data.resolve();
+  if (resolution.isOk()) lines.push_back(resolution.shown());
   return lines;
 }
 

@@ -119,10 +119,13 @@ SizeReport workspaceReport(const AppSettings& settings, const std::optional<Size
       if (const auto refusal = batchRefusal(settings)) report.warnings.push_back(*refusal);
     }
     appendWarnings(report.warnings, batchAdjustments(settings));
+    if (settings.mode != AppMode::comboSerial) appendWarnings(report.warnings, settings.data.notes());
     return report;
   }
   if (settings.mode == AppMode::combo) return combinedLabelReport(label);
-  return singleCodeReport(single);
+  SizeReport report = singleCodeReport(single);
+  appendWarnings(report.warnings, settings.data.notes());
+  return report;
 }
 
 }  // namespace kelm

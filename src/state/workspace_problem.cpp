@@ -1,6 +1,5 @@
 #include "state/workspace_problem.h"
 
-#include "encoders/sgtin.h"
 #include "labels/batch.h"
 #include "models/errors.h"
 #include "state/derived_values.h"
@@ -29,8 +28,9 @@ std::optional<std::string> nothingToShow(const AppSettings& s) {
   }
   if (s.mode == AppMode::combo) {
     if (combinedLabelFor(s)) return std::nullopt;
-    return failureOf(
-               [&] { Sgtin(s.data.gtin, s.data.serial).toDigitalLink(s.data.digitalLinkDomain); })
+    DataSourceInput sgtin = s.data;
+    sgtin.kind = DataSourceKind::sgtin;
+    return failureOf([&] { sgtin.encodeWith(sgtin.serial, SgtinFormat::digitalLink); })
         .value_or("the combined label cannot be built from this data");
   }
   return s.data.resolve().error;

@@ -34,27 +34,28 @@ ZintRequest zintRequest(const BarcodeEncoder& encoder) {
   switch (encoder.symbology()) {
     case Symbology::qrCode:
       // The payload's bytes as they are: no ECI, so the byte-mode capacity holds.
+      // A bad check digit or date in GS1 data is only a warning to zint; here it is an error.
       return {BARCODE_QRCODE,
-              DATA_MODE,
+              encoder.gs1() ? GS1_MODE : DATA_MODE,
               zintQrLevel(encoder.ecLevel()),
               encoder.qrVersion().value_or(0),
               0,
-              false,
+              encoder.gs1(),
               std::nullopt};
     case Symbology::dataMatrix:
       // zint's automatic size choice would also pick rectangles. The size is forced from the
       // byte capacity, so zint's slower minimal encodation would gain nothing (the standard's
       // look-ahead encodation is used).
       return {BARCODE_DATAMATRIX,
-              DATA_MODE | FAST_MODE,
+              (encoder.gs1() ? GS1_MODE : DATA_MODE) | FAST_MODE,
               -1,
               zintDataMatrixSize(encoder.dataMatrixSize()),
               DM_SQUARE,
-              false,
+              encoder.gs1(),
               "Too much data to encode"};
     case Symbology::gs1_128:
-      // A bad check digit in an AI is only a warning to zint; here it is an error.
-      return {BARCODE_GS1_128, GS1_MODE | GS1PARENS_MODE, -1, 0, 0, true, std::nullopt};
+      // The payload arrives in bracket form (PayloadRules::check), which no value can break.
+      return {BARCODE_GS1_128, GS1_MODE, -1, 0, 0, true, std::nullopt};
     case Symbology::code128:
       return {BARCODE_CODE128, DATA_MODE, -1, 0, 0, false, std::nullopt};
     case Symbology::code39:
@@ -70,7 +71,7 @@ ZintRequest zintRequest(const BarcodeEncoder& encoder) {
 }  // namespace
 
 EncodedSymbol BarcodeEncoder::encode(std::string_view data) const {
-  std::string payload = PayloadRules::check(symbology_, data, ecLevel_, qrVersion_);
+  std::string payload = PayloadRules::check(symbology_, data, ecLevel_, qrVersion_, gs1());
   ModuleMatrix modules = ZintEncoder::encode(zintRequest(*this), payload);
   return {symbology_, std::move(payload), std::move(modules)};
 }
@@ -87,20 +88,22 @@ BarcodeLayout BarcodeEncoder::layout(const EncodedSymbol& symbol, double width, 
                               text);
 }
 
-BarcodeEncoder BarcodeFactory::build(Symbology symbology, std::optional<QrEcLevel> ecLevel) {
-  return BarcodeEncoder(symbology, ecLevel.value_or(QrEcLevel::medium), std::nullopt, std::nullopt);
+BarcodeEncoder BarcodeFactory::build(Symbology symbology, std::optional<QrEcLevel> ecLevel,
+                                     bool gs1) {
+  return BarcodeEncoder(symbology, ecLevel.value_or(QrEcLevel::medium), std::nullopt, std::nullopt,
+                        gs1 && carriesGs1(symbology));
 }
 
-BarcodeEncoder BarcodeFactory::qr(QrEcLevel ecLevel, std::optional<int> version) {
+BarcodeEncoder BarcodeFactory::qr(QrEcLevel ecLevel, std::optional<int> version, bool gs1) {
   if (version && (*version < QrCapacity::kMinVersion || *version > QrCapacity::kMaxVersion)) {
     throw std::out_of_range("version must be 1 to 40, not " + std::to_string(*version));
   }
-  return BarcodeEncoder(Symbology::qrCode, ecLevel, version, std::nullopt);
+  return BarcodeEncoder(Symbology::qrCode, ecLevel, version, std::nullopt, gs1);
 }
 
-BarcodeEncoder BarcodeFactory::dataMatrix(std::optional<int> size) {
+BarcodeEncoder BarcodeFactory::dataMatrix(std::optional<int> size, bool gs1) {
   zintDataMatrixSize(size);  // refuses a size that is not one of the 24 at once
-  return BarcodeEncoder(Symbology::dataMatrix, QrEcLevel::medium, std::nullopt, size);
+  return BarcodeEncoder(Symbology::dataMatrix, QrEcLevel::medium, std::nullopt, size, gs1);
 }
 
 }  // namespace kelm

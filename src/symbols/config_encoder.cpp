@@ -8,15 +8,17 @@ namespace kelm {
 ConfiguredSymbol encodeFor(const EncodeConfig& config) {
   if (config.symbology == Symbology::qrCode) {
     const BarcodeEncoder encoder = BarcodeFactory::qr(
-        config.ecLevel, QrCapacity::minVersionForBytes(config.byteCount(), config.ecLevel));
+        config.ecLevel, QrCapacity::minVersionForBytes(config.byteCount(), config.ecLevel),
+        config.gs1);
     return {encoder, encoder.encode(config.data)};
   }
   if (config.symbology == Symbology::dataMatrix) {
-    if (auto chosen = DataMatrixChoice::choose(config.data)) {
-      return {BarcodeFactory::dataMatrix(chosen->symbol.moduleCount()), std::move(chosen->symbol)};
+    if (auto chosen = DataMatrixChoice::choose(config.data, config.gs1)) {
+      return {BarcodeFactory::dataMatrix(chosen->symbol.moduleCount(), config.gs1),
+              std::move(chosen->symbol)};
     }
   }
-  const BarcodeEncoder encoder = BarcodeFactory::build(config.symbology);
+  const BarcodeEncoder encoder = BarcodeFactory::build(config.symbology, std::nullopt, config.gs1);
   return {encoder, encoder.encode(config.data)};
 }
 

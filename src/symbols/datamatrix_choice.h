@@ -21,7 +21,7 @@ class DataMatrixChoice {
   // where the encoder's codewords need more room than that estimate. None when even the largest
   // size cannot hold it. Throws EncoderError for a payload Data Matrix refuses for another
   // reason (an empty one).
-  static std::optional<DataMatrixSymbol> choose(std::string_view data);
+  static std::optional<DataMatrixSymbol> choose(std::string_view data, bool gs1 = false);
 };
 
 }  // namespace kelm

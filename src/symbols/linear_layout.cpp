@@ -1,7 +1,10 @@
 #include "symbols/linear_layout.h"
 
 #include <algorithm>
-#include <regex>
+
+#include "encoders/gs1/element_string.h"
+#include "models/errors.h"
+#include "models/gs1_text.h"
 
 namespace kelm {
 
@@ -18,10 +21,18 @@ std::string trimSpaces(std::string text) {
 
 std::string LinearLayout::humanReadable(Symbology symbology, std::string_view payload) {
   if (symbology == Symbology::gs1_128) {
-    // GS1 prints each AI in parentheses: (01)80614141123458(21)6789 reads
-    // (01) 80614141123458 (21) 6789.
-    static const std::regex ai(R"(\((\d+)\))");
-    return trimSpaces(std::regex_replace(std::string(payload), ai, " ($1) "));
+    // GS1 prints each AI in parentheses: [01]80614141123458[21]6789 reads
+    // (01) 80614141123458 (21) 6789. The bracket form keeps a value's own parentheses apart.
+    try {
+      std::string text;
+      for (const Gs1Element& e : parseGs1Elements(payload)) {
+        if (!text.empty()) text += ' ';
+        text += "(" + e.ai + ") " + e.value;
+      }
+      return text;
+    } catch (const FormatError&) {
+      return trimSpaces(gs1Shown(payload));
+    }
   }
   std::string text(payload);
   for (char& c : text) {

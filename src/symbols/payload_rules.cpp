@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cctype>
 
+#include "encoders/gs1/element_string.h"
 #include "encoders/gtin.h"
+#include "models/errors.h"
+#include "models/gs1_text.h"
 #include "models/message_text.h"
 #include "symbols/encoder_error.h"
 #include "symbols/qr_capacity.h"
@@ -14,6 +17,18 @@ namespace {
 
 std::string quoted(std::string_view text) {
   return quotedExcerpt(text);
+}
+
+// The AIs and values of an element string, with GS1's rules on repeats and pairs; EncoderError
+// says what breaks them.
+Gs1Elements gs1Elements(std::string_view data) {
+  try {
+    Gs1Elements elements = parseGs1Elements(data);
+    checkGs1Pairing(elements);
+    return elements;
+  } catch (const FormatError& e) {
+    throw EncoderError(e.what());
+  }
 }
 
 }  // namespace
@@ -130,16 +145,35 @@ long long PayloadRules::qrByteModeBits(int version, long long byteCount) {
 }
 
 std::string PayloadRules::check(Symbology symbology, std::string_view data, QrEcLevel level,
-                                std::optional<int> qrVersion) {
+                                std::optional<int> qrVersion, bool gs1) {
   std::string payload(data);
   if (symbology == Symbology::ean13 || symbology == Symbology::upcA) {
     payload = checkRetailLength(symbology, data);
   }
   checkByteRange(symbology, payload);
   checkCharacterSet(symbology, payload);
-  if (symbology == Symbology::qrCode) checkQrCapacity(payload, level, qrVersion);
-  if (symbology == Symbology::gs1_128) checkElementString(payload);
+  if (symbology == Symbology::gs1_128) {
+    checkElementString(payload);
+    return gs1_128Payload(payload);
+  }
+  if (gs1) gs1Elements(payload);
+  if (symbology == Symbology::qrCode) {
+    checkQrCapacity(gs1 ? gs1EncodedLength(payload) : static_cast<long long>(payload.size()), level,
+                    qrVersion);
+  }
   return payload;
+}
+
+std::string PayloadRules::gs1_128Payload(std::string_view data) {
+  const Gs1Elements elements = gs1Elements(data);
+  const std::size_t characters = gs1DataCharacters(elements);
+  if (characters > kGs1_128MaxDataCharacters) {
+    throw EncoderError("GS1-128 holds at most " + std::to_string(kGs1_128MaxDataCharacters) +
+                       " data characters (AIs and values); this element string has " +
+                       std::to_string(characters) +
+                       ". Carry it in GS1 DataMatrix or GS1 QR Code, or leave AIs out.");
+  }
+  return gs1Bracketed(elements);
 }
 
 std::string PayloadRules::checkRetailLength(Symbology symbology, std::string_view data) {
@@ -188,12 +222,12 @@ void PayloadRules::checkCharacterSet(Symbology symbology, std::string_view data)
   }
 }
 
-void PayloadRules::checkQrCapacity(std::string_view data, QrEcLevel level,
+void PayloadRules::checkQrCapacity(long long bytes, QrEcLevel level,
                                    std::optional<int> qrVersion) {
   const int version = qrVersion.value_or(QrCapacity::kMaxVersion);
-  const long long bits = qrByteModeBits(version, static_cast<long long>(data.size()));
+  const long long bits = qrByteModeBits(version, bytes);
   if (bits > qrDataBits(version, level)) {
-    throw EncoderError("Input too long: " + std::to_string(data.size()) +
+    throw EncoderError("Input too long: " + std::to_string(bytes) +
                        " bytes, but QR Code version " + std::to_string(version) +
                        " holds at most " +
                        std::to_string(QrCapacity::byteCapacity(version, level)) +
@@ -202,11 +236,13 @@ void PayloadRules::checkQrCapacity(std::string_view data, QrEcLevel level,
 }
 
 void PayloadRules::checkElementString(std::string_view data) {
-  // An element string starts with an AI in parentheses; anything else would reach the scanner
-  // as one unlabelled GS1 field.
-  std::size_t close = data.find(')');
+  // An element string starts with an AI in parentheses (or brackets); anything else would reach
+  // the scanner as one unlabelled GS1 field.
+  const bool brackets = !data.empty() && data.front() == '[';
+  std::size_t close = data.find(brackets ? ']' : ')');
   const bool startsWithAi =
-      data.size() > 2 && data.front() == '(' && close != std::string_view::npos && close > 1 &&
+      data.size() > 2 && (data.front() == '(' || brackets) && close != std::string_view::npos &&
+      close > 1 &&
       std::all_of(data.begin() + 1, data.begin() + static_cast<std::ptrdiff_t>(close), isDigit);
   if (!startsWithAi) {
     // An SGTIN in another syntax: the way out is the data source's element-string format.

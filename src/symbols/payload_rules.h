@@ -16,10 +16,12 @@ class PayloadRules {
   static std::string_view name(Symbology symbology);
 
   // The payload to encode: as given, except that EAN-13 and UPC-A get their check digit appended
-  // when it is left off. Throws EncoderError at the first failing check. For QR Code the data
-  // must fit `qrVersion` (version 40 when none) at `level` in byte mode.
+  // when it is left off, and GS1-128 gets its element string in bracket form (from parentheses
+  // or brackets). Throws EncoderError at the first failing check. For QR Code the data must fit
+  // `qrVersion` (version 40 when none) at `level` in byte mode. With `gs1` the data is an element
+  // string in bracket form, checked for repeated and unpaired AIs.
   static std::string check(Symbology symbology, std::string_view data, QrEcLevel level,
-                           std::optional<int> qrVersion);
+                           std::optional<int> qrVersion, bool gs1 = false);
 
   // The most bytes any symbol of the symbology carries (QR Code: version 40 at level L).
   static std::size_t maxBytes(Symbology symbology);
@@ -33,8 +35,9 @@ class PayloadRules {
   static std::string checkRetailLength(Symbology symbology, std::string_view data);
   static void checkByteRange(Symbology symbology, std::string_view data);
   static void checkCharacterSet(Symbology symbology, std::string_view data);
-  static void checkQrCapacity(std::string_view data, QrEcLevel level, std::optional<int> qrVersion);
+  static void checkQrCapacity(long long bytes, QrEcLevel level, std::optional<int> qrVersion);
   static void checkElementString(std::string_view data);
+  static std::string gs1_128Payload(std::string_view data);
 };
 
 }  // namespace kelm

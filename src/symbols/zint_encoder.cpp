@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <memory>
+#include <utility>
 
 #include "symbols/encoder_error.h"
 #include "symbols/zint_messages.h"
@@ -21,11 +22,12 @@ bool moduleIsSet(const zint_symbol& symbol, int row, int column) {
   return ((symbol.encoded_data[row][column >> 3] >> (column & 7)) & 1) != 0;
 }
 
-}  // namespace
+using SymbolPointer = std::unique_ptr<zint_symbol, SymbolDeleter>;
 
-ModuleMatrix ZintEncoder::encode(const ZintRequest& request, std::string_view data) {
+// Runs zint on `data`; the status and the symbol it filled.
+std::pair<int, SymbolPointer> run(const ZintRequest& request, std::string_view data) {
   if (data.size() > static_cast<std::size_t>(INT_MAX)) throw EncoderError("Input too long");
-  std::unique_ptr<zint_symbol, SymbolDeleter> symbol(ZBarcode_Create());
+  SymbolPointer symbol(ZBarcode_Create());
   if (!symbol) throw EncoderError("Out of memory");
   symbol->symbology = request.symbology;
   symbol->input_mode = request.inputMode;
@@ -38,6 +40,25 @@ ModuleMatrix ZintEncoder::encode(const ZintRequest& request, std::string_view da
   const char* bytes = data.empty() ? "" : data.data();
   const int status = ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char*>(bytes),
                                      static_cast<int>(data.size()));
+  return {status, std::move(symbol)};
+}
+
+}  // namespace
+
+void ZintEncoder::checkGs1(std::string_view bracketed) {
+  // zint checks the element string before it encodes anything, so the fastest GS1 symbol serves;
+  // one that is only too long for it has passed the checks.
+  for (int symbology : {BARCODE_GS1_128, BARCODE_DATAMATRIX}) {
+    const ZintRequest request{symbology, GS1_MODE | FAST_MODE, -1, 0, 0, true, std::nullopt};
+    const auto [status, symbol] = run(request, bracketed);
+    if (status < ZINT_ERROR) return;
+    if (status == ZINT_ERROR_TOO_LONG) continue;
+    throw EncoderError(zintUserMessage(symbology, symbol->errtxt, bracketed));
+  }
+}
+
+ModuleMatrix ZintEncoder::encode(const ZintRequest& request, std::string_view data) {
+  const auto [status, symbol] = run(request, data);
   if (status >= ZINT_ERROR) {
     std::string message = zintUserMessage(request.symbology, symbol->errtxt, data);
     if (status == ZINT_ERROR_TOO_LONG) {

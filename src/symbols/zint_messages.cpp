@@ -6,6 +6,7 @@
 #include <charconv>
 #include <optional>
 
+#include "encoders/gs1/application_identifiers.h"
 #include "encoders/gs1_serial.h"
 #include "models/message_text.h"
 
@@ -33,35 +34,15 @@ std::string_view symbologyName(int zintSymbology) {
   }
 }
 
-// The value lengths of the AIs a label commonly carries.
-struct AiLength {
-  std::string_view ai;
-  int min;
-  int max;
-  std::string_view unit;
-};
-constexpr std::array<AiLength, 12> kAiLengths{{
-    {"00", 18, 18, "digits"},
-    {"01", 14, 14, "digits"},
-    {"02", 14, 14, "digits"},
-    {"10", 1, 20, "characters"},
-    {"11", 6, 6, "digits"},
-    {"13", 6, 6, "digits"},
-    {"15", 6, 6, "digits"},
-    {"16", 6, 6, "digits"},
-    {"17", 6, 6, "digits"},
-    {"21", 1, kMaxSerialCharacters, "characters"},
-    {"22", 1, 20, "characters"},
-    {"37", 1, 8, "digits"},
-}};
-
-// The value that follows "(ai)" in a parenthesised element string, up to the next AI.
+// The value that follows the AI in an element string, in bracket or parenthesis form, up to the
+// next AI.
 std::optional<std::string_view> aiValue(std::string_view data, std::string_view ai) {
-  const std::string open = "(" + std::string(ai) + ")";
+  const bool brackets = data.starts_with('[');
+  const std::string open = (brackets ? "[" : "(") + std::string(ai) + (brackets ? "]" : ")");
   const std::size_t start = data.find(open);
   if (start == std::string_view::npos) return std::nullopt;
   std::string_view value = data.substr(start + open.size());
-  return value.substr(0, value.find('('));
+  return value.substr(0, value.find(brackets ? '[' : '('));
 }
 
 // "259", and the text after "Error 259: ".
@@ -87,15 +68,14 @@ std::string_view namedAi(std::string_view text) {
 }
 
 std::string wrongLength(std::string_view ai, std::string_view data) {
-  std::string message = "GS1 AI (" + std::string(ai) + ") has a value of the wrong length";
-  for (const AiLength& rule : kAiLengths) {
-    if (rule.ai != ai) continue;
-    message =
-        "GS1 AI (" + std::string(ai) + ") takes " +
-        (rule.min == rule.max ? "exactly " + std::to_string(rule.max)
-                              : std::to_string(rule.min) + " to " + std::to_string(rule.max)) +
-        " " + std::string(rule.unit);
-    break;
+  std::string message = aiLabel(ai) + " has a value of the wrong length";
+  if (const ApplicationIdentifier* entry = findApplicationIdentifier(ai)) {
+    const int min = entry->minLength();
+    const int max = entry->maxLength();
+    message = aiLabel(ai) + " takes " +
+              (min == max ? "exactly " + std::to_string(max)
+                          : std::to_string(min) + " to " + std::to_string(max)) +
+              (entry->numeric() ? " digits" : " characters");
   }
   if (const auto value = aiValue(data, ai)) {
     message += "; " + quotedExcerpt(*value) + " has " + std::to_string(value->size());
@@ -103,10 +83,19 @@ std::string wrongLength(std::string_view ai, std::string_view data) {
   return message + ".";
 }
 
-// "AI (21) position 2: Invalid CSET 82 character ' '" and "AI (01) position 14: Bad checksum
-// '9', expected '8'".
+// The text between the first pair of single quotes: "Invalid month '13'" gives "13".
+std::string_view quotedPart(std::string_view text) {
+  const std::size_t open = text.find('\'');
+  if (open == std::string_view::npos) return {};
+  const std::size_t close = text.find('\'', open + 1);
+  return close == std::string_view::npos ? text.substr(open + 1)
+                                         : text.substr(open + 1, close - open - 1);
+}
+
+// zint's findings about one AI's value: "AI (21) position 2: Invalid CSET 82 character ' '",
+// "AI (01) position 14: Bad checksum '9', expected '8'", "AI (17) position 3: Invalid month '13'".
 std::string badCharacter(std::string_view text) {
-  const std::string ai(namedAi(text));
+  const std::string who = aiLabel(namedAi(text));
   const std::size_t colon = text.find(": ");
   const std::string_view detail = colon == std::string_view::npos ? text : text.substr(colon + 2);
   const std::size_t at = text.find("position ");
@@ -114,21 +103,27 @@ std::string badCharacter(std::string_view text) {
                                    ? ""
                                    : std::string(text.substr(at + 9, text.find(':', at) - at - 9));
   if (detail.starts_with("Invalid CSET 82 character")) {
-    const std::size_t quote = detail.find('\'');
-    const std::string_view character =
-        quote == std::string_view::npos ? "" : detail.substr(quote + 1, detail.size() - quote - 2);
-    return "GS1 AI (" + ai + "): character " + position + ", " + quotedFirstCharacter(character) +
+    return who + ": character " + position + ", " + quotedFirstCharacter(quotedPart(detail)) +
            ", is not allowed; " + std::string(kCset82Description) + ".";
   }
   if (detail.starts_with("Bad checksum")) {
     // "Bad checksum '9', expected '8'"
-    const std::size_t first = detail.find('\'');
-    const std::size_t second = detail.find('\'', detail.find(',', first));
-    const std::string given(detail.substr(first + 1, 1));
-    const std::string expected(detail.substr(second + 1, 1));
-    return "GS1 AI (" + ai + "): the check digit is " + given + " but should be " + expected + ".";
+    const std::string given(quotedPart(detail));
+    const std::string expected(quotedPart(detail.substr(detail.find(','))));
+    return who + ": the check digit is " + given + " but should be " + expected + ".";
   }
-  return "GS1 AI (" + ai + "), character " + position + ": " + escapeControls(detail) + ".";
+  if (detail.starts_with("Invalid month")) {
+    return who + ": month " + std::string(quotedPart(detail)) + " does not exist.";
+  }
+  if (detail.starts_with("Invalid day")) {
+    return who + ": day " + std::string(quotedPart(detail)) +
+           " does not exist in that month (GS1 dates are YYMMDD).";
+  }
+  if (detail.starts_with("Non-numeric character")) {
+    return who + ": character " + position + ", " + quotedFirstCharacter(quotedPart(detail)) +
+           ", is not a digit; this AI takes digits only.";
+  }
+  return who + ", character " + position + ": " + escapeControls(detail) + ".";
 }
 
 }  // namespace

@@ -81,7 +81,7 @@ std::optional<RasterScene> ExportActions::sceneWith(const AppSettings& settings,
   }
   if (!settings.data.resolve().isOk()) return std::nullopt;
   const EncodeConfig config = settings.singleConfig();
-  return RasterRenderer::scene(config, LabelCaption::hri(config.data), logo, options);
+  return RasterRenderer::scene(config, LabelCaption::hri(config.shownText()), logo, options);
 }
 
 bool ExportActions::drawsLogo(const AppSettings& settings) {
@@ -161,7 +161,7 @@ std::optional<ExportedFile> ExportActions::exportSvg(const AppSettings& settings
     logoFraction = config.logoSideMm / size->physical.widthMm;
   }
   const std::string svg = SvgExporter::exportDocument(
-      config, LabelCaption::hri(config.data),
+      config, LabelCaption::hri(config.shownText()),
       logo ? logoBytes(settings.logoImagePath) : std::nullopt, logoFraction);
   return ExportedFile{{svg.begin(), svg.end()}, "code.svg", "SVG image", "svg"};
 }
@@ -185,7 +185,7 @@ std::optional<ExportedFile> ExportActions::exportPdf(const AppSettings& settings
   std::optional<std::string> logo = logoBytes(settings.logoImagePath);
   if (logo && logo->empty()) logo.reset();
   return ExportedFile{
-      PdfExporter::exportDocument(config, *size, LabelCaption::hri(config.data), logo), "code.pdf",
+      PdfExporter::exportDocument(config, *size, LabelCaption::hri(config.shownText()), logo), "code.pdf",
       "PDF document", "pdf"};
 }
 

@@ -300,7 +300,7 @@ QWidget* PreviewPane::buildSingle() {
     lines->addSpacing(12);
     lines->addWidget(new RulerStrip(horizontal, box.width(), true, card), 0, Qt::AlignHCenter);
   }
-  const LabelCaption caption = LabelCaption::hri(*resolution.payload);
+  const LabelCaption caption = LabelCaption::hri(resolution.shown());
   if (caption.isNotEmpty()) {
     lines->addSpacing(14);
     lines->addWidget(
@@ -329,7 +329,7 @@ QWidget* PreviewPane::buildCombined() {
     lines->addWidget(
         new PictureWidget(picture(config, box, true, logoFraction), &paintCount_, widget), 0,
         Qt::AlignHCenter);
-    lines->addWidget(new CaptionWidget(captionBlock(LabelCaption::hri(config.data), 260, this),
+    lines->addWidget(new CaptionWidget(captionBlock(LabelCaption::hri(config.shownText()), 260, this),
                                        &paintCount_, widget),
                      0, Qt::AlignHCenter);
     return widget;
@@ -363,14 +363,14 @@ QWidget* PreviewPane::buildBatch() {
       config.data = *item.twoDData;
       cell.twoD = picture(config, {side, side}, false, 0);
       cell.twoDCaption =
-          captionBlock(LabelCaption::hri(*item.twoDData, item.number), cellWidth, this);
+          captionBlock(LabelCaption::hri(config.shownText(), item.number), cellWidth, this);
     }
     if (withOneD && item.oneDData) {
       EncodeConfig config = *batch->oneD;
       config.data = *item.oneDData;
       cell.oneD = picture(config, {cellWidth, 48}, false, 0);
       cell.oneDCaption =
-          captionBlock(LabelCaption::hri(*item.oneDData, item.number), cellWidth, this);
+          captionBlock(LabelCaption::hri(config.shownText(), item.number), cellWidth, this);
     }
     cells.push_back(std::move(cell));
   }

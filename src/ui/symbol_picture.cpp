@@ -25,7 +25,8 @@ SymbolPicture::SymbolPicture(const EncodeConfig& config, QSizeF box, bool humanR
                              const QPaintDevice* device)
     : box_(box) {
   try {
-    const BarcodeEncoder encoder = BarcodeFactory::build(config.symbology, config.ecLevel);
+    const BarcodeEncoder encoder =
+        BarcodeFactory::build(config.symbology, config.ecLevel, config.gs1);
     const EncodedSymbol symbol = encoder.encode(config.data);
     const int modules = symbol.moduleCount();
     const int quiet = quietZoneModules(config.symbology);

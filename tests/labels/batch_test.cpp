@@ -78,7 +78,11 @@ TEST(Batch, PayloadsFollowTheModeAndTheDataSource) {
   const auto both = buildBatchFor(
       combo.copyWith({.data = combo.data.copyWith({.sgtinFormat = SgtinFormat::epcTagUri})}));
   ASSERT_TRUE(both);
-  EXPECT_EQ(both->items.front().oneDData, "(01)80614141123458(21)00001");
+  // The element string travels in bracket form to the GS1 symbols; the 2D code carries the same
+  // AIs as a Digital Link whatever the source's own format.
+  EXPECT_EQ(both->items.front().oneDData, "[01]80614141123458[21]00001");
+  EXPECT_TRUE(both->oneD->gs1);
+  EXPECT_FALSE(both->twoD->gs1);
   EXPECT_EQ(both->items.front().twoDData, "https://id.gs1.org/01/80614141123458/21/00001");
   EXPECT_EQ(both->oneD->ecLevel, QrEcLevel::medium);
   EXPECT_EQ(both->oneD->logoSideMm, 0.0);

@@ -12,7 +12,8 @@ TEST(CombinedLabel, DefaultComboCarriesElementStringAndDigitalLink) {
   const auto label = combinedLabelFor(kCombo);
   ASSERT_TRUE(label);
   EXPECT_EQ(label->oneD.symbology, Symbology::gs1_128);
-  EXPECT_EQ(label->oneD.data, "(01)80614141123458(21)6789");
+  EXPECT_EQ(label->oneD.data, "[01]80614141123458[21]6789");
+  EXPECT_EQ(label->oneD.shownText(), "(01)80614141123458(21)6789");
   EXPECT_EQ(label->oneD.logoSideMm, 0.0);
   EXPECT_EQ(label->oneDSize.versionLabel, "GS1-128 · 167 modules wide");
   EXPECT_EQ(label->twoD.symbology, Symbology::qrCode);
@@ -59,7 +60,14 @@ TEST(CombinedLabel, BuiltFromTheSgtinFieldsWhateverTheKindAndGoneWithoutASerial)
   const AppSettings text = kCombo.copyWith(
       {.data = kCombo.data.copyWith({.kind = DataSourceKind::rawText, .rawText = "hello"})});
   ASSERT_TRUE(combinedLabelFor(text));
-  EXPECT_EQ(combinedLabelFor(text)->oneD.data, "(01)80614141123458(21)6789");
+  EXPECT_EQ(combinedLabelFor(text)->oneD.data, "[01]80614141123458[21]6789");
+
+  // Both codes carry the same AIs: the 2D code's Digital Link keeps lot and expiry too.
+  const auto lot = combinedLabelFor(
+      kCombo.copyWith({.data = kCombo.data.copyWith({.lot = "B7", .expiry = "280131"})}));
+  ASSERT_TRUE(lot);
+  EXPECT_EQ(lot->oneD.data, "[01]80614141123458[17]280131[10]B7[21]6789");
+  EXPECT_EQ(lot->twoD.data, "https://id.gs1.org/01/80614141123458/10/B7/21/6789?17=280131");
 
   const AppSettings noSerial = kCombo.copyWith({.data = kCombo.data.copyWith({.serial = ""})});
   EXPECT_FALSE(combinedLabelFor(noSerial));

@@ -34,6 +34,9 @@ AppSettings unusualSettings() {
                               .rawText = "quote \" backslash \\ tab \t newline \n nul \x01 é € 😀",
                               .gtin = "0123",
                               .serial = "A/B C%",
+                              .lot = "L(1)",
+                              .expiry = "271200",
+                              .extraAis = "(11)250101",
                               .sgtinFormat = SgtinFormat::epcTagUri,
                               .companyPrefixLength = -3,
                               .digitalLinkDomain = "https://resolver.example",
@@ -78,9 +81,9 @@ TEST(ProjectIoEncode, MembersInFileOrder) {
   std::vector<std::string> dataKeys;
   for (const auto& [key, value] : map["data"].items())
     dataKeys.push_back(key);
-  EXPECT_EQ(dataKeys, (std::vector<std::string>{"kind", "gtin", "serial", "sgtinFormat",
-                                                "companyPrefixLength", "digitalLinkDomain", "nsn",
-                                                "rawText"}));
+  EXPECT_EQ(dataKeys, (std::vector<std::string>{"kind", "gtin", "serial", "lot", "expiry",
+                                                "extraAis", "sgtinFormat", "companyPrefixLength",
+                                                "digitalLinkDomain", "nsn", "rawText"}));
   EXPECT_EQ(map["format"], "Kelm Project");
   EXPECT_EQ(map["version"], 1);
   EXPECT_TRUE(map["logo"]["imagePath"].is_null());
@@ -189,6 +192,13 @@ std::vector<TolerantCase> tolerantCases() {
       {"values taken without range checks",
        R"({"print": {"dpi": -5}, "serialization": {"count": 0}})",
        kDefaults.copyWith({.dpi = -5.0, .batchCount = 0})},
+      {"a file from before lot and expiry opens with them empty",
+       R"({"data": {"kind": "sgtin", "serial": "42"}})",
+       kDefaults.copyWith({.data = DataSourceInput{}.copyWith({.serial = "42"})})},
+      {"lot, expiry and further AIs",
+       R"({"data": {"lot": "A1", "expiry": "270100", "extraAis": "(11)250101"}})",
+       kDefaults.copyWith({.data = DataSourceInput{}.copyWith(
+                               {.lot = "A1", .expiry = "270100", .extraAis = "(11)250101"})})},
       {"image path as text", R"({"logo": {"imagePath": "/x/y.png"}})",
        kDefaults.copyWith({.logoImagePath = std::optional<std::string>("/x/y.png")})},
       {"image path as a number", R"({"logo": {"imagePath": 5}})", kDefaults},
@@ -373,7 +383,7 @@ TEST(ProjectMembers, EmptyImagePathClearsIt) {
 }
 
 TEST(ProjectMembers, NamesAreExactAndUnique) {
-  EXPECT_EQ(projectMembers().size(), 27u);
+  EXPECT_EQ(projectMembers().size(), 30u);
   for (const ProjectMember& m : projectMembers()) {
     EXPECT_EQ(findProjectMember(m.name()), &m) << m.name();
   }

@@ -27,6 +27,15 @@ TEST(SerialLog, ByWorkspace) {
                                .batchCount = 2}));
   EXPECT_EQ(nsn, (std::vector<std::string>{"X00001", "X00002"}));
 
+  // GS1 element strings are logged as people read them, whatever form the symbol takes them in.
+  const auto gs1 = logOf(defaults.copyWith(
+      {.mode = AppMode::twoDSerial,
+       .twoDSymbology = Symbology::dataMatrix,
+       .data = defaults.data.copyWith({.lot = "L(1)", .sgtinFormat = SgtinFormat::elementString}),
+       .batchCount = 2}));
+  EXPECT_EQ(gs1, (std::vector<std::string>{"(01)80614141123458(10)L(1)(21)00001",
+                                           "(01)80614141123458(10)L(1)(21)00002"}));
+
   const AppSettings comboNoSerial =
       defaults.copyWith({.mode = AppMode::combo, .data = defaults.data.copyWith({.serial = ""})});
   EXPECT_TRUE(logOf(comboNoSerial).empty());

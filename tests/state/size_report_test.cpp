@@ -41,7 +41,8 @@ TEST(SizeReport, OneDCodeAndLogoLines) {
       {.mode = AppMode::oneD,
        .data = AppSettings{}.data.copyWith({.sgtinFormat = SgtinFormat::elementString})});
   const SizeReport oneD = reportOf(elementString);
-  EXPECT_EQ(oneD.byteText(), "26 bytes");
+  // FNC1, then the AIs' and values' 22 digits: what the symbol carries, not the parentheses.
+  EXPECT_EQ(oneD.byteText(), "23 bytes");
   EXPECT_EQ(oneD.sizeText(), "95.00 × 14.99 mm");
   EXPECT_EQ(oneD.description, "GS1-128 · 167 modules wide");
   EXPECT_TRUE(oneD.warnings.empty());

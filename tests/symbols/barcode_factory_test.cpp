@@ -124,17 +124,25 @@ TEST(BarcodeEncoder, WhatZintRefusesIsToldInTheUsersTerms) {
   const BarcodeEncoder gs1 = BarcodeFactory::build(Symbology::gs1_128);
   const std::pair<std::string, std::string> cases[] = {
       // A bad check digit inside an element string is an error, not a warning.
-      {"(01)80614141123459(21)6789", "GS1 AI (01): the check digit is 9 but should be 8."},
+      {"(01)80614141123459(21)6789", "AI (01) GTIN: the check digit is 9 but should be 8."},
       {"(01)80614141123458(21)123456789012345678901",
-       "GS1 AI (21) takes 1 to 20 characters; \"123456789012345678901\" has 21."},
-      {"(01)8061414112345", "GS1 AI (01) takes exactly 14 digits; \"8061414112345\" has 13."},
+       "AI (21) serial number takes 1 to 20 characters; \"123456789012345678901\" has 21."},
+      {"(01)8061414112345", "AI (01) GTIN takes exactly 14 digits; \"8061414112345\" has 13."},
       {"(01)80614141123458(21)a b",
-       "GS1 AI (21): character 2, \" \", is not allowed; GS1 character set 82 allows only A–Z, "
-       "a–z, 0–9 and !\"%&'()*+,-./:;<=>?_."},
+       "AI (21) serial number: character 2, \" \", is not allowed; GS1 character set 82 allows "
+       "only A–Z, a–z, 0–9 and !\"%&'()*+,-./:;<=>?_."},
       {"(9999)12", "(9999) is not a GS1 Application Identifier."},
-      {"(01)80614141123458(21)",
-       "Every GS1 Application Identifier needs a value; one here is empty."},
-      {"(12345)2", "A GS1 Application Identifier is 2 to 4 digits in parentheses, such as (21)."},
+      {"(01)80614141123458(21)", "AI (21) serial number needs a value"},
+      {"(12345)2",
+       "A GS1 Application Identifier is 2 to 4 digits in parentheses, such as (10): \"(12345)2\" "
+       "does not start with one"},
+      // Refused before zint sees them: what one code may carry.
+      {"(21)6789",
+       "AI (21) serial number needs AI (01) GTIN or AI (03) or AI (8006) in the same code"},
+      {"[01]80614141123458[10]ABCDEFGHIJKLMNOPQRST[21]ABCDEFGHIJ",
+       "GS1-128 holds at most 48 data characters (AIs and values); this element string has 50. "
+       "Carry it in GS1 DataMatrix or GS1 QR Code, or leave AIs out."},
+      {"(17)251301(01)80614141123458", "AI (17) expiry date: month 13 does not exist."},
   };
   for (const auto& [data, message] : cases)
     EXPECT_EQ(encodeError(gs1, data), message) << data;

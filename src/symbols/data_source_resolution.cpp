@@ -1,0 +1,122 @@
+// Resolving a data source runs the identifier encoders and, for GS1 data, zint's GS1 syntax
+// check, so it lives with the symbols: models stay below both.
+#include "encoders/gs1/sgtin_elements.h"
+#include "encoders/gs1_serial.h"
+#include "encoders/gtin.h"
+#include "encoders/nsn.h"
+#include "encoders/sgtin.h"
+#include "models/data_source.h"
+#include "models/errors.h"
+#include "symbols/encoder_error.h"
+#include "symbols/zint_encoder.h"
+
+namespace kelm {
+namespace {
+
+SgtinAttributes attributesOf(const DataSourceInput& input) {
+  return {.lot = input.lot, .expiry = input.expiry, .extraAis = input.extraAis};
+}
+
+// Every GS1 rule on the element string, in GS1's words; a refusal is a FormatError like the
+// identifiers' own.
+void checkGs1Syntax(const std::string& bracketed) {
+  try {
+    ZintEncoder::checkGs1(bracketed);
+  } catch (const EncoderError& e) {
+    throw FormatError(e.what(), bracketed);
+  }
+}
+
+// The elements of `sgtin` with the source's further GS1 data, every GS1 rule checked.
+Gs1Elements checkedElements(const DataSourceInput& input, const Sgtin& sgtin) {
+  Gs1Elements elements = sgtinElements(sgtin.gtin(), sgtin.serial(), attributesOf(input));
+  checkGs1Syntax(gs1Bracketed(elements));
+  return elements;
+}
+
+}  // namespace
+
+std::string DataSourceInput::sgtinPayload(const Sgtin& sgtin, SgtinFormat format) const {
+  switch (format) {
+    case SgtinFormat::elementString:
+      return gs1Bracketed(checkedElements(*this, sgtin));
+    case SgtinFormat::digitalLink:
+      return gs1DigitalLink(digitalLinkBase(digitalLinkDomain), checkedElements(*this, sgtin));
+    case SgtinFormat::epcTagUri:
+      // The URI holds the GTIN and serial alone, but the data the user gave must still be GS1's.
+      checkedElements(*this, sgtin);
+      return sgtin.toEpcTagUri(companyPrefixLength);
+  }
+  return gs1Bracketed(checkedElements(*this, sgtin));
+}
+
+Resolution DataSourceInput::resolve() const {
+  try {
+    switch (kind) {
+      case DataSourceKind::rawText:
+        if (rawText.empty()) return Resolution::failure("Enter some text to encode");
+        return Resolution::ok(rawText);
+      case DataSourceKind::sgtin: {
+        std::string payload = sgtinPayload(Sgtin(gtin, serial), sgtinFormat);
+        if (sgtinFormat == SgtinFormat::elementString) {
+          return Resolution::gs1ElementString(std::move(payload));
+        }
+        return Resolution::ok(std::move(payload));
+      }
+      case DataSourceKind::nsn:
+        return Resolution::ok(Nsn(nsn).digits());
+    }
+  } catch (const FormatError& e) {
+    return Resolution::failure(e.what());
+  } catch (const ArgumentError& e) {
+    return Resolution::failure(e.what());
+  }
+  return Resolution::failure("Unknown data source");
+}
+
+std::string DataSourceInput::encodeWith(const std::string& serialText,
+                                        std::optional<SgtinFormat> format) const {
+  switch (kind) {
+    case DataSourceKind::nsn:
+      return serialText;
+    case DataSourceKind::rawText:
+      return rawText + serialText;
+    case DataSourceKind::sgtin:
+      return sgtinPayload(Sgtin(gtin, serialText), format.value_or(sgtinFormat));
+  }
+  return serialText;
+}
+
+DataSourceInput::SerialEncoder DataSourceInput::serialEncoder(
+    std::optional<SgtinFormat> format) const {
+  if (kind != DataSourceKind::sgtin) {
+    return [input = *this](const std::string& serialText) { return input.encodeWith(serialText); };
+  }
+  // Everything but the serial is checked once, with a stand-in serial; each serial then passes
+  // the serial's own rules, the only part of the element string that changes.
+  const std::string gtin14 = Gtin::normalize14(gtin);
+  const Gs1Elements fixed = checkedElements(*this, Sgtin::fromNormalized(gtin14, "1"));
+  const SgtinFormat chosen = format.value_or(sgtinFormat);
+  if (chosen == SgtinFormat::epcTagUri) {
+    return [input = *this, gtin14](const std::string& serialText) {
+      return Sgtin::fromNormalized(gtin14, serialText).toEpcTagUri(input.companyPrefixLength);
+    };
+  }
+  // The serial is last in GS1's order, so the element string is the fixed part and the serial.
+  Gs1Elements head(fixed.begin(), fixed.end() - 1);
+  if (chosen == SgtinFormat::elementString) {
+    return [head = gs1Bracketed(head) + "[21]"](const std::string& serialText) {
+      checkGs1Serial(serialText);
+      return head + serialText;
+    };
+  }
+  return [head = std::move(head), base = digitalLinkBase(digitalLinkDomain)](
+             const std::string& serialText) {
+    checkGs1Serial(serialText);
+    Gs1Elements elements = head;
+    elements.push_back({"21", serialText});
+    return gs1DigitalLink(base, elements);
+  };
+}
+
+}  // namespace kelm
