@@ -31,6 +31,8 @@ void writeReportJson(const SizeReport& report, std::ostream& out) {
   json["description"] = report.description;
   json["byteCount"] = report.byteCount ? Json(*report.byteCount) : Json(nullptr);
   json["capacityBytes"] = report.capacityBytes ? Json(*report.capacityBytes) : Json(nullptr);
+  // GS1 DataMatrix states both figures in codewords.
+  json["countUnit"] = report.countsCodewords ? "codewords" : "bytes";
   if (report.logoLine) {
     json["logo"] = Json{{"ok", report.logoLine->ok}, {"text", report.logoLine->text}};
   } else {

@@ -50,6 +50,8 @@ struct SizeResult {
   std::string versionLabel;
   std::int64_t byteCount = 0;
   std::optional<std::int64_t> capacityBytes;
+  // GS1 DataMatrix counts its data and capacity in codewords (two digits share one), not bytes.
+  bool countsCodewords = false;
   std::optional<LogoBudget> logo;
   bool fits = true;
   std::vector<std::string> warnings;

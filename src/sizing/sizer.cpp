@@ -100,8 +100,14 @@ SizeResult Sizer::dataMatrix(const EncodeConfig& config) {
                             "% (ECC 200) — not adjustable.");
   const std::string s = std::to_string(symbol->size);
   result.versionLabel = (config.gs1 ? "GS1 DataMatrix " : "Size ") + s + "×" + s;
-  result.byteCount = bytes;
-  result.capacityBytes = symbol->byteCapacity();
+  if (config.gs1) {
+    result.byteCount = DataMatrixChoice::gs1Codewords(config.data);
+    result.capacityBytes = symbol->dataCodewords;
+    result.countsCodewords = true;
+  } else {
+    result.byteCount = bytes;
+    result.capacityBytes = symbol->byteCapacity();
+  }
   return result;
 }
 

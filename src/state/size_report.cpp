@@ -19,8 +19,9 @@ std::string SizeReport::detailText() const {
 
 std::string SizeReport::byteText() const {
   if (!byteCount) return "";
-  if (!capacityBytes) return std::to_string(*byteCount) + " bytes";
-  return std::to_string(*byteCount) + " / " + std::to_string(*capacityBytes) + " bytes used";
+  const std::string unit = countsCodewords ? " codewords" : " bytes";
+  if (!capacityBytes) return std::to_string(*byteCount) + unit;
+  return std::to_string(*byteCount) + " / " + std::to_string(*capacityBytes) + unit + " used";
 }
 
 std::string SizeReport::logoText() const {
@@ -45,6 +46,7 @@ SizeReport singleCodeReport(const std::optional<SizeResult>& single) {
   report.description = single->versionLabel;
   report.byteCount = single->byteCount;
   report.capacityBytes = single->capacityBytes;
+  report.countsCodewords = single->countsCodewords;
   report.logoLine = logoLineFor(*single);
   report.refusal = single->refusal;
   if (!single->fits && !single->refusal) {

@@ -25,6 +25,7 @@ struct SizeReport {
   std::string description = "—";
   std::optional<std::int64_t> byteCount;
   std::optional<std::int64_t> capacityBytes;
+  bool countsCodewords = false;
   std::optional<LogoLine> logoLine;
   std::vector<std::string> warnings;
   // Why there is no size: the encoder refuses the payload, so the code cannot be exported.
@@ -34,7 +35,7 @@ struct SizeReport {
   std::string sizeText() const;
   // "0.740 × 0.740 in   ·   222 × 222 px @ 300 DPI", or empty without a size.
   std::string detailText() const;
-  // "44 / 62 bytes used", "26 bytes", or empty without a byte count.
+  // "44 / 62 bytes used", "26 bytes", "12 / 12 codewords used", or empty without a count.
   std::string byteText() const;
   // "✓ …" or "✗ …", or empty without a logo line.
   std::string logoText() const;

@@ -20,4 +20,11 @@ std::optional<DmSize> DataMatrixCapacity::minSizeForBytes(std::int64_t byteCount
   return std::nullopt;
 }
 
+std::optional<DmSize> DataMatrixCapacity::minSizeForCodewords(std::int64_t codewords) {
+  for (const DmSize& s : sizes()) {
+    if (s.dataCodewords >= codewords) return s;
+  }
+  return std::nullopt;
+}
+
 }  // namespace kelm

@@ -22,6 +22,8 @@ struct DataMatrixCapacity {
   static const std::array<DmSize, 24>& sizes();
   // First size in ascending order whose byte capacity holds `byteCount`, or none.
   static std::optional<DmSize> minSizeForBytes(std::int64_t byteCount);
+  // First size in ascending order with at least `codewords` data codewords, or none.
+  static std::optional<DmSize> minSizeForCodewords(std::int64_t codewords);
 };
 
 }  // namespace kelm

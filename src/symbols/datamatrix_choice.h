@@ -22,6 +22,10 @@ class DataMatrixChoice {
   // size cannot hold it. Throws EncoderError for a payload Data Matrix refuses for another
   // reason (an empty one).
   static std::optional<DataMatrixSymbol> choose(std::string_view data, bool gs1 = false);
+
+  // Data codewords of a GS1 element string (bracket form) in ASCII encodation: FNC1, one for
+  // each pair of digits, one for each other character and separator.
+  static std::int64_t gs1Codewords(std::string_view bracketed);
 };
 
 }  // namespace kelm

@@ -12,6 +12,7 @@
 #include "state/app_controller.h"
 #include "ui/dropdown.h"
 #include "ui/entry_rules.h"
+#include "ui/expiry_field.h"
 #include "ui/form_style.h"
 #include "ui/inputs_panel_rows.h"
 #include "ui/labeled_field.h"
@@ -182,6 +183,17 @@ SectionCard* InputsPanel::dataSection() {
   d.gtinRow = row(card, QStringLiteral("GTIN (8/12/13/14)"), d.gtin);
   d.serial = text([](const AppSettings& s, std::string v) { return withData(s, {.serial = v}); });
   d.serialRow = row(card, QStringLiteral("Serial"), d.serial);
+  d.lot = text([](const AppSettings& s, std::string v) { return withData(s, {.lot = v}); });
+  d.lot->setPlaceholderText(QStringLiteral("empty for none"));
+  d.lotRow = row(card, QStringLiteral("Batch/lot (AI 10)"), d.lot);
+  d.expiry = new ExpiryField([this](const QString& typed) {
+    const std::string value = typed.toStdString();
+    updateSettings([&value](const AppSettings& s) { return withData(s, {.expiry = value}); });
+  });
+  d.expiryRow = row(card, QStringLiteral("Expiry (AI 17)"), d.expiry);
+  d.extraAis = text([](const AppSettings& s, std::string v) { return withData(s, {.extraAis = v}); });
+  d.extraAis->setPlaceholderText(QStringLiteral("(11)250101(15)270131"));
+  d.extraAisRow = row(card, QStringLiteral("Further AIs"), d.extraAis);
   d.sgtinFormat = dropdown<SgtinFormat>(
       labelled<SgtinFormat>(EnumValues<SgtinFormat>::all),
       [](const AppSettings& s, SgtinFormat v) { return withData(s, {.sgtinFormat = v}); });
@@ -321,6 +333,9 @@ void InputsPanel::refreshData(const AppSettings& s, const InputsPanelRows& rows)
   d.kind->setValue(keyOf(data.kind));
   d.gtin->setValue(QString::fromStdString(data.gtin));
   d.serial->setValue(QString::fromStdString(data.serial));
+  d.lot->setValue(QString::fromStdString(data.lot));
+  d.expiry->setValue(QString::fromStdString(data.expiry));
+  d.extraAis->setValue(QString::fromStdString(data.extraAis));
   d.sgtinFormat->setValue(keyOf(data.sgtinFormat));
   d.companyPrefixLength->setValue(static_cast<double>(data.companyPrefixLength));
   d.resolver->setValue(QString::fromStdString(resolverPreset(data.digitalLinkDomain)));
@@ -333,6 +348,9 @@ void InputsPanel::refreshData(const AppSettings& s, const InputsPanelRows& rows)
 
   showRow(d.gtinRow, rows.gtin);
   showRow(d.serialRow, rows.serial);
+  showRow(d.lotRow, rows.gs1Attributes);
+  showRow(d.expiryRow, rows.gs1Attributes);
+  showRow(d.extraAisRow, rows.gs1Attributes);
   showRow(d.sgtinFormatRow, rows.sgtinFormat);
   showRow(d.companyPrefixLengthRow, rows.companyPrefixLength);
   showRow(d.resolverRow, rows.resolver);

@@ -18,6 +18,7 @@ namespace kelm {
 
 class AppController;
 class Dropdown;
+class ExpiryField;
 class LabeledField;
 class NumberField;
 class PlainTextField;
@@ -75,6 +76,12 @@ class InputsPanel : public QWidget {
     PlainTextField* gtin = nullptr;
     LabeledField* serialRow = nullptr;
     PlainTextField* serial = nullptr;
+    LabeledField* lotRow = nullptr;
+    PlainTextField* lot = nullptr;
+    LabeledField* expiryRow = nullptr;
+    ExpiryField* expiry = nullptr;
+    LabeledField* extraAisRow = nullptr;
+    PlainTextField* extraAis = nullptr;
     LabeledField* sgtinFormatRow = nullptr;
     Dropdown* sgtinFormat = nullptr;
     LabeledField* companyPrefixLengthRow = nullptr;

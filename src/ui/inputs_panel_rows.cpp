@@ -15,6 +15,8 @@ InputsPanelRows inputsPanelRows(const AppSettings& settings) {
   rows.gtin = sgtin;
   // Serialized sheets generate the serials; combined labels fix the syntaxes of both symbols.
   rows.serial = sgtin && !isSerial(mode);
+  // A sheet keeps the lot, expiry and further AIs on every item; only the serial runs.
+  rows.gs1Attributes = sgtin;
   rows.sgtinFormat = sgtin && !isCombo(mode);
   rows.companyPrefixLength = sgtin && !isCombo(mode) && data.sgtinFormat == SgtinFormat::epcTagUri;
   rows.resolver = sgtin && (isCombo(mode) || data.sgtinFormat == SgtinFormat::digitalLink);

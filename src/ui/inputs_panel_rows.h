@@ -17,6 +17,7 @@ struct InputsPanelRows {
   // "Data" card.
   bool gtin = false;
   bool serial = false;
+  bool gs1Attributes = false;  // lot, expiry and further AIs
   bool sgtinFormat = false;
   bool companyPrefixLength = false;
   bool resolver = false;  // the "Resolver" popup and the "Digital Link domain" row

@@ -26,7 +26,7 @@ ResolvedPreview::ResolvedPreview(QWidget* parent) : QWidget(parent) {
 
 void ResolvedPreview::setResolution(const Resolution& resolution) {
   const bool error = !resolution.isOk();
-  const QString text = QString::fromStdString(error ? *resolution.error : *resolution.payload);
+  const QString text = QString::fromStdString(error ? *resolution.error : resolution.shown());
   if (text == text_ && error == showsError_) return;
   text_ = text;
   showsError_ = error;

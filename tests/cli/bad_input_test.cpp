@@ -223,7 +223,7 @@ std::vector<Case> cases() {
       {"AI 21 too long in GS1-128",
        exportTo({"workspace.mode=oneD", "data.kind=rawText",
                  "data.rawText=(01)80614141123458(21)123456789012345678901"}),
-       kExitNothing, "GS1 AI (21) takes 1 to 20 characters; \"123456789012345678901\" has 21."},
+       kExitNothing, "AI (21) serial number takes 1 to 20 characters; \"123456789012345678901\" has 21."},
       {"NSN with a letter", sizeWith({"data.kind=nsn", "data.nsn=9515-00-003-694A"}), kExitNothing,
        "NSN must be exactly 13 digits (\"A\" is not a digit)"},
       // The logo: reported when left out, refused when it breaks the code.

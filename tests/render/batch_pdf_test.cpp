@@ -139,7 +139,9 @@ TEST(BatchPdf, RunningNumbersAreBoldAndEveryTextLineIsThere) {
   EXPECT_NE(fonts.find("Helvetica-Bold "), std::string::npos) << fonts;
   const std::string text = commandOutput("pdftotext -raw " + quoted(pdf) + " -");
   for (const BatchItem& item : batch->items) {
-    EXPECT_NE(text.find(*item.oneDData), std::string::npos) << text;
+    // The element string reads with its AIs in parentheses, as the symbol's human-readable line.
+    EXPECT_NE(text.find(shownPayload(*item.oneDData, true)), std::string::npos) << text;
+    EXPECT_NE(text.find("(01)80614141123458(21)" + item.number), std::string::npos) << text;
     EXPECT_NE(text.find(*item.twoDData), std::string::npos) << text;
   }
 }

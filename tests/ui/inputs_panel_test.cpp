@@ -17,6 +17,7 @@
 #include "ui/logo_line.h"
 #include "ui/number_field.h"
 #include "ui/plain_text_field.h"
+#include "ui/expiry_field.h"
 #include "ui/resolved_preview.h"
 #include "ui/resolver_presets.h"
 #include "ui/section_card.h"
@@ -34,6 +35,9 @@ using Captions = std::vector<QString>;
 const QString kSource = "Data source";
 const QString kGtin = "GTIN (8/12/13/14)";
 const QString kSerial = "Serial";
+const QString kLot = "Batch/lot (AI 10)";
+const QString kExpiry = "Expiry (AI 17)";
+const QString kExtraAis = "Further AIs";
 const QString kFormat = "SGTIN format";
 const QString kPrefixLength = "Company prefix length";
 const QString kResolver = "Resolver";
@@ -173,10 +177,11 @@ TEST_F(InputsPanelTest, PopupsOfferTheirEntriesInOrder) {
 }
 
 TEST_F(InputsPanelTest, CardsAndRowsFollowTheWorkspaceAndDataSource) {
-  const Captions sgtinSingle{kSource, kGtin, kSerial, kFormat, kResolver, kDomain};
-  const Captions sgtinSerial{kSource, kGtin, kFormat, kResolver, kDomain};
-  const Captions sgtinCombo{kSource, kGtin, kSerial, kResolver, kDomain};
-  const Captions sgtinComboSerial{kSource, kGtin, kResolver, kDomain};
+  const Captions sgtinSingle{kSource, kGtin,   kSerial, kLot,    kExpiry,
+                             kExtraAis, kFormat, kResolver, kDomain};
+  const Captions sgtinSerial{kSource, kGtin, kLot, kExpiry, kExtraAis, kFormat, kResolver, kDomain};
+  const Captions sgtinCombo{kSource, kGtin, kSerial, kLot, kExpiry, kExtraAis, kResolver, kDomain};
+  const Captions sgtinComboSerial{kSource, kGtin, kLot, kExpiry, kExtraAis, kResolver, kDomain};
   const Captions twoD{kTwoD, kEc};
   const Captions all3{kTwoD, kEc, kOneD};
   const Captions print{kDpi, kXDim};
@@ -234,12 +239,13 @@ TEST_F(InputsPanelTest, CardsAndRowsFollowTheWorkspaceAndDataSource) {
        {.mode = AppMode::twoD},
        {.sgtinFormat = SgtinFormat::epcTagUri},
        {"Workspace", "Data", "Symbology", "Print", "Logo dead-space"},
-       join({{kSource, kGtin, kSerial, kFormat, kPrefixLength}, twoD, print, kLogoRows})},
+       join({{kSource, kGtin, kSerial, kLot, kExpiry, kExtraAis, kFormat, kPrefixLength}, twoD,
+             print, kLogoRows})},
       {"oneD, element string",
        {.mode = AppMode::oneD},
        {.sgtinFormat = SgtinFormat::elementString},
        {"Workspace", "Data", "Symbology", "Print"},
-       join({{kSource, kGtin, kSerial, kFormat}, {kOneD}, print1D})},
+       join({{kSource, kGtin, kSerial, kLot, kExpiry, kExtraAis, kFormat}, {kOneD}, print1D})},
       // A combined label fixes both syntaxes: no format, no prefix length, always the resolver.
       {"combo, EPC URI",
        {.mode = AppMode::combo},
@@ -525,6 +531,30 @@ TEST_F(InputsPanelTest, PreviewResolvesTheStoredInputIncludingHiddenFields) {
   controller.replace(
       AppSettings{}.copyWith({.data = DataSourceInput{}.copyWith({.kind = DataSourceKind::nsn})}));
   EXPECT_EQ(preview()->text(), "9515000036945");
+}
+
+TEST_F(InputsPanelTest, LotExpiryAndFurtherAisReachTheDataAndItsMessages) {
+  QTest::keyClicks(text(kLot), "B(7)");
+  auto* expiry = control<ExpiryField>(kExpiry);
+  ASSERT_NE(expiry, nullptr);
+  QTest::keyClicks(expiry->entry(), "271231");
+  QTest::keyClicks(text(kExtraAis), "(11)250101");
+  EXPECT_EQ(settings().data.lot, "B(7)");
+  EXPECT_EQ(settings().data.expiry, "271231");
+  EXPECT_EQ(settings().data.extraAis, "(11)250101");
+  EXPECT_EQ(preview()->text(),
+            "https://id.gs1.org/01/80614141123458/10/B%287%29/21/6789?17=271231&11=250101");
+
+  change([](const AppSettings& s) {
+    return s.copyWith({.data = s.data.copyWith({.sgtinFormat = SgtinFormat::elementString})});
+  });
+  EXPECT_EQ(preview()->text(), "(01)80614141123458(17)271231(11)250101(10)B(7)(21)6789");
+
+  // The window says what kelm says: GS1's rule, naming the AI.
+  retype(expiry->entry(), "271301");
+  EXPECT_TRUE(preview()->showsError());
+  EXPECT_EQ(preview()->text(), "AI (17) expiry date: month 13 does not exist.");
+  EXPECT_EQ(gs1Date(QDate(2027, 12, 31)), "271231");
 }
 
 }  // namespace

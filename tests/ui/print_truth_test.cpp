@@ -93,7 +93,7 @@ std::string scannedPayload(Symbology s, const std::string& payload) {
   if (s != Symbology::gs1_128) return payload;
   std::string digits;
   for (char c : payload)
-    if (c != '(' && c != ')') digits += c;
+    if (c != '(' && c != ')' && c != '[' && c != ']') digits += c;
   return digits;
 }
 

@@ -74,7 +74,7 @@ const std::vector<ReadoutCase>& cases() {
        "95.00 × 14.99 mm",
        "3.740 × 0.590 in   ·   1122 × 177 px @ 300 DPI",
        "GS1-128 · 167 modules wide",
-       "26 bytes",
+       "23 bytes",
        "",
        false,
        {}},
