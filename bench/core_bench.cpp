@@ -57,4 +57,24 @@ void BM_ResolveSgtinFormats(benchmark::State& state) {
 }
 BENCHMARK(BM_ResolveSgtinFormats)->DenseRange(0, 2);
 
+// GS1 DataMatrix of a pharma pack: GTIN, expiry, lot and serial.
+void BM_SizerComputeGs1DataMatrix(benchmark::State& state) {
+  EncodeConfig config;
+  config.symbology = Symbology::dataMatrix;
+  config.gs1 = true;
+  config.data = "[01]80614141123458[17]271231[10]ABC123[21]6789";
+  for (auto _ : state)
+    benchmark::DoNotOptimize(kelm::Sizer::compute(config));
+}
+BENCHMARK(BM_SizerComputeGs1DataMatrix);
+
+// The same data typed in: resolving runs GS1's checks through zint.
+void BM_ResolveGs1LotAndExpiry(benchmark::State& state) {
+  const DataSourceInput input = DataSourceInput{}.copyWith(
+      {.lot = "ABC123", .expiry = "271231", .sgtinFormat = kelm::SgtinFormat::elementString});
+  for (auto _ : state)
+    benchmark::DoNotOptimize(input.resolve());
+}
+BENCHMARK(BM_ResolveGs1LotAndExpiry);
+
 }  // namespace

@@ -60,6 +60,24 @@ BENCHMARK(batchSheetPdf5000)
     ->Repetitions(5)
     ->ReportAggregatesOnly();
 
+// The same sheet as a regulated pack prints it: every item with its lot and expiry.
+void batchSheetPdf5000LotAndExpiry(benchmark::State& state) {
+  ensureGuiApplication();
+  const AppSettings sheet =
+      kSheet.copyWith({.data = kSheet.data.copyWith({.lot = "ABC123", .expiry = "271231"})});
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const auto pdf = ExportActions::exportBatchPdf(sheet);
+    bytes = pdf->bytes.size();
+  }
+  state.counters["pdf_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(batchSheetPdf5000LotAndExpiry)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+
 // The parallel part alone, on one thread: encoding and laying out all 5,000 cells.
 void batchCellsOneThread(benchmark::State& state) {
   ensureGuiApplication();

@@ -35,6 +35,12 @@ Command sizeCommand() {
             } else {
               writeReportText(report, io.out);
             }
+            // A readout of "—" for a refused code is a code that cannot be made: a failure for
+            // scripts too, with the reason where errors go.
+            if (report.refusal) {
+              io.err << "kelm size: " << shownText(*report.refusal) << "\n";
+              return kExitNothing;
+            }
             return kExitOk;
           },
   };

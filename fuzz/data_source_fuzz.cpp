@@ -50,7 +50,9 @@ void checkSgtinPayload(const DataSourceInput& input, SgtinFormat format,
       }
       break;
     case SgtinFormat::elementString:
-      if (!payload.starts_with("(01)")) std::abort();
+      // Bracket form, the serial last: no value may reopen an AI.
+      if (!payload.starts_with("[01]")) std::abort();
+      if (!payload.ends_with("[21]" + input.serial)) std::abort();
       break;
   }
 }
@@ -71,6 +73,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   input.serial = nextField(rest);
   input.digitalLinkDomain = nextField(rest);
   input.nsn = nextField(rest);
+  input.lot = nextField(rest);
+  input.expiry = nextField(rest);
+  input.extraAis = nextField(rest);
 
   const Resolution resolution = input.resolve();  // total: it must not throw
   if (resolution.payload.has_value() == resolution.error.has_value()) std::abort();

@@ -41,8 +41,9 @@ TEST(SizeCommand, ACodeThatCannotBeExportedShowsTheRefusalInsteadOfASize) {
       "GS1-128 carries GS1 element strings, not GS1 Digital Links; set the SGTIN format to \"GS1 "
       "element string\"";
   const Outcome text = runKelm({"size", "--set", "workspace.mode=oneD"});
-  EXPECT_EQ(text.status, 0);
+  EXPECT_EQ(text.status, 1);
   EXPECT_EQ(text.out, refusal + "\n—\n44 bytes\n");
+  EXPECT_EQ(text.err, "kelm size: " + refusal + "\n");
 
   const Outcome json = runKelm({"size", "--set", "workspace.mode=oneD", "--json"});
   const auto parsed = nlohmann::json::parse(json.out);

@@ -85,6 +85,18 @@ TEST(Batch, PayloadsFollowTheModeAndTheDataSource) {
   EXPECT_FALSE(both->twoD->gs1);
   EXPECT_EQ(both->items.front().twoDData, "https://id.gs1.org/01/80614141123458/21/00001");
   EXPECT_EQ(both->oneD->ecLevel, QrEcLevel::medium);
+
+  // Lot, expiry and further AIs stay on every item; only the serial runs.
+  const auto lot = buildBatchFor(combo.copyWith(
+      {.data = combo.data.copyWith({.lot = "B7", .expiry = "280131", .extraAis = "(91)x"}),
+       .batchCount = 3}));
+  ASSERT_TRUE(lot);
+  for (std::size_t i = 0; i < lot->items.size(); ++i) {
+    const std::string serial = "0000" + std::to_string(i + 1);
+    EXPECT_EQ(lot->items[i].oneDData, "[01]80614141123458[17]280131[10]B7[91]x[21]" + serial);
+    EXPECT_EQ(lot->items[i].twoDData,
+              "https://id.gs1.org/01/80614141123458/10/B7/21/" + serial + "?17=280131&91=x");
+  }
   EXPECT_EQ(both->oneD->logoSideMm, 0.0);
 
   const AppSettings oneD = AppSettings{}.copyWith(
