@@ -11,16 +11,28 @@ namespace {
 
 int printLog(const Arguments& args, Streams& io) {
   const AppSettings settings = loadWorkspace(args);
-  const auto lines = serialLogFor(settings, buildBatchFor(settings), combinedLabelFor(settings));
+  const std::vector<SerialLogRecord> records =
+      serialLogRecords(settings, buildBatchFor(settings), combinedLabelFor(settings));
+  std::vector<std::string> lines;
+  lines.reserve(records.size());
+  for (const SerialLogRecord& record : records) lines.push_back(record.line());
   if (lines.empty()) {
     io.err << "kelm log: "
            << shownText(nothingToShow(settings).value_or("the workspace has no codes")) << "\n";
     return kExitNothing;
   }
   if (args.has("--json")) {
-    // Exact payloads, whatever bytes they hold (a malformed byte becomes U+FFFD).
-    io.out << nlohmann::json(lines).dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
-           << "\n";
+    // Exact payloads, whatever bytes they hold (a malformed byte becomes U+FFFD); a combined
+    // label's item names the payload of each of its symbols.
+    nlohmann::json json = nlohmann::json::array();
+    if (isCombo(settings.mode)) {
+      for (const SerialLogRecord& record : records) {
+        json.push_back({{"oneD", record.oneD.value_or("")}, {"twoD", record.twoD.value_or("")}});
+      }
+    } else {
+      json = lines;
+    }
+    io.out << json.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
     return kExitOk;
   }
   // One payload per line: a line break or a control character inside a payload is written as
@@ -47,10 +59,11 @@ Command logCommand() {
       .usage = "[PROJECT] [--set SECTION.KEY=VALUE]... [--numbered | --json]",
       .description =
           "Prints the exact payload of every code the workspace would print, one per line, in "
-          "serial order.\nWith --numbered, each line starts with its position and a tab, as the "
+          "serial order;\na combined label's line holds its 1D element string and its 2D "
+          "Digital Link, one space apart.\nWith --numbered, each line starts with its position and a tab, as the "
           "saved log text does.\nLine breaks, tabs and other control characters inside a payload "
           "are written as \\n, \\t, \\r\nand \\xNN; --json prints the payloads unchanged, as one "
-          "JSON array of strings.",
+          "JSON array of strings\n(of objects with \"oneD\" and \"twoD\" for a combined label).",
       .options = {setOptionSpec(),
                   {.name = "--numbered", .help = "lead each line with its position and a tab"},
                   {.name = "--json", .help = "print the exact payloads as a JSON array"}},

@@ -33,23 +33,46 @@ std::optional<CombinedLabel> combinedLabelFor(const AppSettings& s) {
   }
 }
 
+std::string SerialLogRecord::line() const {
+  if (oneD && twoD) return *oneD + " " + *twoD;
+  return oneD ? *oneD : twoD.value_or(std::string());
+}
+
+std::vector<SerialLogRecord> serialLogRecords(const AppSettings& settings,
+                                              const std::optional<Batch>& batch,
+                                              const std::optional<CombinedLabel>& label) {
+  std::vector<SerialLogRecord> records;
+  if (isSerial(settings.mode)) {
+    if (!batch) return records;
+    records.reserve(batch->items.size());
+    for (const BatchItem& item : batch->items) {
+      SerialLogRecord record;
+      if (item.oneDData) record.oneD = shownPayload(*item.oneDData, batch->oneD && batch->oneD->gs1);
+      if (item.twoDData) record.twoD = shownPayload(*item.twoDData, batch->twoD && batch->twoD->gs1);
+      // A sheet of neither symbol still numbers its items.
+      if (!record.oneD && !record.twoD) record.oneD = item.serial();
+      records.push_back(std::move(record));
+    }
+    return records;
+  }
+  if (settings.mode == AppMode::combo && label) {
+    return {{.oneD = label->oneD.shownText(), .twoD = label->twoD.shownText()}};
+  }
+  const Resolution resolution = settings.data.resolve();
+  if (!resolution.isOk()) return records;
+  SerialLogRecord record;
+  (hasTwoD(settings.mode) ? record.twoD : record.oneD) = resolution.shown();
+  records.push_back(std::move(record));
+  return records;
+}
+
 std::vector<std::string> serialLogFor(const AppSettings& settings,
                                       const std::optional<Batch>& batch,
                                       const std::optional<CombinedLabel>& label) {
+  const std::vector<SerialLogRecord> records = serialLogRecords(settings, batch, label);
   std::vector<std::string> lines;
-  if (isSerial(settings.mode)) {
-    if (!batch) return lines;
-    lines.reserve(batch->items.size());
-    for (const BatchItem& item : batch->items) {
-      lines.push_back(item.twoDData   ? shownPayload(*item.twoDData, batch->twoD && batch->twoD->gs1)
-                      : item.oneDData ? shownPayload(*item.oneDData, batch->oneD && batch->oneD->gs1)
-                                      : item.serial());
-    }
-    return lines;
-  }
-  if (settings.mode == AppMode::combo && label) return {label->twoD.data};
-  const Resolution resolution = settings.data.resolve();
-  if (resolution.isOk()) lines.push_back(resolution.shown());
+  lines.reserve(records.size());
+  for (const SerialLogRecord& record : records) lines.push_back(record.line());
   return lines;
 }
 

@@ -20,7 +20,24 @@ std::optional<SizeResult> singleSizeFor(const AppSettings& settings);
 // source's kind; none in other modes and when the GTIN or serial is invalid.
 std::optional<CombinedLabel> combinedLabelFor(const AppSettings& settings);
 
-// Every payload the workspace would print, one per line, in item order.
+// One item the workspace prints: the payload of each of its symbols as people read it (a GS1
+// element string with its AIs in parentheses).
+struct SerialLogRecord {
+  std::optional<std::string> oneD;
+  std::optional<std::string> twoD;
+
+  // The item's log line: its one payload, or on a combined label the 1D element string and the
+  // 2D Digital Link one space apart (neither holds a space).
+  std::string line() const;
+  bool operator==(const SerialLogRecord&) const = default;
+};
+
+// Every item the workspace would print, in item order.
+std::vector<SerialLogRecord> serialLogRecords(const AppSettings& settings,
+                                              const std::optional<Batch>& batch,
+                                              const std::optional<CombinedLabel>& label);
+
+// The records' lines.
 std::vector<std::string> serialLogFor(const AppSettings& settings,
                                       const std::optional<Batch>& batch,
                                       const std::optional<CombinedLabel>& label);

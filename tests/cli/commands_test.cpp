@@ -119,9 +119,17 @@ TEST(LogCommand, PrintsEveryPayloadOrTheNumberedText) {
                                  "serialization.count=3", "--numbered"});
   EXPECT_EQ(sheet.status, 0);
   EXPECT_EQ(sheet.out,
-            "1\thttps://id.gs1.org/01/80614141123458/21/00001\n"
-            "2\thttps://id.gs1.org/01/80614141123458/21/00002\n"
-            "3\thttps://id.gs1.org/01/80614141123458/21/00003\n");
+            "1\t(01)80614141123458(21)00001 https://id.gs1.org/01/80614141123458/21/00001\n"
+            "2\t(01)80614141123458(21)00002 https://id.gs1.org/01/80614141123458/21/00002\n"
+            "3\t(01)80614141123458(21)00003 https://id.gs1.org/01/80614141123458/21/00003\n");
+
+  // For reconciliation, a combined label names each symbol's payload.
+  const Outcome json = runKelm({"log", "--set", "workspace.mode=combo", "--set",
+                                "data.lot=L(1)", "--json"});
+  ASSERT_EQ(json.status, 0);
+  EXPECT_EQ(nlohmann::json::parse(json.out),
+            nlohmann::json::parse(R"([{"oneD": "(01)80614141123458(10)L(1)(21)6789",
+              "twoD": "https://id.gs1.org/01/80614141123458/10/L%281%29/21/6789"}])"));
 
   const Outcome nsn =
       runKelm({"log", "--set", "workspace.mode=oneDSerial", "--set", "data.kind=nsn", "--set",

@@ -17,8 +17,14 @@ TEST(SerialLog, ByWorkspace) {
 
   const auto combo = logOf(defaults.copyWith({.mode = AppMode::comboSerial}));
   ASSERT_EQ(combo.size(), 24u);
-  EXPECT_EQ(combo.front(), "https://id.gs1.org/01/80614141123458/21/00001");
-  EXPECT_EQ(combo.back(), "https://id.gs1.org/01/80614141123458/21/00024");
+  // Each item of a combined sheet lists both codes: the 1D element string, then the Digital Link.
+  EXPECT_EQ(combo.front(),
+            "(01)80614141123458(21)00001 https://id.gs1.org/01/80614141123458/21/00001");
+  EXPECT_EQ(combo.back(),
+            "(01)80614141123458(21)00024 https://id.gs1.org/01/80614141123458/21/00024");
+  EXPECT_EQ(logOf(defaults.copyWith({.mode = AppMode::combo})),
+            std::vector<std::string>{
+                "(01)80614141123458(21)6789 https://id.gs1.org/01/80614141123458/21/6789"});
 
   const auto nsn =
       logOf(defaults.copyWith({.mode = AppMode::oneDSerial,
@@ -66,7 +72,8 @@ TEST(AppState, ProvidersFollowTheirInputs) {
   controller.update([](const AppSettings& s) { return s.copyWith({.mode = AppMode::combo}); });
   EXPECT_TRUE(state.combinedLabelProvider.value());
   EXPECT_EQ(state.serialLogProvider.value(),
-            std::vector<std::string>{"https://id.gs1.org/01/80614141123458/21/6789"});
+            std::vector<std::string>{
+                "(01)80614141123458(21)6789 https://id.gs1.org/01/80614141123458/21/6789"});
   controller.update(
       [](const AppSettings& s) { return s.copyWith({.mode = AppMode::comboSerial}); });
   EXPECT_FALSE(state.combinedLabelProvider.value());
