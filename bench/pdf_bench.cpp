@@ -60,11 +60,12 @@ BENCHMARK(batchSheetPdf5000)
     ->Repetitions(5)
     ->ReportAggregatesOnly();
 
-// The same sheet as a regulated pack prints it: every item with its lot and expiry.
+// The same sheet as a regulated pack prints it: every item with its lot and expiry, at an
+// X-dimension that lets the longer GS1-128 fit the page (0.5 mm would make it 188 mm wide).
 void batchSheetPdf5000LotAndExpiry(benchmark::State& state) {
   ensureGuiApplication();
-  const AppSettings sheet =
-      kSheet.copyWith({.data = kSheet.data.copyWith({.lot = "ABC123", .expiry = "271231"})});
+  const AppSettings sheet = kSheet.copyWith(
+      {.data = kSheet.data.copyWith({.lot = "ABC123", .expiry = "271231"}), .xDimensionMm = 0.33});
   std::size_t bytes = 0;
   for (auto _ : state) {
     const auto pdf = ExportActions::exportBatchPdf(sheet);

@@ -25,7 +25,8 @@ struct CellBuilder {
     const double w = size.physical.widthMm;
     const double h = size.physical.heightMm;
     const double left = Batch::kCellMarginMm + (batch.cellWidthMm() - w) / 2;
-    const PdfSymbolDrawing drawing = PdfSymbol::draw(encoded, config, w, h, false);
+    const PdfSymbolDrawing drawing =
+        PdfSymbol::draw(encoded, config, w, h, false, MatrixDrawing::imageMask);
     cell.bars += PdfContent::translated(drawing.bars, left * kPointsPerMm, -y * kPointsPerMm);
     if (is2D(config.symbology)) cell.logo = BatchCell::LogoSpot{left + w / 2, y + h / 2};
     y += h + BatchCell::kSymbolToTextMm;

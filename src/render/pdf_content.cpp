@@ -58,6 +58,45 @@ std::string PdfContent::symbolBars(const BarcodeLayout& layout, const PdfPlaceme
   return out;
 }
 
+std::string PdfContent::symbolMask(const ModuleMatrix& modules, const PdfPlacement& placement) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  const int columns = modules.columns;
+  const int rows = modules.rows;
+  std::string out = "q\n0 g\n";
+  // The image's unit square, placed so that its first row lies at the top.
+  appendNumber(out, placement.sx * columns);
+  out += " 0 0 ";
+  appendNumber(out, placement.sy * rows);
+  out += ' ';
+  appendNumber(out, placement.x);
+  out += ' ';
+  appendNumber(out, placement.y - placement.sy * rows);
+  out += " cm\nBI /W ";
+  out += std::to_string(columns);
+  out += " /H ";
+  out += std::to_string(rows);
+  // Hexadecimal keeps the data free of bytes a reader could take for the end of the image; the
+  // page's deflate takes most of the doubling back.
+  out += " /IM true /F /AHx ID\n";
+  out.reserve(out.size() + static_cast<std::size_t>(rows) * ((columns + 7) / 8 * 2 + 1) + 16);
+  for (int row = 0; row < rows; ++row) {
+    for (int byteStart = 0; byteStart < columns; byteStart += 8) {
+      // A sample of 0 paints: a dark module is a cleared bit, padding is set.
+      unsigned bits = 0xFF;
+      for (int bit = 0; bit < 8 && byteStart + bit < columns; ++bit) {
+        const auto index = static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) +
+                           static_cast<std::size_t>(byteStart + bit);
+        if (modules.dark[index] != 0) bits &= ~(0x80u >> bit);
+      }
+      out += kHex[bits >> 4];
+      out += kHex[bits & 0x0F];
+    }
+    out += '\n';
+  }
+  out += ">\nEI\nQ\n";
+  return out;
+}
+
 std::string PdfContent::translated(std::string_view content, double x, double y) {
   std::string out = "q\n1 0 0 1 ";
   appendNumber(out, x);

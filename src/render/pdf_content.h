@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "symbols/barcode_elements.h"
+#include "symbols/module_matrix.h"
 
 namespace kelm {
 
@@ -28,6 +29,11 @@ class PdfContent {
   // The dark bars of `layout` in DeviceGray black, one rectangle per bar, under one
   // transformation and inside q … Q, so that nothing else on the page is affected.
   static std::string symbolBars(const BarcodeLayout& layout, const PdfPlacement& placement);
+
+  // The dark modules of `modules` as one inline image mask in DeviceGray black, one image sample
+  // a module, scaled by (sx, sy) from the symbol's top-left corner at (x, y). A sheet's symbols
+  // take a fraction of the bytes their rectangles would, and print the same modules.
+  static std::string symbolMask(const ModuleMatrix& modules, const PdfPlacement& placement);
 
   // "q 1 0 0 1 x y cm" … "Q" around `content`: moves a block prepared at the origin.
   static std::string translated(std::string_view content, double x, double y);

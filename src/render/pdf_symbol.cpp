@@ -7,7 +7,8 @@
 namespace kelm {
 
 PdfSymbolDrawing PdfSymbol::draw(const ConfiguredSymbol& configured, const EncodeConfig& config,
-                                 double widthMm, double heightMm, bool withText) {
+                                 double widthMm, double heightMm, bool withText,
+                                 MatrixDrawing matrix) {
   const EncodedSymbol& symbol = configured.symbol;
   const double dotsPerMm = config.dpi / 25.4;
   const double pointsPerDot = 72 / config.dpi;
@@ -15,11 +16,13 @@ PdfSymbolDrawing PdfSymbol::draw(const ConfiguredSymbol& configured, const Encod
   const auto n = static_cast<double>(symbol.moduleCount());
   PdfSymbolDrawing drawing;
   if (is2D(symbol.symbology)) {
-    // Laid out in modules: every coordinate is a small whole number.
-    const BarcodeLayout layout = configured.encoder.layout(symbol, n, n);
     const double left = (widthMm * dotsPerMm - n * m) / 2 * pointsPerDot;
     const double top = (heightMm * dotsPerMm - n * m) / 2 * pointsPerDot;
-    drawing.bars = PdfContent::symbolBars(layout, {left, -top, m * pointsPerDot, m * pointsPerDot});
+    const PdfPlacement placement{left, -top, m * pointsPerDot, m * pointsPerDot};
+    // Laid out in modules: every coordinate is a small whole number.
+    drawing.bars = matrix == MatrixDrawing::imageMask
+                       ? PdfContent::symbolMask(symbol.modules, placement)
+                       : PdfContent::symbolBars(configured.encoder.layout(symbol, n, n), placement);
     return drawing;
   }
   if (!withText) {

@@ -20,6 +20,10 @@ struct PdfSymbolDrawing {
   std::vector<TextElement> texts;
 };
 
+// How a matrix symbol's modules are written: as rectangles (each row's runs), or as one image
+// mask with a sample a module, a quarter of the bytes for a sheet of thousands.
+enum class MatrixDrawing { rectangles, imageMask };
+
 class PdfSymbol {
  public:
   // `symbol` (encoded from `config`) in a box `widthMm` × `heightMm`.
@@ -28,7 +32,8 @@ class PdfSymbol {
   //   human-readable line below them) from the box's top-left corner; the box is the drawn size.
   // - 1D without text: the bars centred across the box and as tall as the box.
   static PdfSymbolDrawing draw(const ConfiguredSymbol& symbol, const EncodeConfig& config,
-                               double widthMm, double heightMm, bool withText);
+                               double widthMm, double heightMm, bool withText,
+                               MatrixDrawing matrix = MatrixDrawing::rectangles);
 };
 
 }  // namespace kelm

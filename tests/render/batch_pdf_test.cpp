@@ -95,11 +95,13 @@ TEST(BatchPdf, FiveThousandItemsFillTheGridsPagesAndScanOnTheFirstAndLastPage) {
   // … which is also the page count the size readout states for the sheet.
   EXPECT_EQ(batch->pageCount(), pages);
 
-  // Three ruler images on every page.
+  // Three ruler images on every page, and each cell's QR Code as an image mask.
   const auto images = imagesPerPage(pdf);
   ASSERT_EQ(static_cast<int>(images.size()), pages);
-  for (const auto& [page, count] : images)
-    EXPECT_EQ(count, 3) << "page " << page;
+  for (const auto& [page, count] : images) {
+    const int cells = std::min(perPage, 5000 - (page - 1) * perPage);
+    EXPECT_EQ(count, 3 + cells) << "page " << page;
+  }
 
   // The first item, and the last on the last page, scan at their cells' places.
   const auto expectCell = [&](int page, int index) {
