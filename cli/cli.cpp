@@ -41,12 +41,13 @@ void printHelp(const Command& c, std::ostream& out) {
 }
 
 // The command's status, unless what it wrote to standard output did not arrive: then status 1
-// and the reason, so that a full disk or a closed output never passes for success.
+// and the reason, so that a full disk or a closed output never passes for success. A command
+// that failed has said why already.
 int checkedStatus(int status, std::string_view who, std::ostream& out, std::ostream& err) {
   const std::optional<std::string> failure = outputFailure(out);
-  if (!failure) return status;
+  if (!failure || status != kExitOk) return status;
   err << who << ": cannot write to standard output: " << shownText(*failure) << "\n";
-  return status == kExitOk ? kExitNothing : status;
+  return kExitNothing;
 }
 
 int runCommand(const std::vector<Command>& all, const std::vector<std::string>& args,
@@ -54,6 +55,7 @@ int runCommand(const std::vector<Command>& all, const std::vector<std::string>& 
   std::vector<std::string> rest = args;
   if (!rest.empty() &&
       (rest.front() == "--help" || rest.front() == "-h" || rest.front() == "help")) {
+    name.clear();
     printOverview(all, out);
     return kExitOk;
   }
@@ -95,8 +97,8 @@ int run(const std::vector<Command>& all, const std::vector<std::string>& args, s
         std::ostream& err) {
   std::string name(kDefaultCommand);
   const int status = runCommand(all, args, name, out, err);
-  const bool known = std::any_of(all.begin(), all.end(),
-                                 [&](const Command& c) { return c.name == name; });
+  const bool known =
+      std::any_of(all.begin(), all.end(), [&](const Command& c) { return c.name == name; });
   return checkedStatus(status, known ? "kelm " + name : std::string("kelm"), out, err);
 }
 

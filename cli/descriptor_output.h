@@ -13,7 +13,9 @@ namespace kelm::cli {
 
 class DescriptorOutput : public std::streambuf {
  public:
-  explicit DescriptorOutput(int fd) : fd_(fd) { setp(buffer_.data(), buffer_.data() + buffer_.size()); }
+  explicit DescriptorOutput(int fd) : fd_(fd) {
+    setp(buffer_.data(), buffer_.data() + buffer_.size());
+  }
   DescriptorOutput(const DescriptorOutput&) = delete;
   DescriptorOutput& operator=(const DescriptorOutput&) = delete;
   ~DescriptorOutput() override { sync(); }

@@ -76,7 +76,8 @@ ExportPainter paintInProcess() {
     try {
       ensureGuiApplication();
       const auto bytes = exportBytes(settings, output, io.err);
-      if (!bytes) return fail(nothingToShow(settings).value_or("the workspace has nothing to export"));
+      if (!bytes)
+        return fail(nothingToShow(settings).value_or("the workspace has nothing to export"));
       writeOutput(output, *bytes, io.out);
     } catch (const EncoderError& e) {
       return fail(e.what());

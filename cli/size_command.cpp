@@ -16,7 +16,8 @@ Command sizeCommand() {
       .description =
           "Prints how large the design prints: the outer size in mm, inches and dots (for a "
           "serialized\nsheet, the page with the cell and the grid), the symbol chosen, the bytes "
-          "used, the logo\nbudget and every warning. Exits 1 when there is no size: the readout then shows \"—\"\nand why.",
+          "used, the logo\nbudget and every warning. Exits 1 when there is no size: the readout "
+          "then shows \"—\"\nand why.",
       .options = {setOptionSpec(),
                   {.name = "--json", .help = "print one JSON object instead of text lines"}},
       .maxPositionals = 1,

@@ -38,7 +38,8 @@ AppSettings applySet(const AppSettings& settings, const std::string& assignment)
   const std::string value = text.substr(eq + 1);
   const ProjectMember* member = findProjectMember(key);
   if (member == nullptr) {
-    throw UsageError("unknown setting " + quotedText(key) + " in --set (--help lists the settings)");
+    throw UsageError("unknown setting " + quotedText(key) +
+                     " in --set (--help lists the settings)");
   }
   try {
     return withMemberText(settings, *member, value);

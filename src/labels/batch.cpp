@@ -226,7 +226,8 @@ std::vector<std::string> batchAdjustments(const AppSettings& s) {
                     "–" + std::to_string(max) + "; " + applied + ".");
   };
   const Batch::Run run = runOf(s);
-  note(s.batchStart, 0, Batch::kMaxNumber, "Start", "numbering starts at " + std::to_string(run.start));
+  note(s.batchStart, 0, Batch::kMaxNumber, "Start",
+       "numbering starts at " + std::to_string(run.start));
   note(s.batchCount, 1, Batch::kMaxCount, "Count",
        "the sheet has " + std::to_string(run.count) + (run.count == 1 ? " code" : " codes"));
   note(s.batchPadding, 0, Batch::kMaxPadding, "Zero-pad digits",

@@ -66,8 +66,8 @@ struct Batch {
     std::int64_t columns = 0;
     PageFormat pageFormat = PageFormat::a4;
   };
-  // Expands the run (start, count and padding already clamped by the caller). An encoder is given for
-  // each symbol the batch has; a missing one means the batch has no such symbol.
+  // Expands the run (start, count and padding already clamped by the caller). An encoder is given
+  // for each symbol the batch has; a missing one means the batch has no such symbol.
   static Batch build(const Run& run, const PayloadEncoder& oneDPayload,
                      const PayloadEncoder& twoDPayload, const Layout& layout);
 

@@ -104,7 +104,8 @@ void PdfDocument::prepareText(std::string_view utf8) {
       fonts_[slot] = HPDF_GetFont(doc_, name, "UTF-8");
       check();
       embedded_[i] = HPDF_GetFontDef(doc_, name);
-      if (embedded_[i] == nullptr) throw PdfError("The PDF writer lost the font " + std::string(name));
+      if (embedded_[i] == nullptr)
+        throw PdfError("The PDF writer lost the font " + std::string(name));
     }
   }
   for (std::size_t at = 0; at < utf8.size();) {

@@ -51,10 +51,9 @@ std::vector<TextSpan> PdfText::captionSpans(const PdfDocument& document,
 std::vector<TextLine> PdfText::lines(const PdfDocument& document,
                                      const std::vector<TextSpan>& spans, const TextStyle& style,
                                      double maxWidthPt) {
-  return PdfTextLayout::lines(spans, style.sizePt, maxWidthPt,
-                              [&](PdfFont font, std::string_view character) {
-                                return document.advance(font, character);
-                              });
+  return PdfTextLayout::lines(
+      spans, style.sizePt, maxWidthPt,
+      [&](PdfFont font, std::string_view character) { return document.advance(font, character); });
 }
 
 void PdfText::draw(const PdfDocument& document, HPDF_Page page, const std::vector<TextLine>& lines,

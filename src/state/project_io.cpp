@@ -31,6 +31,7 @@ std::string jsonTypeName(const Json& value) {
   if (value.is_string()) return "a string";
   if (value.is_boolean()) return "a boolean";
   if (value.is_number()) return "a number";
+  if (value.is_object()) return "an object";
   return value.type_name();
 }
 
@@ -186,9 +187,9 @@ std::string ProjectIo::encode(const AppSettings& settings) {
 std::vector<std::string> ProjectReading::summary(std::size_t maxLines) const {
   const std::size_t total = warnings.size() + moreIgnored;
   if (total <= maxLines || maxLines == 0) {
-    return std::vector<std::string>(warnings.begin(),
-                                    warnings.begin() + static_cast<std::ptrdiff_t>(
-                                                           std::min(warnings.size(), maxLines)));
+    return std::vector<std::string>(
+        warnings.begin(),
+        warnings.begin() + static_cast<std::ptrdiff_t>(std::min(warnings.size(), maxLines)));
   }
   std::vector<std::string> lines(warnings.begin(),
                                  warnings.begin() + static_cast<std::ptrdiff_t>(maxLines - 1));

@@ -22,15 +22,13 @@ std::string withoutExceptionTag(const std::string& message) {
 }
 
 bool isSection(std::string_view key) {
-  return std::find(kProjectSections.begin(), kProjectSections.end(), key) !=
-         kProjectSections.end();
+  return std::find(kProjectSections.begin(), kProjectSections.end(), key) != kProjectSections.end();
 }
 
 bool isMember(std::string_view section, std::string_view key) {
   const auto& members = projectMembers();
-  return std::any_of(members.begin(), members.end(), [&](const ProjectMember& m) {
-    return m.section == section && m.key == key;
-  });
+  return std::any_of(members.begin(), members.end(),
+                     [&](const ProjectMember& m) { return m.section == section && m.key == key; });
 }
 
 // Builds ParsedProject from the parser's events. Where a value lands is known from the open
@@ -128,7 +126,7 @@ class SchemaHandler {
     ++result.ignoredCount;
   }
 
-  int level_ = 0;  // containers open
+  int level_ = 0;     // containers open
   int skipFrom_ = 0;  // the level whose content is passed over, or 0
   bool topIsObject_ = false;
   bool sectionOpen_ = false;
@@ -143,8 +141,8 @@ ParsedProject parseProjectText(std::string_view text) {
   SchemaHandler handler;
   const bool parsed = Json::sax_parse(text.begin(), text.end(), &handler);
   if (!parsed) {
-    throw ProjectFormatError("not valid JSON (" +
-                             handler.error.value_or("the text ended early") + ")");
+    throw ProjectFormatError("not valid JSON (" + handler.error.value_or("the text ended early") +
+                             ")");
   }
   return std::move(handler.result);
 }

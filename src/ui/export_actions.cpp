@@ -19,8 +19,8 @@
 #include "render/render_error.h"
 #include "render/ruler.h"
 #include "render/svg_exporter.h"
-#include "state/atomic_file.h"
 #include "sizing/print_parameters.h"
+#include "state/atomic_file.h"
 #include "state/derived_values.h"
 
 namespace kelm {
@@ -170,8 +170,8 @@ std::optional<ExportedFile> ExportActions::exportSvg(const AppSettings& settings
   LogoBytes logoFile = logoBytes(settings.logoImagePath, logo && is2D(config.symbology));
   const std::string svg = SvgExporter::exportDocument(config, LabelCaption::hri(config.data),
                                                       logoFile.bytes, logoFraction);
-  return ExportedFile{{svg.begin(), svg.end()}, "code.svg", "SVG image", "svg",
-                      std::move(logoFile.problem)};
+  return ExportedFile{
+      {svg.begin(), svg.end()}, "code.svg", "SVG image", "svg", std::move(logoFile.problem)};
 }
 
 bool ExportActions::exportSvgTo(const AppSettings& settings, const std::optional<SizeResult>& size,

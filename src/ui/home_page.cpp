@@ -272,8 +272,8 @@ void HomePage::deliver(const QString& command, SavedFile file,
   const std::optional<std::filesystem::path> path =
       dialogs_.saveFile(file.type, file.suggestedName);
   if (!path) return finish(command, {CommandOutcome::Status::cancelled, {}});
-  auto bytes = std::make_shared<std::string>(file.bytesFor ? file.bytesFor(*path)
-                                                           : std::move(file.bytes));
+  auto bytes =
+      std::make_shared<std::string>(file.bytesFor ? file.bytesFor(*path) : std::move(file.bytes));
   runInBackground(
       this, [path = *path, bytes] { writeFileAtomic(path, *bytes); },
       [this, command, path = *path, written = std::move(written)](std::exception_ptr error) {
