@@ -2,7 +2,17 @@
 
 #include <algorithm>
 
+#include "models/message_text.h"
+
 namespace kelm::cli {
+namespace {
+
+// An argument as a message quotes it: short and on one line, however long it was.
+std::string quoted(std::string_view text) {
+  return "'" + excerpt(text) + "'";
+}
+
+}  // namespace
 
 std::string Arguments::value(std::string_view option) const {
   const auto it = values.find(option);
@@ -22,7 +32,7 @@ Arguments Arguments::parse(const std::vector<std::string>& args,
     const std::string& arg = args[i];
     if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
       if (parsed.positionals.size() >= maxPositionals) {
-        throw UsageError("unexpected argument '" + arg + "'");
+        throw UsageError("unexpected argument " + quoted(arg));
       }
       parsed.positionals.push_back(arg);
       continue;
@@ -36,7 +46,7 @@ Arguments Arguments::parse(const std::vector<std::string>& args,
     const auto spec = std::find_if(specs.begin(), specs.end(), [&](const OptionSpec& s) {
       return s.name == name || (!s.shortName.empty() && s.shortName == name);
     });
-    if (spec == specs.end()) throw UsageError("unknown option '" + name + "'");
+    if (spec == specs.end()) throw UsageError("unknown option " + quoted(name));
     const std::string key(spec->name);
     if (!spec->repeatable && parsed.has(key)) throw UsageError("option '" + key + "' given twice");
     if (!spec->takesValue) {

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "command.h"
+#include "descriptor_output.h"
 #include "exit_codes.h"
 #include "workspace_loader.h"
 
@@ -11,6 +12,7 @@ namespace kelm::cli {
 namespace {
 
 constexpr std::string_view kDefaultCommand = "size";
+constexpr std::string_view kOpenCommand = "open";
 
 void printOverview(const std::vector<Command>& all, std::ostream& out) {
   out << "Usage: kelm <command> [PROJECT] [--set SECTION.KEY=VALUE]... [options]\n\n"
@@ -38,14 +40,22 @@ void printHelp(const Command& c, std::ostream& out) {
   if (readsWorkspace) writeWorkspaceHelp(out);
 }
 
-}  // namespace
+// The command's status, unless what it wrote to standard output did not arrive: then status 1
+// and the reason, so that a full disk or a closed output never passes for success. A command
+// that failed has said why already.
+int checkedStatus(int status, std::string_view who, std::ostream& out, std::ostream& err) {
+  const std::optional<std::string> failure = outputFailure(out);
+  if (!failure || status != kExitOk) return status;
+  err << who << ": cannot write to standard output: " << shownText(*failure) << "\n";
+  return kExitNothing;
+}
 
-int run(const std::vector<Command>& all, const std::vector<std::string>& args, std::ostream& out,
-        std::ostream& err) {
+int runCommand(const std::vector<Command>& all, const std::vector<std::string>& args,
+               std::string& name, std::ostream& out, std::ostream& err) {
   std::vector<std::string> rest = args;
-  std::string name(kDefaultCommand);
   if (!rest.empty() &&
       (rest.front() == "--help" || rest.front() == "-h" || rest.front() == "help")) {
+    name.clear();
     printOverview(all, out);
     return kExitOk;
   }
@@ -53,10 +63,16 @@ int run(const std::vector<Command>& all, const std::vector<std::string>& args, s
     name = rest.front();
     rest.erase(rest.begin());
   }
+  // Only "kelm open" and "kelm open PROJECT" start the window; more arguments name no command.
+  if (name == kOpenCommand) {
+    err << "kelm open: takes at most one project file, got " << rest.size()
+        << " arguments (see 'kelm --help')\n";
+    return kExitUsage;
+  }
   const auto command =
       std::find_if(all.begin(), all.end(), [&](const Command& c) { return c.name == name; });
   if (command == all.end()) {
-    err << "kelm: unknown command '" << shownText(name) << "' (see 'kelm --help')\n";
+    err << "kelm: unknown command " << quotedText(name) << " (see 'kelm --help')\n";
     return kExitUsage;
   }
   if (std::find(rest.begin(), rest.end(), "--help") != rest.end() ||
@@ -73,6 +89,17 @@ int run(const std::vector<Command>& all, const std::vector<std::string>& args, s
     err << "kelm " << name << ": " << shownText(e.what()) << "\n";
     return kExitUsage;
   }
+}
+
+}  // namespace
+
+int run(const std::vector<Command>& all, const std::vector<std::string>& args, std::ostream& out,
+        std::ostream& err) {
+  std::string name(kDefaultCommand);
+  const int status = runCommand(all, args, name, out, err);
+  const bool known =
+      std::any_of(all.begin(), all.end(), [&](const Command& c) { return c.name == name; });
+  return checkedStatus(status, known ? "kelm " + name : std::string("kelm"), out, err);
 }
 
 std::vector<Command> commands(const ExportPainter& painter) {

@@ -9,6 +9,7 @@
 
 #include "arguments.h"
 #include "models/app_settings.h"
+#include "workspace_loader.h"
 
 namespace kelm::cli {
 
@@ -28,11 +29,12 @@ struct Command {
 };
 
 // What `kelm export` does once the workspace is known to have something to export: paints it
-// into the file `output` and returns the exit status, reporting a failure on io.err. The command
+// into the file `output` and returns the exit status, reporting the workspace's warnings and any
+// failure on io.err. The command
 // line that only reads and prints carries no Qt GUI library; painting is done in process by the
 // binary that links it (painting.h) or handed over to that binary (painting_handoff.h).
 using ExportPainter =
-    std::function<int(const AppSettings& settings, const std::string& output, Streams& io)>;
+    std::function<int(const Workspace& workspace, const std::string& output, Streams& io)>;
 
 // Every command, in the order `kelm --help` lists them; `export` paints through `painter`.
 std::vector<Command> commands(const ExportPainter& painter);

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <optional>
 #include <string>
 
@@ -16,10 +18,12 @@ namespace {
 constexpr std::string_view kOutputOption = "--output";
 constexpr std::string_view kForceOption = "--force";
 
-// Why the workspace renders nothing, or none when it renders. The serialized workspaces export
-// their single code, so it is the data source's own payload that is missing there, not the sheet.
-std::optional<std::string> nothingToExport(const AppSettings& settings) {
+// Why the workspace renders nothing into `format`, or none when it renders. The serialized
+// workspaces export their single code as PNG, so it is the data source's own payload that is
+// missing there, and their sheet as PDF.
+std::optional<std::string> nothingToExport(const AppSettings& settings, OutputFormat format) {
   if (settings.mode == AppMode::combo) return nothingToShow(settings);
+  if (isSerial(settings.mode) && format == OutputFormat::pdf) return nothingToShow(settings);
   const Resolution resolution = settings.data.resolve();
   if (resolution.isOk()) return std::nullopt;
   return resolution.error.value_or("the workspace has nothing to export");
@@ -66,6 +70,31 @@ std::optional<std::string> logoRefusal(const AppSettings& settings) {
          " mm), so the code may not scan";
 }
 
+// Whether two paths name the same existing file (same device and inode, links followed).
+bool sameFile(const std::string& a, const std::string& b) {
+  struct stat first {};
+  struct stat second {};
+  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+// Throws UsageError, naming both, when writing `output` would replace the project file or the
+// logo the export reads.
+void refuseOverwritingInputs(const Arguments& args, const AppSettings& settings,
+                             const std::string& output) {
+  if (output == "-") return;
+  const auto refuse = [&](const std::string& what, const std::string& input) {
+    throw UsageError("the output " + quotedText(output) + " is the " + what + " " +
+                     quotedText(input) + "; writing it would destroy its own input");
+  };
+  if (!args.positionals.empty() && sameFile(output, args.positionals.front())) {
+    refuse("project file", args.positionals.front());
+  }
+  if (settings.logoImagePath && sameFile(output, *settings.logoImagePath)) {
+    refuse("logo", *settings.logoImagePath);
+  }
+}
+
 // Everything that needs no painting is settled here, so a usage error, an unreadable project, an
 // output the workspace cannot fill or an empty workspace never starts the painting.
 int exportFile(const Arguments& args, Streams& io, const ExportPainter& paint) {
@@ -74,20 +103,24 @@ int exportFile(const Arguments& args, Streams& io, const ExportPainter& paint) {
     throw UsageError("-o OUT is required: the .png, .svg or .pdf file to write");
   }
   const OutputFormat format = outputFormat(output);
-  const AppSettings settings = loadWorkspace(args);
-  if (const std::optional<std::string> reason = nothingToExport(settings)) {
-    io.err << "kelm export: " << shownText(*reason) << "\n";
+  const Workspace workspace = loadWorkspace(args);
+  const AppSettings& settings = workspace.settings;
+  refuseOverwritingInputs(args, settings, output);
+  const auto refuse = [&](const std::string& reason) {
+    writeWarnings(workspace, "kelm export", io.err);
+    io.err << "kelm export: " << shownText(reason) << "\n";
     return kExitNothing;
+  };
+  if (const std::optional<std::string> reason = nothingToExport(settings, format)) {
+    return refuse(*reason);
   }
   if (const std::optional<std::string> reason = unexportable(settings, format)) {
-    io.err << "kelm export: " << shownText(*reason) << "\n";
-    return kExitNothing;
+    return refuse(*reason);
   }
   if (const auto refusal = logoRefusal(settings); refusal && !args.has(kForceOption)) {
-    io.err << "kelm export: " << shownText(*refusal + "; --force exports it anyway") << "\n";
-    return kExitNothing;
+    return refuse(*refusal + "; --force exports it anyway");
   }
-  return paint(settings, output, io);
+  return paint(workspace, output, io);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "qt_platform.h"
 #include "render/render_error.h"
 
 namespace kelm::cli {
@@ -38,7 +39,9 @@ void ensureGuiApplication() {
   static char offscreen[] = "offscreen";
   static char* argv[] = {name, platformOption, offscreen, nullptr};
   static int argc = 1;
-  if (!isSet("QT_QPA_PLATFORM")) argc = 3;
+  // A platform the user named is used when it starts; exports never need a display, so one that
+  // would abort is replaced by the offscreen platform.
+  if (!isSet("QT_QPA_PLATFORM") || !platformStarts(std::getenv("QT_QPA_PLATFORM"))) argc = 3;
   // Never deleted: tearing Qt's application down while static objects are being destroyed at exit
   // is not safe, and the process ends right after the command anyway.
   qInstallMessageHandler(quietQtWarnings);

@@ -5,9 +5,10 @@
 
 namespace kelm::cli {
 
-// Starts the process's QGuiApplication unless one is running. Unless a platform is chosen through
-// QT_QPA_PLATFORM it runs on Qt's offscreen platform: exports only paint images, and a display
-// named in DISPLAY that cannot be reached would otherwise abort the process. It lives until the
+// Starts the process's QGuiApplication unless one is running. Unless a platform chosen through
+// QT_QPA_PLATFORM starts (tried first in a child process), it runs on Qt's offscreen platform:
+// exports only paint images, and a display that cannot be reached would otherwise abort the
+// process. It lives until the
 // process ends. Throws RenderError when the process
 // already runs an application object that cannot paint text.
 void ensureGuiApplication();

@@ -10,7 +10,12 @@ namespace kelm::cli {
 namespace {
 
 int printLog(const Arguments& args, Streams& io) {
-  const AppSettings settings = loadWorkspace(args);
+  if (args.has("--json") && args.has("--numbered")) {
+    throw UsageError("--numbered and --json cannot be combined: --json prints the exact payloads");
+  }
+  const Workspace workspace = loadWorkspace(args);
+  writeWarnings(workspace, "kelm log", io.err);
+  const AppSettings& settings = workspace.settings;
   const std::vector<SerialLogRecord> records =
       serialLogRecords(settings, buildBatchFor(settings), combinedLabelFor(settings));
   std::vector<std::string> lines;

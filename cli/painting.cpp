@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cli.h"
+#include "descriptor_output.h"
 #include "exit_codes.h"
 #include "gui_application.h"
 #include "output_format.h"
@@ -14,6 +15,7 @@
 #include "symbols/encoder_error.h"
 #include "ui/export_actions.h"
 #include "workspace_loader.h"
+#include "workspace_problem.h"
 
 namespace kelm::cli {
 namespace {
@@ -27,13 +29,17 @@ void writeOutput(const std::string& output, const std::vector<unsigned char>& by
     return;
   }
   out.write(data.data(), static_cast<std::streamsize>(data.size()));
-  out.flush();
-  if (!out) throw FileWriteError("standard output", "the output could not be written");
+  if (const auto failure = outputFailure(out)) throw FileWriteError("standard output", *failure);
 }
 
-// The bytes the output's name asks for; none when the workspace has nothing to export. A logo
-// that the PNG left out is reported on `err`: the window falls back silently, a command line says
-// why.
+// Every format says the same when it leaves out a logo whose file gave none: the window falls back
+// silently, a command line says why.
+void warnOfLogo(const std::optional<std::string>& problem, std::ostream& err) {
+  if (!problem) return;
+  err << "kelm export: warning: exported without the logo: " << shownText(*problem) << "\n";
+}
+
+// The bytes the output's name asks for; none when the workspace has nothing to export.
 std::optional<std::vector<unsigned char>> exportBytes(const AppSettings& settings,
                                                       const std::string& output,
                                                       std::ostream& err) {
@@ -48,21 +54,21 @@ std::optional<std::vector<unsigned char>> exportBytes(const AppSettings& setting
     default: {
       auto png = ExportActions::pngWithReport(settings);
       if (!png) return std::nullopt;
-      if (png->logoProblem) {
-        err << "kelm export: warning: exported without the logo: " << shownText(*png->logoProblem)
-            << "\n";
-      }
+      warnOfLogo(png->logoProblem, err);
       return std::move(png->bytes);
     }
   }
   if (!file) return std::nullopt;
+  warnOfLogo(file->logoProblem, err);
   return std::move(file->bytes);
 }
 
 }  // namespace
 
 ExportPainter paintInProcess() {
-  return [](const AppSettings& settings, const std::string& output, Streams& io) {
+  return [](const Workspace& workspace, const std::string& output, Streams& io) {
+    writeWarnings(workspace, "kelm export", io.err);
+    const AppSettings& settings = workspace.settings;
     const auto fail = [&](const std::string& message) {
       io.err << "kelm export: " << shownText(message) << "\n";
       return kExitNothing;
@@ -70,7 +76,8 @@ ExportPainter paintInProcess() {
     try {
       ensureGuiApplication();
       const auto bytes = exportBytes(settings, output, io.err);
-      if (!bytes) return fail("the workspace has nothing to export");
+      if (!bytes)
+        return fail(nothingToShow(settings).value_or("the workspace has nothing to export"));
       writeOutput(output, *bytes, io.out);
     } catch (const EncoderError& e) {
       return fail(e.what());
@@ -79,7 +86,7 @@ ExportPainter paintInProcess() {
     } catch (const PdfError& e) {
       return fail(e.what());
     } catch (const FileError& e) {
-      return fail(e.what());
+      return fail("cannot " + e.action() + " " + quotedText(e.path().string()) + ": " + e.reason());
     }
     return kExitOk;
   };

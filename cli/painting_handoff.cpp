@@ -41,7 +41,8 @@ int execPaintingBinary(const std::vector<std::string>& argv, std::ostream& err,
 }
 
 ExportPainter handOffToPaintingBinary(std::vector<std::string> argv) {
-  return [argv = std::move(argv)](const AppSettings&, const std::string&, Streams& io) {
+  // The painting binary reads the project again and gives its warnings itself.
+  return [argv = std::move(argv)](const Workspace&, const std::string&, Streams& io) {
     io.out.flush();
     return execPaintingBinary(argv, io.err, "kelm export");
   };

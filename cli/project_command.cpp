@@ -18,7 +18,9 @@ Command projectCommand() {
       .maxPositionals = 1,
       .run =
           [](const Arguments& args, Streams& io) {
-            io.out << ProjectIo::encode(loadWorkspace(args)) << "\n";
+            const Workspace workspace = loadWorkspace(args);
+            writeWarnings(workspace, "kelm project", io.err);
+            io.out << ProjectIo::encode(workspace.settings) << "\n";
             return kExitOk;
           },
   };

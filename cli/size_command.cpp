@@ -16,13 +16,16 @@ Command sizeCommand() {
       .description =
           "Prints how large the design prints: the outer size in mm, inches and dots (for a "
           "serialized\nsheet, the page with the cell and the grid), the symbol chosen, the bytes "
-          "used, the logo\nbudget and every warning.",
+          "used, the logo\nbudget and every warning. Exits 1 when there is no size: the readout "
+          "then shows \"—\"\nand why.",
       .options = {setOptionSpec(),
                   {.name = "--json", .help = "print one JSON object instead of text lines"}},
       .maxPositionals = 1,
       .run =
           [](const Arguments& args, Streams& io) {
-            const AppSettings settings = loadWorkspace(args);
+            const Workspace workspace = loadWorkspace(args);
+            writeWarnings(workspace, "kelm size", io.err);
+            const AppSettings& settings = workspace.settings;
             if (const auto problem = nothingToShow(settings)) {
               io.err << "kelm size: " << shownText(*problem) << "\n";
               return kExitNothing;
@@ -35,13 +38,10 @@ Command sizeCommand() {
             } else {
               writeReportText(report, io.out);
             }
-            // A readout of "—" for a refused code is a code that cannot be made: a failure for
-            // scripts too, with the reason where errors go.
-            if (report.refusal) {
-              io.err << "kelm size: " << shownText(*report.refusal) << "\n";
-              return kExitNothing;
-            }
-            return kExitOk;
+            // A readout of "—" states why there is no size, but there is none to use; a refused
+            // code also says why where errors go.
+            if (report.refusal) io.err << "kelm size: " << shownText(*report.refusal) << "\n";
+            return report.size ? kExitOk : kExitNothing;
           },
   };
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "exit_codes.h"
+#include "qt_platform.h"
 #include "state/app_state.h"
 #include "ui/home_page.h"
 #include "ui/native_dialogs.h"
@@ -35,7 +36,10 @@ int runWindow(int argc, char** argv, const WindowRequest& request) {
                  "set); run a command such as 'kelm size' instead (see 'kelm --help')\n");
     return kExitUsage;
   }
+  // A display that is named but not there makes Qt abort; say so in one line instead.
+  exitCleanlyIfPlatformFails("kelm");
   QApplication app(argc, argv);
+  platformStarted();
   QApplication::setOrganizationName("Kelm");
   QApplication::setApplicationName("Kelm");
   AppState state;

@@ -12,11 +12,15 @@
 namespace kelm::cli {
 namespace {
 
-AppSettings openProject(const std::string& pathText) {
+Workspace openProject(const std::string& pathText) {
   const std::filesystem::path path(pathText);
-  const std::string failure = "cannot open project '" + shownText(pathText) + "': ";
+  const std::string failure = "cannot open project " + quotedText(pathText) + ": ";
   try {
-    return ProjectIo::openFromPath(path);
+    const ProjectReading reading = ProjectIo::readFromPath(path);
+    Workspace workspace{reading.settings, {}};
+    for (const std::string& line : reading.summary(kMaxWarningLines))
+      workspace.warnings.push_back(quotedText(pathText) + ": " + line);
+    return workspace;
   } catch (const FileError& e) {
     throw UsageError(failure + shownText(e.reason()));
   } catch (const ProjectFormatError& e) {
@@ -28,19 +32,19 @@ AppSettings applySet(const AppSettings& settings, const std::string& assignment)
   const std::string text = utf::sanitize(assignment);
   const std::size_t eq = text.find('=');
   if (eq == std::string::npos) {
-    throw UsageError("--set expects SECTION.KEY=VALUE, got '" + shownText(text) + "'");
+    throw UsageError("--set expects SECTION.KEY=VALUE, got " + quotedText(text));
   }
   const std::string key = text.substr(0, eq);
   const std::string value = text.substr(eq + 1);
   const ProjectMember* member = findProjectMember(key);
   if (member == nullptr) {
-    throw UsageError("unknown setting '" + shownText(key) + "' in --set " + shownText(text) +
-                     " (--help lists the settings)");
+    throw UsageError("unknown setting " + quotedText(key) +
+                     " in --set (--help lists the settings)");
   }
   try {
     return withMemberText(settings, *member, value);
   } catch (const MemberValueError& e) {
-    throw UsageError("invalid value '" + shownText(e.value()) + "' for " + e.member() +
+    throw UsageError("invalid value " + quotedText(e.value()) + " for " + e.member() +
                      " in --set: expected " + e.expected());
   }
 }
@@ -54,13 +58,18 @@ OptionSpec setOptionSpec() {
                     .help = "set one setting (SECTION.KEY=VALUE); repeatable, applied in order"};
 }
 
-AppSettings loadWorkspace(const Arguments& args) {
-  AppSettings settings =
-      args.positionals.empty() ? AppSettings{} : openProject(args.positionals.front());
+Workspace loadWorkspace(const Arguments& args) {
+  Workspace workspace =
+      args.positionals.empty() ? Workspace{} : openProject(args.positionals.front());
   for (const std::string& assignment : args.all(kSetOption)) {
-    settings = applySet(settings, assignment);
+    workspace.settings = applySet(workspace.settings, assignment);
   }
-  return settings;
+  return workspace;
+}
+
+void writeWarnings(const Workspace& workspace, std::string_view who, std::ostream& err) {
+  for (const std::string& line : workspace.warnings)
+    err << who << ": warning: " << shownText(line) << "\n";
 }
 
 void writeWorkspaceHelp(std::ostream& out) {
@@ -79,6 +88,10 @@ void writeWorkspaceHelp(std::ostream& out) {
 
 std::string shownText(std::string_view text) {
   return escapeControls(utf::sanitize(text));
+}
+
+std::string quotedText(std::string_view text) {
+  return "'" + excerpt(text) + "'";
 }
 
 }  // namespace kelm::cli

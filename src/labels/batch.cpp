@@ -26,7 +26,7 @@ double heightOf(const std::optional<SizeResult>& r) {
 Batch::Run runOf(const AppSettings& s) {
   return Batch::Run{
       .prefix = s.batchPrefix,
-      .start = s.batchStart,
+      .start = std::clamp<std::int64_t>(s.batchStart, 0, Batch::kMaxNumber),
       .count = std::clamp<std::int64_t>(s.batchCount, 1, Batch::kMaxCount),
       .padding = std::clamp<std::int64_t>(s.batchPadding, 0, Batch::kMaxPadding),
   };
@@ -225,12 +225,14 @@ std::optional<Batch> buildBatchFor(const AppSettings& s) {
 std::optional<std::string> batchRefusal(const AppSettings& s) {
   if (!isSerial(s.mode)) return std::nullopt;
   const Batch::Run run = runOf(s);
-  // The run's ends hold its longest numbers (the last for rising positive numbers, the first
-  // for negative ones); a run that would pass the integer range stops there.
-  std::int64_t last;
-  if (__builtin_add_overflow(run.start, run.count - 1, &last)) {
-    last = std::numeric_limits<std::int64_t>::max();
+  // Start and count are clamped, so this stays far from the integer range.
+  const std::int64_t last = run.start + run.count - 1;
+  if (last > Batch::kMaxNumber) {
+    return "The run of " + std::to_string(run.count) + " codes from " + std::to_string(run.start) +
+           " would end at " + std::to_string(last) + ", past the largest running number, " +
+           std::to_string(Batch::kMaxNumber) + "; lower the start or the count.";
   }
+  // The run's ends hold its shortest and longest numbers.
   for (const std::int64_t number : {run.start, last}) {
     const std::string serial = run.prefix + paddedNumber(number, run.padding);
     std::optional<std::string> refusal;
@@ -252,6 +254,8 @@ std::vector<std::string> batchAdjustments(const AppSettings& s) {
                     "–" + std::to_string(max) + "; " + applied + ".");
   };
   const Batch::Run run = runOf(s);
+  note(s.batchStart, 0, Batch::kMaxNumber, "Start",
+       "numbering starts at " + std::to_string(run.start));
   note(s.batchCount, 1, Batch::kMaxCount, "Count",
        "the sheet has " + std::to_string(run.count) + (run.count == 1 ? " code" : " codes"));
   note(s.batchPadding, 0, Batch::kMaxPadding, "Zero-pad digits",

@@ -29,6 +29,9 @@ struct Batch {
   static constexpr std::int64_t kMaxCount = 5000;
   static constexpr std::int64_t kMaxPadding = 12;
   static constexpr std::int64_t kMaxColumns = 50;
+  // Running numbers are 0 to 10^18: nineteen digits at most, within the 20 characters of a
+  // GS1 serial and far from the integer range.
+  static constexpr std::int64_t kMaxNumber = 1'000'000'000'000'000'000;
 
   std::vector<BatchItem> items;
   std::optional<EncodeConfig> oneD;  // the first item's symbols; every item is sized alike
@@ -66,8 +69,8 @@ struct Batch {
     bool oneDGs1 = false;
     bool twoDGs1 = false;
   };
-  // Expands the run (count and padding already clamped by the caller). An encoder is given for
-  // each symbol the batch has; a missing one means the batch has no such symbol.
+  // Expands the run (start, count and padding already clamped by the caller). An encoder is given
+  // for each symbol the batch has; a missing one means the batch has no such symbol.
   static Batch build(const Run& run, const PayloadEncoder& oneDPayload,
                      const PayloadEncoder& twoDPayload, const Layout& layout);
 
@@ -108,13 +111,15 @@ std::string paddedNumber(std::int64_t number, std::int64_t width);
 std::optional<Batch> buildBatchFor(const AppSettings& settings);
 
 // Why a serialized workspace cannot have a batch, found cheaply before its thousands of payloads
-// are built: the first or last serial cannot be encoded (the data source's own message), or its
-// payload is longer than the largest symbol of the symbology holds. None when the run looks
-// buildable, and in the other modes.
+// are built: its last running number would pass Batch::kMaxNumber (a run is never cut short),
+// the first or last serial cannot be encoded (the data source's own message), or its payload is
+// longer than the largest symbol of the symbology holds. None when the run looks buildable, and
+// in the other modes.
 std::optional<std::string> batchRefusal(const AppSettings& settings);
 
-// The clamps buildBatchFor applied to the count, the zero-padding and the columns, each stated
-// ("Count 6000 is outside 1–5000; the sheet has 5000 codes."). Empty when none applied.
+// The clamps buildBatchFor applied to the start, the count, the zero-padding and the columns,
+// each stated ("Count 6000 is outside 1–5000; the sheet has 5000 codes."). Empty when none
+// applied.
 std::vector<std::string> batchAdjustments(const AppSettings& settings);
 
 }  // namespace kelm

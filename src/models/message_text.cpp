@@ -11,14 +11,37 @@ bool isContinuation(char c) {
   return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
+// The code point of a two- or three-byte sequence that must be escaped (C1 controls, the line and
+// paragraph separators), or 0.
+unsigned lineBreakingAt(std::string_view text, std::size_t at, std::size_t& length) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
+  if (byte(0) == 0xC2 && at + 1 < text.size() && byte(1) >= 0x80 && byte(1) <= 0x9F) {
+    length = 2;
+    return byte(1);
+  }
+  if (byte(0) == 0xE2 && at + 2 < text.size() && byte(1) == 0x80 &&
+      (byte(2) == 0xA8 || byte(2) == 0xA9)) {
+    length = 3;
+    return 0x2000u + byte(2) - 0x80u;
+  }
+  return 0;
+}
+
 }  // namespace
 
 std::string escapeControls(std::string_view text) {
   std::string shown;
   shown.reserve(text.size());
-  for (const char c : text) {
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const char c = text[at];
     const auto byte = static_cast<unsigned char>(c);
-    if (c == '\n') {
+    std::size_t length = 0;
+    if (const unsigned code = byte >= 0xC2 ? lineBreakingAt(text, at, length) : 0) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04X", code);
+      shown += escaped;
+      at += length - 1;
+    } else if (c == '\n') {
       shown += "\\n";
     } else if (c == '\t') {
       shown += "\\t";
@@ -36,13 +59,17 @@ std::string escapeControls(std::string_view text) {
 }
 
 std::string quotedFirstCharacter(std::string_view text) {
-  const std::string excerpt = quotedExcerpt(text, 1);
-  constexpr std::string_view kEllipsisQuote = "…\"";
-  if (!excerpt.ends_with(kEllipsisQuote)) return excerpt;
-  return excerpt.substr(0, excerpt.size() - kEllipsisQuote.size()) + "\"";
+  const std::string first = excerpt(text, 1);
+  constexpr std::string_view kEllipsis = "…";
+  if (!first.ends_with(kEllipsis)) return "\"" + first + "\"";
+  return "\"" + first.substr(0, first.size() - kEllipsis.size()) + "\"";
 }
 
 std::string quotedExcerpt(std::string_view text, std::size_t maxCharacters) {
+  return "\"" + excerpt(text, maxCharacters) + "\"";
+}
+
+std::string excerpt(std::string_view text, std::size_t maxCharacters) {
   // Only the head is looked at, so a huge text costs no more than a short one: four bytes per
   // character at most, and one character more tells whether anything follows.
   const std::string head = utf::sanitize(text.substr(0, 4 * (maxCharacters + 1)));
@@ -55,7 +82,7 @@ std::string quotedExcerpt(std::string_view text, std::size_t maxCharacters) {
     ++characters;
   }
   const bool cut = end < head.size();
-  return "\"" + escapeControls(std::string_view(head).substr(0, end)) + (cut ? "…" : "") + "\"";
+  return escapeControls(std::string_view(head).substr(0, end)) + (cut ? "…" : "");
 }
 
 }  // namespace kelm

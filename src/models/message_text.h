@@ -9,9 +9,15 @@ namespace kelm {
 
 inline constexpr std::size_t kQuotedCharacters = 40;
 
-// The text with each control character written as an escape (\n, \r, \t, \xNN), so that a
-// message stays one line and no NUL cuts it short. Expects valid UTF-8.
+// The text with each control character written as an escape (\n, \r, \t, \xNN), and the
+// characters that end a line elsewhere (U+0085, U+2028, U+2029) and the other C1 controls as
+// \uXXXX, so that a message stays one line and no NUL cuts it short. Expects valid UTF-8.
 std::string escapeControls(std::string_view text);
+
+// The text's first `maxCharacters` characters, escaped as escapeControls does, and "…" when more
+// followed: how a message shows what the user typed however long it is. Malformed UTF-8 bytes
+// become U+FFFD.
+std::string excerpt(std::string_view text, std::size_t maxCharacters = kQuotedCharacters);
 
 // The text between double quotation marks: its first `maxCharacters` characters, escaped as
 // escapeControls does, and "…" when more followed. Malformed UTF-8 bytes become U+FFFD.

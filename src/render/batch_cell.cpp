@@ -36,7 +36,8 @@ struct CellBuilder {
   void text(const std::string& data) {
     const TextStyle style = BatchCell::textStyle();
     BatchCell::Text text{
-        PdfText::lines(document, PdfText::captionSpans(LabelCaption::hri(data, item.number), style),
+        PdfText::lines(document,
+                       PdfText::captionSpans(document, LabelCaption::hri(data, item.number), style),
                        style, batch.cellWidthMm() * kPointsPerMm),
         y};
     y += PdfText::heightPt(text.lines.size(), style) / kPointsPerMm;

@@ -138,6 +138,12 @@ std::vector<unsigned char> BatchPdf::build(const Batch& batch,
                    mmText(pageWidthMm(batch.pageFormat) - Batch::kSheetMarginsMm) + " wide.");
   }
   PdfDocument document("Kelm: batch sheet");
+  // Fonts are loaded here, before the cells are laid out on several threads.
+  for (const BatchItem& item : batch.items) {
+    for (const auto* data : {&item.twoDData, &item.oneDData}) {
+      if (*data) document.prepareText(**data);
+    }
+  }
   const double dpi = batch.twoD ? batch.twoD->dpi : batch.oneD ? batch.oneD->dpi : 300.0;
   const PdfRuler ruler =
       PdfRuler::build(document, pageWidthMm(batch.pageFormat) - Batch::kSheetMarginsMm,

@@ -23,8 +23,9 @@ char cp1252Byte(char32_t c) {
   return '?';
 }
 
-// Decodes one UTF-8 sequence at `at`; a malformed one yields U+FFFD and consumes one byte.
-char32_t decode(std::string_view text, std::size_t& at) {
+}  // namespace
+
+char32_t nextCodePoint(std::string_view text, std::size_t& at) {
   const auto lead = static_cast<unsigned char>(text[at]);
   std::size_t length = 0;
   char32_t c = 0;
@@ -58,14 +59,21 @@ char32_t decode(std::string_view text, std::size_t& at) {
   return c;
 }
 
-}  // namespace
-
 std::string toCp1252(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
   for (std::size_t at = 0; at < utf8.size();)
-    out += cp1252Byte(decode(utf8, at));
+    out += cp1252Byte(nextCodePoint(utf8, at));
   return out;
+}
+
+bool fitsCp1252(std::string_view utf8) {
+  for (std::size_t at = 0; at < utf8.size();) {
+    const char32_t c = nextCodePoint(utf8, at);
+    const bool control = c < 0x20 || c == 0x7F || (c >= 0x80 && c <= 0x9F);
+    if (!control && c != '?' && cp1252Byte(c) == '?') return false;
+  }
+  return true;
 }
 
 }  // namespace kelm

@@ -1,8 +1,14 @@
 #include "render/pdf_document.h"
 
+#include <hpdf_doc.h>
+#include <hpdf_fontdef.h>
+
 #include <ctime>
+#include <filesystem>
 #include <sstream>
 
+#include "models/number_format.h"
+#include "render/cp1252.h"
 #include "render/pdf_error.h"
 
 namespace kelm {
@@ -26,6 +32,13 @@ HPDF_Date nowUtc() {
           0};
 }
 
+// "U+6F22": how a message names a character without relying on it being shown.
+std::string codePointName(char32_t c) {
+  char name[16];
+  std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(c));
+  return name;
+}
+
 }  // namespace
 
 PdfDocument::PdfDocument(std::string_view title) {
@@ -36,7 +49,7 @@ PdfDocument::PdfDocument(std::string_view title) {
   HPDF_SetInfoAttr(doc_, HPDF_INFO_TITLE, titleText.c_str());
   HPDF_SetInfoAttr(doc_, HPDF_INFO_CREATOR, "Kelm");
   HPDF_SetInfoDateAttr(doc_, HPDF_INFO_CREATION_DATE, nowUtc());
-  for (std::size_t i = 0; i < kFontNames.size(); ++i) {
+  for (std::size_t i = 0; i < kFontNames.size(); ++i) {  // the standard fonts
     // Without WinAnsiEncoding libharu's default encoding garbles everything beyond ASCII.
     fonts_[i] = HPDF_GetFont(doc_, kFontNames[i], "WinAnsiEncoding");
     if (fonts_[i] == nullptr) break;
@@ -58,6 +71,12 @@ PdfDocument::~PdfDocument() {
 }
 
 HPDF_Page PdfDocument::addPage(double widthPt, double heightPt) {
+  if (!(widthPt <= kMaxPagePt && heightPt <= kMaxPagePt)) {
+    constexpr double kPointsPerMm = 72 / 25.4;
+    throw PdfError("The page would be " + fixedDecimal(widthPt / kPointsPerMm, 1) + " × " +
+                   fixedDecimal(heightPt / kPointsPerMm, 1) + " mm; a PDF page is at most " +
+                   fixedDecimal(kMaxPagePt / kPointsPerMm, 0) + " mm (200 in) on a side.");
+  }
   HPDF_Page page = HPDF_AddPage(doc_);
   if (page != nullptr) {
     HPDF_Page_SetWidth(page, static_cast<HPDF_REAL>(widthPt));
@@ -65,6 +84,76 @@ HPDF_Page PdfDocument::addPage(double widthPt, double heightPt) {
   }
   check();
   return page;
+}
+
+void PdfDocument::prepareText(std::string_view utf8) {
+  if (fitsCp1252(utf8)) return;
+  if (!hasEmbeddedFonts()) {
+    for (const char* path : {kSansPath, kSansBoldPath}) {
+      if (!std::filesystem::is_regular_file(path)) {
+        throw PdfError("Text beyond Windows-1252 needs the font " + std::string(path) +
+                       ", which is not installed (package fonts-dejavu-core).");
+      }
+    }
+    HPDF_UseUTFEncodings(doc_);
+    const std::array<const char*, 2> paths{kSansPath, kSansBoldPath};
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+      const char* name = HPDF_LoadTTFontFromFile(doc_, paths[i], HPDF_TRUE);
+      check();
+      const auto slot = static_cast<std::size_t>(i == 0 ? PdfFont::sans : PdfFont::sansBold);
+      fonts_[slot] = HPDF_GetFont(doc_, name, "UTF-8");
+      check();
+      embedded_[i] = HPDF_GetFontDef(doc_, name);
+      if (embedded_[i] == nullptr)
+        throw PdfError("The PDF writer lost the font " + std::string(name));
+    }
+  }
+  for (std::size_t at = 0; at < utf8.size();) {
+    const std::size_t start = at;
+    const char32_t c = nextCodePoint(utf8, at);
+    // Controls are shown as a space or "?", as in the standard fonts.
+    if (c < 0x20 || c == 0x7F || (c >= 0x80 && c <= 0x9F)) continue;
+    // libharu maps only the Basic Multilingual Plane to glyphs.
+    bool shown = c <= 0xFFFF;
+    for (HPDF_FontDef def : embedded_) {
+      if (shown) shown = HPDF_TTFontDef_GetGlyphid(def, static_cast<HPDF_UINT16>(c)) != 0;
+    }
+    if (!shown) {
+      throw PdfError("The PDF text cannot show \"" + std::string(utf8.substr(start, at - start)) +
+                     "\" (" + codePointName(c) +
+                     "): DejaVu Sans, the font embedded for text beyond Windows-1252, has no "
+                     "glyph for it.");
+    }
+  }
+}
+
+std::size_t PdfDocument::characterLength(PdfFont which, std::string_view text, std::size_t at) {
+  if (!isEmbedded(which)) return 1;
+  std::size_t next = at;
+  nextCodePoint(text, next);
+  return next - at;
+}
+
+double PdfDocument::advance(PdfFont which, std::string_view character) const {
+  if (character.empty()) return 0;
+  if (!isEmbedded(which)) return widths(which)[static_cast<unsigned char>(character.front())];
+  std::size_t at = 0;
+  const char32_t c = nextCodePoint(character, at);
+  const HPDF_FontDef def = embedded_[which == PdfFont::sans ? 0 : 1];
+  if (def == nullptr || c > 0xFFFF) return 0;
+  // Glyph lookups only read the font's tables; libharu marks glyphs as used when text is drawn.
+  const HPDF_UINT16 glyph = HPDF_TTFontDef_GetGlyphid(def, static_cast<HPDF_UINT16>(c));
+  return HPDF_TTFontDef_GetGidWidth(def, glyph);
+}
+
+double PdfDocument::textAdvance(PdfFont which, std::string_view text) const {
+  double total = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t length = characterLength(which, text, at);
+    total += advance(which, text.substr(at, length));
+    at += length;
+  }
+  return total;
 }
 
 void PdfDocument::check() const {

@@ -68,8 +68,10 @@ std::vector<unsigned char> PdfExporter::exportDocument(
   const ConfiguredSymbol symbol = encodeFor(config);
 
   PdfDocument document("Kelm: " + std::string(label(config.symbology)));
-  const std::vector<TextLine> captionLines = PdfText::lines(
-      document, PdfText::captionSpans(caption, kCaptionStyle), kCaptionStyle, w * kPointsPerMm);
+  document.prepareText(caption.text());
+  const std::vector<TextLine> captionLines =
+      PdfText::lines(document, PdfText::captionSpans(document, caption, kCaptionStyle),
+                     kCaptionStyle, w * kPointsPerMm);
   const PdfPageGeometry geometry{w, h, captionBandMm(caption, w, captionLines.size())};
   const double pageHeight = geometry.pageHeightMm();
   HPDF_Page page =

@@ -1,13 +1,50 @@
 #include "render/pdf_text.h"
 
 #include "render/cp1252.h"
+#include "render/pdf_error.h"
 
 namespace kelm {
 
-std::vector<TextSpan> PdfText::captionSpans(const LabelCaption& caption, const TextStyle& style) {
+namespace {
+
+// UTF-8 text as the embedded fonts show it: line breaks and tabs as spaces, other control
+// characters as "?", as the standard fonts show them.
+std::string embeddedText(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (std::size_t at = 0; at < utf8.size();) {
+    const std::size_t start = at;
+    const char32_t c = nextCodePoint(utf8, at);
+    if (c == '\t' || c == '\n' || c == '\r') {
+      out += ' ';
+    } else if (c < 0x20 || c == 0x7F || (c >= 0x80 && c <= 0x9F)) {
+      out += '?';
+    } else if (c == 0xFFFD && at - start == 1) {
+      out += "\xEF\xBF\xBD";  // a malformed byte
+    } else {
+      out.append(utf8.substr(start, at - start));
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<TextSpan> PdfText::captionSpans(const PdfDocument& document,
+                                            const LabelCaption& caption, const TextStyle& style) {
   std::vector<TextSpan> spans;
-  if (!caption.plain.empty()) spans.push_back({style.regular, toCp1252(caption.plain)});
-  if (!caption.boldTail.empty()) spans.push_back({style.bold, toCp1252(caption.boldTail)});
+  if (fitsCp1252(caption.text())) {
+    if (!caption.plain.empty()) spans.push_back({style.regular, toCp1252(caption.plain)});
+    if (!caption.boldTail.empty()) spans.push_back({style.bold, toCp1252(caption.boldTail)});
+    return spans;
+  }
+  if (!document.hasEmbeddedFonts()) {
+    throw PdfError("The caption's text was not prepared for the PDF fonts.");
+  }
+  if (!caption.plain.empty()) spans.push_back({PdfFont::sans, embeddedText(caption.plain)});
+  if (!caption.boldTail.empty()) {
+    spans.push_back({PdfFont::sansBold, embeddedText(caption.boldTail)});
+  }
   return spans;
 }
 
@@ -16,7 +53,7 @@ std::vector<TextLine> PdfText::lines(const PdfDocument& document,
                                      double maxWidthPt) {
   return PdfTextLayout::lines(
       spans, style.sizePt, maxWidthPt,
-      [&](PdfFont font) -> const GlyphWidths& { return document.widths(font); });
+      [&](PdfFont font, std::string_view character) { return document.advance(font, character); });
 }
 
 void PdfText::draw(const PdfDocument& document, HPDF_Page page, const std::vector<TextLine>& lines,
@@ -36,9 +73,7 @@ void PdfText::draw(const PdfDocument& document, HPDF_Page page, const std::vecto
                                static_cast<HPDF_REAL>(style.sizePt));
       HPDF_Page_TextOut(page, static_cast<HPDF_REAL>(x), static_cast<HPDF_REAL>(baseline),
                         span.text.c_str());
-      for (char c : span.text) {
-        x += document.widths(span.font)[static_cast<unsigned char>(c)] * style.sizePt / 1000;
-      }
+      x += document.textAdvance(span.font, span.text) * style.sizePt / 1000;
     }
   }
   HPDF_Page_EndText(page);

@@ -1,4 +1,5 @@
-// Paragraphs on PDF pages: captions with a bold tail, wrapped and centred, in the standard fonts.
+// Paragraphs on PDF pages: captions with a bold tail, wrapped and centred, in the standard fonts
+// or, for text beyond Windows-1252, in the embedded ones.
 #pragma once
 
 #include <hpdf.h>
@@ -15,10 +16,13 @@ class PdfText {
  public:
   static constexpr double kLineSpacing = 1.4;
 
-  // `caption` as a regular span and a bold one (each left out when empty), in Windows-1252.
-  static std::vector<TextSpan> captionSpans(const LabelCaption& caption, const TextStyle& style);
+  // `caption` as a regular span and a bold one (each left out when empty): in the style's
+  // fonts when the caption has a Windows-1252 form, otherwise in the embedded sans fonts, which
+  // the document must have prepared the caption's text for (PdfDocument::prepareText).
+  static std::vector<TextSpan> captionSpans(const PdfDocument& document,
+                                            const LabelCaption& caption, const TextStyle& style);
 
-  // The lines of `spans` wrapped at `maxWidthPt`. Reads only the document's width tables, so it
+  // The lines of `spans` wrapped at `maxWidthPt`. Reads only the document's font tables, so it
   // may run on any thread.
   static std::vector<TextLine> lines(const PdfDocument& document,
                                      const std::vector<TextSpan>& spans, const TextStyle& style,

@@ -5,9 +5,11 @@ namespace kelm {
 namespace {
 
 struct Glyph {
-  char byte;
+  std::string character;
   PdfFont font;
   double width;
+
+  bool isSpace() const { return character == " "; }
 };
 
 using Glyphs = std::vector<Glyph>;
@@ -23,7 +25,7 @@ TextLine toLine(const Glyphs& glyphs) {
   TextLine line;
   for (const Glyph& g : glyphs) {
     if (line.spans.empty() || line.spans.back().font != g.font) line.spans.push_back({g.font, {}});
-    line.spans.back().text += g.byte;
+    line.spans.back().text += g.character;
     line.width += g.width;
   }
   return line;
@@ -31,14 +33,17 @@ TextLine toLine(const Glyphs& glyphs) {
 
 }  // namespace
 
-std::vector<TextLine> PdfTextLayout::lines(
-    const std::vector<TextSpan>& spans, double sizePt, double maxWidthPt,
-    const std::function<const GlyphWidths&(PdfFont)>& widths) {
+std::vector<TextLine> PdfTextLayout::lines(const std::vector<TextSpan>& spans, double sizePt,
+                                           double maxWidthPt, const Advance& advance) {
   Glyphs glyphs;
   for (const TextSpan& span : spans) {
-    const GlyphWidths& table = widths(span.font);
-    for (char c : span.text) {
-      glyphs.push_back({c, span.font, table[static_cast<unsigned char>(c)] * sizePt / 1000});
+    const std::string_view text = span.text;
+    for (std::size_t at = 0; at < text.size();) {
+      const std::size_t length = PdfDocument::characterLength(span.font, text, at);
+      const std::string_view character = text.substr(at, length);
+      glyphs.push_back(
+          {std::string(character), span.font, advance(span.font, character) * sizePt / 1000});
+      at += length;
     }
   }
 
@@ -54,12 +59,12 @@ std::vector<TextLine> PdfTextLayout::lines(
   while (at < glyphs.size()) {
     // The spaces before the next word, then the word.
     const std::size_t spaceStart = at;
-    while (at < glyphs.size() && glyphs[at].byte == ' ')
+    while (at < glyphs.size() && glyphs[at].isSpace())
       ++at;
     const Glyphs spaces(glyphs.begin() + static_cast<std::ptrdiff_t>(spaceStart),
                         glyphs.begin() + static_cast<std::ptrdiff_t>(at));
     const std::size_t wordStart = at;
-    while (at < glyphs.size() && glyphs[at].byte != ' ')
+    while (at < glyphs.size() && !glyphs[at].isSpace())
       ++at;
     const Glyphs word(glyphs.begin() + static_cast<std::ptrdiff_t>(wordStart),
                       glyphs.begin() + static_cast<std::ptrdiff_t>(at));

@@ -43,7 +43,7 @@ std::optional<std::string> barHeightProblem(double mm) {
 }
 
 std::optional<std::string> logoSideProblem(double mm) {
-  if (mm <= 0) return std::nullopt;
+  if (mm == 0) return std::nullopt;
   return outsideRange("Logo size", mm, 0.0, PrintRanges::kMaxLengthMm, " mm");
 }
 

@@ -24,7 +24,7 @@ struct PrintRanges {
 std::optional<std::string> resolutionProblem(double dpi);
 std::optional<std::string> xDimensionProblem(double mm);
 std::optional<std::string> barHeightProblem(double mm);
-// A side of 0 or less means no logo and is in range.
+// A side of 0 means no logo; a negative one is out of range like any other.
 std::optional<std::string> logoSideProblem(double mm);
 std::optional<std::string> logoBudgetProblem(double share);
 // A label's gap or padding, named as the window names it ("Gap between 1D & 2D").

@@ -122,6 +122,7 @@ void syncDirectoryOf(const fs::path& file) {
 FileError::FileError(std::string_view action, fs::path path, std::string reason)
     : std::runtime_error("cannot " + std::string(action) + " '" + utf::sanitize(path.string()) +
                          "': " + reason),
+      action_(action),
       path_(std::move(path)),
       reason_(std::move(reason)) {}
 

@@ -17,8 +17,11 @@ class FileError : public std::runtime_error {
 
   const std::filesystem::path& path() const { return path_; }
   const std::string& reason() const { return reason_; }
+  // "read" or "write".
+  const std::string& action() const { return action_; }
 
  private:
+  std::string action_;
   std::filesystem::path path_;
   std::string reason_;
 };

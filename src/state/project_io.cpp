@@ -6,11 +6,13 @@
 #include <limits>
 #include <type_traits>
 
+#include "models/message_text.h"
 #include "models/utf.h"
 #include "state/atomic_file.h"
 #include "state/json_text.h"
 #include "state/number_text.h"
 #include "state/project_members.h"
+#include "state/project_parse.h"
 
 namespace kelm {
 namespace {
@@ -24,17 +26,12 @@ std::string inQuotes(std::string_view text) {
   return "\"" + std::string(text) + "\"";
 }
 
-// nlohmann prefixes its messages with "[json.exception.parse_error.101] ".
-std::string withoutExceptionTag(const std::string& message) {
-  const std::size_t tagEnd = message.starts_with("[") ? message.find("] ") : std::string::npos;
-  return utf::sanitize(tagEnd == std::string::npos ? message : message.substr(tagEnd + 2));
-}
-
 std::string jsonTypeName(const Json& value) {
   if (value.is_array()) return "an array";
   if (value.is_string()) return "a string";
   if (value.is_boolean()) return "a boolean";
   if (value.is_number()) return "a number";
+  if (value.is_object()) return "an object";
   return value.type_name();
 }
 
@@ -108,6 +105,49 @@ std::array<const Json*, kProjectSections.size()> sectionsOf(const Json& map, con
   return sections;
 }
 
+// What a member's value must be in a file, as a warning says it.
+std::string expectedInFile(const ProjectMember& member) {
+  return std::visit(
+      [&](const auto& access) -> std::string {
+        using T = FieldType<decltype(access)>;
+        if constexpr (std::is_same_v<T, std::string>) return "text";
+        if constexpr (std::is_same_v<T, std::optional<std::string>>) return "a file path or null";
+        return member.expected();
+      },
+      member.field);
+}
+
+// A value as a warning names it: a string quoted, anything else by its kind.
+std::string shownValue(const Json& raw) {
+  if (raw.is_string()) return quotedExcerpt(raw.get_ref<const std::string&>());
+  if (raw.is_null()) return "null";
+  return jsonTypeName(raw);
+}
+
+std::string fallbackWarning(const ProjectMember& member, const Json& raw) {
+  return member.name() + " holds " + shownValue(raw) + ", not " + expectedInFile(member) +
+         "; the default is used";
+}
+
+// Warnings for a format marker that is missing or another's, and a version other than ours.
+void checkMarker(const Json& map, std::vector<std::string>& warnings) {
+  const auto format = map.find("format");
+  const std::string expected = "\"" + std::string(ProjectIo::kFormatTag) + "\"";
+  if (format == map.end()) {
+    warnings.push_back("it has no \"format\": " + expected + " marker");
+  } else if (!format->is_string() ||
+             format->get_ref<const std::string&>() != ProjectIo::kFormatTag) {
+    warnings.push_back("its \"format\" is " + shownValue(*format) + ", not " + expected);
+  }
+  const auto version = map.find("version");
+  if (version != map.end() &&
+      !(version->is_number() && version->get<double>() == ProjectIo::kVersion)) {
+    const std::string shown = version->is_number() ? version->dump() : shownValue(*version);
+    warnings.push_back("its \"version\" is " + shown + ", not " +
+                       std::to_string(ProjectIo::kVersion));
+  }
+}
+
 const Json& sectionFor(const ProjectMember& member,
                        const std::array<const Json*, kProjectSections.size()>& sections) {
   const auto it = std::find(kProjectSections.begin(), kProjectSections.end(), member.section);
@@ -144,65 +184,114 @@ std::string ProjectIo::encode(const AppSettings& settings) {
   return indentedJson(toMap(settings));
 }
 
-AppSettings ProjectIo::decode(std::string_view text) {
-  if (!utf::isValid(text)) throw ProjectFormatError("the text is not UTF-8");
-  // Refuses runaway nesting as it is met, before the parser builds it.
-  const Json::parser_callback_t nestingGuard = [](int depth, Json::parse_event_t event, Json&) {
-    const bool opens =
-        event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start;
-    if (opens && depth >= kMaxNesting) {
-      throw ProjectFormatError("values are nested more than " + std::to_string(kMaxNesting) +
-                               " levels deep");
-    }
-    return true;
-  };
-  Json parsed;
-  try {
-    parsed = Json::parse(text.begin(), text.end(), nestingGuard);
-  } catch (const Json::exception& e) {
-    throw ProjectFormatError("not valid JSON (" + withoutExceptionTag(e.what()) + ")");
+std::vector<std::string> ProjectReading::summary(std::size_t maxLines) const {
+  const std::size_t total = warnings.size() + moreIgnored;
+  if (total <= maxLines || maxLines == 0) {
+    return std::vector<std::string>(
+        warnings.begin(),
+        warnings.begin() + static_cast<std::ptrdiff_t>(std::min(warnings.size(), maxLines)));
   }
-  return fromMap(parsed);
+  std::vector<std::string> lines(warnings.begin(),
+                                 warnings.begin() + static_cast<std::ptrdiff_t>(maxLines - 1));
+  lines.push_back("and " + std::to_string(total - (maxLines - 1)) +
+                  " more members were ignored or fell back to their defaults");
+  return lines;
+}
+
+AppSettings ProjectIo::decode(std::string_view text) {
+  return read(text).settings;
+}
+
+ProjectReading ProjectIo::read(std::string_view text) {
+  if (!utf::isValid(text)) throw ProjectFormatError("the text is not UTF-8");
+  ParsedProject parsed = parseProjectText(text);
+  ProjectReading reading = readMap(parsed.map);
+  for (const std::string& name : parsed.ignoredNames) {
+    reading.warnings.push_back("\"" + name + "\" is not a member of a Kelm project and is ignored");
+  }
+  reading.moreIgnored = parsed.ignoredCount - parsed.ignoredNames.size();
+  return reading;
 }
 
 AppSettings ProjectIo::fromMap(const Json& map) {
+  return readMap(map).settings;
+}
+
+ProjectReading ProjectIo::readMap(const Json& map) {
   if (!map.is_object()) throw ProjectFormatError("the top level is not a JSON object");
   const Json empty = Json::object();
   const auto sections = sectionsOf(map, empty);
 
-  AppSettings settings;
+  ProjectReading reading;
+  checkMarker(map, reading.warnings);
+  AppSettings& settings = reading.settings;
   for (const ProjectMember& member : projectMembers()) {
     const Json& section = sectionFor(member, sections);
     const auto raw = section.find(std::string(member.key));
     if (raw == section.end()) continue;
-    std::visit(
+    const bool used = std::visit(
         [&](const auto& access) {
           using T = FieldType<decltype(access)>;
           if constexpr (std::is_enum_v<T>) {
-            access.set(settings, byName<T>(EnumValues<T>::all, *raw, access.get(settings)));
+            const T fallback = access.get(settings);
+            const T value = byName<T>(EnumValues<T>::all, *raw, fallback);
+            access.set(settings, value);
+            return raw->is_string() && enumName(value) == raw->template get<std::string>();
           } else if constexpr (std::is_same_v<T, std::optional<std::string>>) {
             access.set(settings, readString(*raw));
+            return raw->is_string() || raw->is_null();
           } else {
             std::optional<T> value;
             if constexpr (std::is_same_v<T, std::string>) value = readString(*raw);
             if constexpr (std::is_same_v<T, double>) value = readDouble(*raw);
             if constexpr (std::is_same_v<T, std::int64_t>) value = readInteger(*raw, member);
-            if (value) access.set(settings, std::move(*value));
+            if (!value) return false;
+            access.set(settings, std::move(*value));
+            return true;
           }
         },
         member.field);
+    if (!used) reading.warnings.push_back(fallbackWarning(member, *raw));
   }
-  return settings;
+  return reading;
+}
+
+std::string ProjectIo::encodeFor(const AppSettings& settings, const std::filesystem::path& path) {
+  namespace fs = std::filesystem;
+  if (!settings.logoImagePath || settings.logoImagePath->empty()) return encode(settings);
+  const fs::path logo(*settings.logoImagePath);
+  if (!logo.is_absolute()) return encode(settings);
+  std::error_code error;
+  const fs::path folder = fs::absolute(path, error).parent_path().lexically_normal();
+  if (error) return encode(settings);
+  const fs::path relative = logo.lexically_normal().lexically_relative(folder);
+  if (relative.empty() || *relative.begin() == "..") return encode(settings);
+  return encode(settings.copyWith({.logoImagePath = std::optional(relative.string())}));
 }
 
 void ProjectIo::saveToPath(const AppSettings& settings, const std::filesystem::path& path) {
   // Encoded in full before the file is touched.
-  const std::string text = encode(settings);
+  const std::string text = encodeFor(settings, path);
   writeFileAtomic(path, text);
 }
 
 AppSettings ProjectIo::openFromPath(const std::filesystem::path& path) {
-  return decode(readFileLimited(path, kMaxFileBytes));
+  return readFromPath(path).settings;
+}
+
+ProjectReading ProjectIo::readFromPath(const std::filesystem::path& path) {
+  namespace fs = std::filesystem;
+  ProjectReading reading = read(readFileLimited(path, kMaxFileBytes));
+  const std::optional<std::string>& logo = reading.settings.logoImagePath;
+  if (logo && !logo->empty() && fs::path(*logo).is_relative()) {
+    // A project names its logo from where it lies, so the folder can move with both.
+    std::error_code error;
+    const fs::path folder = fs::absolute(path, error).parent_path();
+    if (!error) {
+      reading.settings.logoImagePath = (folder / *logo).lexically_normal().string();
+    }
+  }
+  return reading;
 }
 
 }  // namespace kelm

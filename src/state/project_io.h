@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -26,6 +27,20 @@ class ProjectFormatError : public std::runtime_error {
   std::string reason_;
 };
 
+// A project as read: its settings and what the reading passed over.
+struct ProjectReading {
+  AppSettings settings;
+  // Each named: a format marker that is missing or another's, a version other than this one,
+  // every member that fell back to its default, and the first few members that were ignored.
+  std::vector<std::string> warnings;
+  // Ignored members beyond those named in `warnings`.
+  std::size_t moreIgnored = 0;
+
+  // At most `maxLines` lines for a reader: the first warnings, and in the last line how many
+  // more there were. Empty when the file was read as written.
+  std::vector<std::string> summary(std::size_t maxLines) const;
+};
+
 class ProjectIo {
  public:
   static constexpr std::string_view kFormatTag = "Kelm Project";
@@ -40,20 +55,33 @@ class ProjectIo {
   // The file text: toMap indented by two spaces, doubles always with a fractional part.
   static std::string encode(const AppSettings& settings);
 
-  // Parses the text and reads it with fromMap; throws ProjectFormatError.
+  // Parses the text and reads it with fromMap; throws ProjectFormatError. Members a project
+  // file does not hold are passed over as they are parsed, so reading takes time linear in the
+  // text whatever its shape.
   static AppSettings decode(std::string_view text);
+  // decode, telling what it passed over.
+  static ProjectReading read(std::string_view text);
   // Reads every member by its type, falling back member by member to the defaults. Throws
   // ProjectFormatError for a section that is present but neither an object nor null, or an
   // integer member holding a number that is not finite. Integers are truncated toward zero;
   // finite numbers beyond the int64 range saturate at its ends.
   static AppSettings fromMap(const nlohmann::ordered_json& map);
+  // fromMap, telling which members fell back to their defaults and whether the format marker
+  // and version are this program's.
+  static ProjectReading readMap(const nlohmann::ordered_json& map);
 
-  // Encodes, then replaces the file atomically; throws FileWriteError and leaves any previous
+  // The file text for a project saved at `path`: a logo inside the project's folder is written
+  // relative to it, so the folder can be moved with its logo.
+  static std::string encodeFor(const AppSettings& settings, const std::filesystem::path& path);
+  // encodeFor, then replaces the file atomically; throws FileWriteError and leaves any previous
   // file intact. The path is used as given (no extension is added).
   static void saveToPath(const AppSettings& settings, const std::filesystem::path& path);
-  // Reads at most kMaxFileBytes and decodes; throws FileReadError (FileTooLargeError for a file
-  // over the limit) or ProjectFormatError.
+  // Reads at most kMaxFileBytes and decodes; a relative logo path is taken from the project's
+  // folder, not the current one. Throws FileReadError (FileTooLargeError for a file over the
+  // limit) or ProjectFormatError.
   static AppSettings openFromPath(const std::filesystem::path& path);
+  // openFromPath, telling what the reading passed over.
+  static ProjectReading readFromPath(const std::filesystem::path& path);
 
  private:
   // The value whose name equals the raw JSON string exactly, else the fallback.

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "models/caption.h"
+#include "models/message_text.h"
 #include "models/utf.h"
 #include "render/batch_pdf.h"
 #include "render/label_renderer.h"
@@ -15,8 +16,10 @@
 #include "render/png_reader.h"
 #include "render/png_writer.h"
 #include "render/raster_renderer.h"
+#include "render/render_error.h"
 #include "render/ruler.h"
 #include "render/svg_exporter.h"
+#include "sizing/print_parameters.h"
 #include "state/atomic_file.h"
 #include "state/derived_values.h"
 
@@ -32,7 +35,7 @@ void allowLogoAllocations() {
 }
 
 std::string quotedPath(const std::string& path) {
-  return "'" + utf::sanitize(path) + "'";
+  return "'" + excerpt(path) + "'";
 }
 
 // JPEG and anything else Qt reads, from memory, with the declared size checked first.
@@ -99,7 +102,7 @@ ExportActions::LogoFile ExportActions::readLogo(const std::optional<std::string>
   try {
     bytes = readFileLimited(std::filesystem::path(*path), kMaxLogoFileBytes);
   } catch (const FileError& e) {
-    return LogoFile{std::nullopt, utf::sanitize(e.what())};
+    return LogoFile{std::nullopt, "cannot read " + quotedPath(*path) + ": " + e.reason()};
   }
   if (!isPng(bytes)) return decodeWithQt(bytes, *path);
   DecodedImage png = decodePng(bytes, kMaxLogoPixels);
@@ -155,15 +158,20 @@ std::optional<ExportedFile> ExportActions::exportSvg(const AppSettings& settings
   if (settings.mode != AppMode::oneD && settings.mode != AppMode::twoD) return std::nullopt;
   if (!settings.data.resolve().isOk()) return std::nullopt;
   const EncodeConfig config = settings.singleConfig();
+  // A vector drawing has no pixels, but the print parameters still give it its size.
+  if (const std::vector<std::string> problems = printParameterProblems(config); !problems.empty()) {
+    throw RenderError(problems.front());
+  }
   const bool logo = config.logoSideMm > 0;
   double logoFraction = 0;
   if (logo && size && size->physical.widthMm > 0) {
     logoFraction = config.logoSideMm / size->physical.widthMm;
   }
-  const std::string svg = SvgExporter::exportDocument(
-      config, LabelCaption::hri(config.shownText()),
-      logo ? logoBytes(settings.logoImagePath) : std::nullopt, logoFraction);
-  return ExportedFile{{svg.begin(), svg.end()}, "code.svg", "SVG image", "svg"};
+  LogoBytes logoFile = logoBytes(settings.logoImagePath, logo && is2D(config.symbology));
+  const std::string svg = SvgExporter::exportDocument(config, LabelCaption::hri(config.shownText()),
+                                                      logoFile.bytes, logoFraction);
+  return ExportedFile{
+      {svg.begin(), svg.end()}, "code.svg", "SVG image", "svg", std::move(logoFile.problem)};
 }
 
 bool ExportActions::exportSvgTo(const AppSettings& settings, const std::optional<SizeResult>& size,
@@ -176,17 +184,24 @@ std::optional<ExportedFile> ExportActions::exportPdf(const AppSettings& settings
                                                      const ExportProgress& progress) {
   if (isSerial(settings.mode)) return exportBatchPdf(settings, progress);
   if (settings.mode == AppMode::combo) {
-    auto png = pngExport(settings);
+    auto png = pngWithReport(settings);
     if (!png) return std::nullopt;
-    return ExportedFile{std::move(*png), "label.png", "PNG image", "png"};
+    return ExportedFile{std::move(png->bytes), "label.png", "PNG image", "png",
+                        std::move(png->logoProblem)};
   }
-  if (!settings.data.resolve().isOk() || !size || !size->measurable) return std::nullopt;
+  if (!settings.data.resolve().isOk() || !size) return std::nullopt;
   const EncodeConfig config = settings.singleConfig();
-  std::optional<std::string> logo = logoBytes(settings.logoImagePath);
-  if (logo && logo->empty()) logo.reset();
+  if (!size->measurable) {
+    // The readout's first warning names the parameter out of range.
+    const std::vector<std::string> problems = printParameterProblems(config);
+    if (!problems.empty()) throw RenderError(problems.front());
+    return std::nullopt;
+  }
+  LogoBytes logo =
+      logoBytes(settings.logoImagePath, is2D(config.symbology) && config.logoSideMm > 0);
   return ExportedFile{
-      PdfExporter::exportDocument(config, *size, LabelCaption::hri(config.shownText()), logo), "code.pdf",
-      "PDF document", "pdf"};
+      PdfExporter::exportDocument(config, *size, LabelCaption::hri(config.shownText()), logo.bytes),
+      "code.pdf", "PDF document", "pdf", std::move(logo.problem)};
 }
 
 bool ExportActions::exportPdfTo(const AppSettings& settings, const std::optional<SizeResult>& size,
@@ -198,9 +213,9 @@ std::optional<ExportedFile> ExportActions::exportBatchPdf(const AppSettings& set
                                                           const ExportProgress& progress) {
   const std::optional<Batch> batch = buildBatchFor(settings);
   if (!batch || batch->items.empty()) return std::nullopt;
-  const std::optional<std::string> logo =
-      settings.logoSideMm > 0 ? logoBytes(settings.logoImagePath) : std::nullopt;
-  return ExportedFile{BatchPdf::build(*batch, logo, progress), "batch.pdf", "PDF document", "pdf"};
+  LogoBytes logo = logoBytes(settings.logoImagePath, batch->twoD && settings.logoSideMm > 0);
+  return ExportedFile{BatchPdf::build(*batch, logo.bytes, progress), "batch.pdf", "PDF document",
+                      "pdf", std::move(logo.problem)};
 }
 
 bool ExportActions::exportBatchPdfTo(const AppSettings& settings, const std::filesystem::path& path,
@@ -215,13 +230,23 @@ bool ExportActions::writeTo(const std::optional<ExportedFile>& file,
   return true;
 }
 
-std::optional<std::string> ExportActions::logoBytes(const std::optional<std::string>& path) {
-  if (!path) return std::nullopt;
+ExportActions::LogoBytes ExportActions::logoBytes(const std::optional<std::string>& path,
+                                                  bool drawn) {
+  if (!path || !drawn) return {};
+  std::string bytes;
   try {
-    return readFileLimited(std::filesystem::path(*path), kMaxLogoFileBytes);
-  } catch (const FileError&) {
-    return std::nullopt;
+    bytes = readFileLimited(std::filesystem::path(*path), kMaxLogoFileBytes);
+  } catch (const FileError& e) {
+    return {std::nullopt, "cannot read " + quotedPath(*path) + ": " + e.reason()};
   }
+  // Decoded once to be sure the document will show it; the documents embed the file itself.
+  if (isPng(bytes)) {
+    const DecodedImage png = decodePng(bytes, kMaxLogoPixels);
+    if (!png.image) return {std::nullopt, quotedPath(*path) + ": " + png.problem};
+  } else if (LogoFile decoded = decodeWithQt(bytes, *path); !decoded.image) {
+    return {std::nullopt, decoded.problem};
+  }
+  return {std::move(bytes), std::nullopt};
 }
 
 std::optional<CombinedLabel> ExportActions::combined(const AppSettings& settings) {

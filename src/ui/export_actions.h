@@ -27,6 +27,8 @@ struct ExportedFile {
   std::string suggestedName;  // "code.svg", "code.pdf", "batch.pdf" or "label.png"
   std::string typeLabel;      // "SVG image", "PDF document" or "PNG image"
   std::string extension;      // "svg", "pdf" or "png", without the dot
+  // Set when the file should show a logo but the logo file gave none, so it has no logo.
+  std::optional<std::string> logoProblem;
 
   std::string_view text() const {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
@@ -60,7 +62,7 @@ class ExportActions {
     std::optional<std::string> problem;  // why a path was given but no image came of it
   };
   // loadLogo, with the reason when a path gives no image ("cannot read '/x/logo.png': No such
-  // file or directory", "'/x/logo.png' is not a PNG or JPEG image", …).
+  // file or directory", "'/x/logo.png' is not a PNG or JPEG image", …); a long path is cut short.
   static LogoFile readLogo(const std::optional<std::string>& path);
 
   // The PNG bytes of the "PNG" and "Copy" commands: renderImage with the rulers added and the
@@ -121,8 +123,14 @@ class ExportActions {
   static std::optional<RasterScene> sceneWith(const AppSettings& settings,
                                               const std::optional<QImage>& logo,
                                               const CanvasOptions& options);
-  // The logo file's bytes as read, or none (no path, unreadable, too large).
-  static std::optional<std::string> logoBytes(const std::optional<std::string>& path);
+  struct LogoBytes {
+    std::optional<std::string> bytes;    // the file as read, when it decodes
+    std::optional<std::string> problem;  // why a path was given but gave no logo
+  };
+  // The logo file's bytes for the vector exports, which embed the file as it is: none without a
+  // path or when `drawn` is false; checked by decoding them, so a file that would give no logo
+  // is reported as the PNG export reports it.
+  static LogoBytes logoBytes(const std::optional<std::string>& path, bool drawn);
   static bool writeTo(const std::optional<ExportedFile>& file, const std::filesystem::path& path);
 };
 

@@ -39,6 +39,8 @@ const FileTypeGroup kTextType{"Text", {"txt"}};
 
 constexpr const char* kGeometryKey = "window/geometry";
 constexpr const char* kSplitterKey = "window/sidebars";
+// Warnings of a project that opened with defaults, in the status bar; the last counts the rest.
+constexpr std::size_t kOpenWarningLines = 3;
 
 // The left sidebar: the inputs panel.
 QWidget* makeInputsPanel(AppController& controller, QWidget* parent) {
@@ -270,7 +272,8 @@ void HomePage::deliver(const QString& command, SavedFile file,
   const std::optional<std::filesystem::path> path =
       dialogs_.saveFile(file.type, file.suggestedName);
   if (!path) return finish(command, {CommandOutcome::Status::cancelled, {}});
-  auto bytes = std::make_shared<std::string>(std::move(file.bytes));
+  auto bytes =
+      std::make_shared<std::string>(file.bytesFor ? file.bytesFor(*path) : std::move(file.bytes));
   runInBackground(
       this, [path = *path, bytes] { writeFileAtomic(path, *bytes); },
       [this, command, path = *path, written = std::move(written)](std::exception_ptr error) {
@@ -335,7 +338,11 @@ void HomePage::copyPng() {
 void HomePage::saveProject() {
   statusBar()->clearMessage();
   const AppSettings settings = state_.appControllerProvider.state();
-  deliver("Save", SavedFile{ProjectIo::encode(settings), kProjectType, "design.kelm"},
+  deliver("Save",
+          SavedFile{ProjectIo::encode(settings), kProjectType, "design.kelm",
+                    [settings](const std::filesystem::path& path) {
+                      return ProjectIo::encodeFor(settings, path);
+                    }},
           [this, settings](const std::filesystem::path& path) { markSaved(path, settings); });
 }
 
@@ -343,9 +350,9 @@ void HomePage::openProject() {
   statusBar()->clearMessage();
   const std::optional<std::filesystem::path> path = dialogs_.openFile(kProjectType);
   if (!path) return finish("Open", {CommandOutcome::Status::cancelled, {}});
-  auto opened = std::make_shared<AppSettings>();
+  auto opened = std::make_shared<ProjectReading>();
   runInBackground(
-      this, [path = *path, opened] { *opened = ProjectIo::openFromPath(path); },
+      this, [path = *path, opened] { *opened = ProjectIo::readFromPath(path); },
       [this, path = *path, opened](std::exception_ptr error) {
         if (error) return failWith("Open", error);
         applyOpened(path, *opened);
@@ -355,7 +362,7 @@ void HomePage::openProject() {
 
 void HomePage::openProjectFile(const std::filesystem::path& path) {
   try {
-    applyOpened(path, ProjectIo::openFromPath(path));
+    applyOpened(path, ProjectIo::readFromPath(path));
   } catch (...) {
     failWith("Open", std::current_exception());
   }
@@ -383,11 +390,21 @@ void HomePage::saveLogText(const std::string& logText) {
 
 // ---- The project and the title ----
 
-void HomePage::applyOpened(const std::filesystem::path& path, const AppSettings& settings) {
+void HomePage::applyOpened(const std::filesystem::path& path, const ProjectReading& reading) {
   projectPath_ = path;
-  baseline_ = settings;
-  state_.appControllerProvider.replace(settings);
+  baseline_ = reading.settings;
+  state_.appControllerProvider.replace(reading.settings);
   updateTitle();
+  // The file opens as far as it can be read; what was passed over is said, not hidden.
+  const std::vector<std::string> warnings = reading.summary(kOpenWarningLines);
+  if (warnings.empty()) return;
+  QString text = "Opened " + QString::fromStdString(utf::sanitize(path.filename().string())) +
+                 " with defaults where it could not be read: ";
+  for (std::size_t i = 0; i < warnings.size(); ++i) {
+    if (i > 0) text += "; ";
+    text += QString::fromStdString(warnings[i]);
+  }
+  statusBar()->showMessage(text);
 }
 
 void HomePage::markSaved(const std::filesystem::path& path, const AppSettings& settings) {
@@ -418,7 +435,7 @@ bool HomePage::saveBeforeClosing() {
   const std::optional<std::filesystem::path> path = dialogs_.saveFile(kProjectType, suggested);
   if (!path) return false;
   try {
-    writeFileAtomic(*path, ProjectIo::encode(settings));
+    writeFileAtomic(*path, ProjectIo::encodeFor(settings, *path));
   } catch (...) {
     failWith("Save", std::current_exception());
     return false;

@@ -17,6 +17,7 @@
 
 #include "models/app_settings.h"
 #include "state/app_state.h"
+#include "state/project_io.h"
 #include "state/reactive.h"
 #include "ui/saved_file.h"
 
@@ -106,7 +107,7 @@ class HomePage : public QMainWindow {
   void failWith(const QString& command, std::exception_ptr error);
   void setProgress(std::optional<int> percent);
 
-  void applyOpened(const std::filesystem::path& path, const AppSettings& settings);
+  void applyOpened(const std::filesystem::path& path, const ProjectReading& reading);
   void markSaved(const std::filesystem::path& path, const AppSettings& settings);
   void updateTitle();
   std::string documentName() const;

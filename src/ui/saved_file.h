@@ -2,6 +2,8 @@
 // suggested name.
 #pragma once
 
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -14,6 +16,9 @@ struct SavedFile {
   std::string bytes;
   FileTypeGroup type;
   std::string suggestedName;
+  // When set, the bytes for the path the user chose replace `bytes` (a project names its logo
+  // relative to where it is saved).
+  std::function<std::string(const std::filesystem::path&)> bytesFor;
 };
 
 // What an export action produced, offered to the save dialog as it describes itself.

@@ -40,12 +40,14 @@ TEST(SizeCommand, ACodeThatCannotBeExportedShowsTheRefusalInsteadOfASize) {
       "Unable to encode \"https://id.gs1.org/01/80614141123458/21/…\" to GS1 128 Barcode: "
       "GS1-128 carries GS1 element strings, not GS1 Digital Links; set the SGTIN format to \"GS1 "
       "element string\"";
+  // The readout is printed, and without a size the command exits 1.
   const Outcome text = runKelm({"size", "--set", "workspace.mode=oneD"});
   EXPECT_EQ(text.status, 1);
   EXPECT_EQ(text.out, refusal + "\n—\n44 bytes\n");
   EXPECT_EQ(text.err, "kelm size: " + refusal + "\n");
 
   const Outcome json = runKelm({"size", "--set", "workspace.mode=oneD", "--json"});
+  EXPECT_EQ(json.status, 1);
   const auto parsed = nlohmann::json::parse(json.out);
   EXPECT_TRUE(parsed["size"].is_null());
   EXPECT_EQ(parsed["refusal"], refusal);
@@ -79,7 +81,7 @@ TEST(SizeCommand, EveryWorkspaceMode) {
   EXPECT_EQ(sheet.out.find("⚠"), std::string::npos);  // 1D widths are exact
 
   const Outcome noDpi = runKelm({"size", "--set", "print.dpi=0"});
-  EXPECT_EQ(noDpi.status, 0);
+  EXPECT_EQ(noDpi.status, 1);
   EXPECT_EQ(noDpi.out.rfind("—\nVersion 4 · 33×33 modules\n44 / 62 bytes used\n"
                             "⚠  Resolution must be greater than 0 DPI.\n",
                             0),

@@ -256,3 +256,37 @@ TEST(KelmBinary, AnExportWithoutThePaintingBinaryFailsWithTheReason) {
 
 }  // namespace
 }  // namespace kelm::cli
+
+namespace kelm::cli {
+namespace {
+
+// A caption beyond Windows-1252 prints what the code holds: set in DejaVu Sans, embedded as a
+// subset, on a single code and on a sheet, and read back as the same text.
+TEST(ExportCommand, PdfCaptionsBeyondWindows1252ShowTheEncodedText) {
+  const TempDir dir;
+  const struct {
+    std::string mode;
+    std::string text;
+    std::string shown;
+  } cases[] = {{"twoD", "Привет мир é", "Привет мир é"}, {"twoDSerial", "Ωμέγα-", "Ωμέγα-00001"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    const fs::path out = dir / (c.mode + ".pdf");
+    const Outcome r = runKelm(exportArgs({"workspace.mode=" + c.mode, "data.kind=rawText",
+                                          "data.rawText=" + c.text, "serialization.count=2"},
+                                         out));
+    ASSERT_EQ(r.status, kExitOk) << r.err;
+    EXPECT_EQ(r.err, "");
+    const std::string fonts =
+        kelm::testing::commandOutput("pdffonts " + kelm::testing::quoted(out));
+    EXPECT_NE(fonts.find("+DejaVuSans,Book"), std::string::npos) << fonts;
+    EXPECT_NE(fonts.find("CID TrueType      Identity-H       yes yes yes"), std::string::npos)
+        << fonts;
+    const std::string text =
+        kelm::testing::commandOutput("pdftotext " + kelm::testing::quoted(out) + " - 2>/dev/null");
+    EXPECT_NE(text.find(c.shown), std::string::npos) << text;
+  }
+}
+
+}  // namespace
+}  // namespace kelm::cli

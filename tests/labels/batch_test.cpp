@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <optional>
+
 #include "labels/batch.h"
 
 namespace kelm {
@@ -49,28 +52,57 @@ TEST(Batch, ClampsCountAndPadding) {
   }
 }
 
-TEST(Batch, NumbersGrowPastThePaddingAndNegativesArePaddedInFrontOfTheSign) {
+TEST(Batch, NumbersGrowPastThePaddingAndStartAtZeroAtTheLeast) {
   const auto grow =
       buildBatchFor(kTwoDSerial.copyWith({.batchStart = 998, .batchCount = 3, .batchPadding = 0}));
   EXPECT_EQ(numbers(*grow), (std::vector<std::string>{"998", "999", "1000"}));
   EXPECT_EQ(grow->twoD->data, "https://id.gs1.org/01/80614141123458/21/998");
 
-  const auto negative =
-      buildBatchFor(kTwoDSerial.copyWith({.batchStart = -5, .batchCount = 7, .batchPadding = 5}));
-  EXPECT_EQ(numbers(*negative), (std::vector<std::string>{"000-5", "000-4", "000-3", "000-2",
-                                                          "000-1", "00000", "00001"}));
+  // A negative start is clamped to 0, and the readout says so.
+  const AppSettings negative =
+      kTwoDSerial.copyWith({.batchStart = -5, .batchCount = 3, .batchPadding = 5});
+  EXPECT_EQ(numbers(*buildBatchFor(negative)),
+            (std::vector<std::string>{"00000", "00001", "00002"}));
+  EXPECT_EQ(batchAdjustments(negative),
+            std::vector<std::string>{
+                "Start -5 is outside 0–1000000000000000000; numbering starts at 0."});
   EXPECT_EQ(paddedNumber(-5, 1), "-5");
 
   const auto prefixed = buildBatchFor(
       kTwoDSerial.copyWith({.batchPrefix = "LOT-", .batchStart = 7, .batchPadding = 3}));
   EXPECT_EQ(prefixed->items.front().number, "007");
   EXPECT_EQ(prefixed->items.front().serial(), "LOT-007");
+}
 
-  // A run that would pass the largest running number stops there instead of wrapping.
-  const auto edge = buildBatchFor(kTwoDSerial.copyWith(
-      {.batchStart = std::numeric_limits<std::int64_t>::max() - 1, .batchCount = 5}));
-  ASSERT_TRUE(edge);
-  EXPECT_EQ(edge->items.size(), 2u);
+TEST(Batch, ARunPastTheLargestNumberIsRefusedNeverCutShort) {
+  constexpr std::int64_t kMax = Batch::kMaxNumber;
+  const struct {
+    std::int64_t start, count;
+    std::optional<std::size_t> items;  // none: refused
+  } cases[] = {
+      {kMax - 4, 5, 5},
+      {kMax - 4, 6, std::nullopt},
+      {kMax, 1, 1},
+      {std::numeric_limits<std::int64_t>::max() - 1, 5, std::nullopt},
+      {std::numeric_limits<std::int64_t>::max(), 1, 1},  // clamped to 10^18
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.start);
+    const AppSettings s = kTwoDSerial.copyWith({.batchStart = c.start, .batchCount = c.count});
+    const auto batch = buildBatchFor(s);
+    ASSERT_EQ(batch.has_value(), c.items.has_value());
+    if (batch) {
+      EXPECT_EQ(batch->items.size(), *c.items);
+      EXPECT_EQ(batch->items.back().number, "1000000000000000000");
+    } else {
+      const std::int64_t start = std::min(c.start, kMax);
+      EXPECT_EQ(batchRefusal(s),
+                "The run of " + std::to_string(c.count) + " codes from " + std::to_string(start) +
+                    " would end at " + std::to_string(start + c.count - 1) +
+                    ", past the largest running number, 1000000000000000000; lower the start "
+                    "or the count.");
+    }
+  }
 }
 
 TEST(Batch, PayloadsFollowTheModeAndTheDataSource) {

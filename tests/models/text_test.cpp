@@ -134,6 +134,9 @@ TEST(MessageText, QuotesAtMostFortyCharactersOnOneLine) {
       // A NUL or a line break cannot cut or split the message.
       {std::string("a\0b\r\n\tc\x1b[0m", 11), "\"a\\x00b\\r\\n\\tc\\x1B[0m\""},
       {"\xFF\xFEok", "\"\uFFFD\uFFFDok\""},
+      // Characters that end a line elsewhere are escaped too; other non-ASCII text is kept.
+      {"a\u2028b\u2029c\u0085d\u0080\u009F\u00A0\u2027",
+       "\"a\\u2028b\\u2029c\\u0085d\\u0080\\u009F\u00A0\u2027\""},
   };
   for (const auto& [text, quoted] : cases)
     EXPECT_EQ(quotedExcerpt(text), quoted) << text.substr(0, 50);

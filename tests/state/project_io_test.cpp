@@ -375,6 +375,81 @@ TEST(ProjectMembers, StrictTextSetsEachTypeAndRefusesTheRest) {
   }
 }
 
+TEST(ProjectIoRead, NamesWhatItPassedOver) {
+  const struct {
+    const char* name;
+    std::string text;
+    std::vector<std::string> warnings;
+    std::size_t moreIgnored = 0;
+  } cases[] = {
+      {"a project as written", ProjectIo::encode(kDefaults), {}},
+      {"a package.json",
+       R"({"name": "x", "version": "2.0.0"})",
+       {R"(it has no "format": "Kelm Project" marker)", R"(its "version" is "2.0.0", not 1)",
+        R"("name" is not a member of a Kelm project and is ignored)"}},
+      {"another format",
+       R"({"format": "Other", "version": 1.5})",
+       {R"(its "format" is "Other", not "Kelm Project")", R"(its "version" is 1.5, not 1)"}},
+      {"unusable members",
+       R"({"format": "Kelm Project", "print": {"dpi": "zz", "barHeightMm": null, "x": 1},
+           "workspace": {"mode": "zzz"}, "logo": {"imagePath": 5}, "data": {"gtin": 806}})",
+       {"workspace.mode holds \"zzz\", not one of: oneD, oneDSerial, twoD, twoDSerial, combo, "
+        "comboSerial; the default is used",
+        "data.gtin holds a number, not text; the default is used",
+        "print.dpi holds \"zz\", not a decimal number; the default is used",
+        "print.barHeightMm holds null, not a decimal number; the default is used",
+        "logo.imagePath holds a number, not a file path or null; the default is used",
+        R"("print.x" is not a member of a Kelm project and is ignored)"}},
+      {"values nested where a number belongs",
+       R"({"format": "Kelm Project", "print": {"dpi": {"a": {"b": 1}}, "xDimensionMm": [1]}})",
+       {"print.dpi holds an object, not a decimal number; the default is used",
+        "print.xDimensionMm holds an array, not a decimal number; the default is used"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ProjectReading reading = ProjectIo::read(c.text);
+    EXPECT_EQ(reading.warnings, c.warnings);
+    EXPECT_EQ(reading.moreIgnored, c.moreIgnored);
+  }
+}
+
+TEST(ProjectIoRead, CountsIgnoredMembersBeyondTheFirstFew) {
+  std::string text = R"({"format": "Kelm Project", "print": {)";
+  for (int i = 0; i < 1000; ++i)
+    text += (i > 0 ? ", \"k" : "\"k") + std::to_string(i) + "\": [1, {\"a\": 2}]";
+  const ProjectReading reading = ProjectIo::read(text + "}}");
+  EXPECT_EQ(reading.settings, kDefaults);
+  EXPECT_EQ(reading.warnings.size() + reading.moreIgnored, 1000u);
+  EXPECT_EQ(reading.summary(3),
+            (std::vector<std::string>{
+                R"("print.k0" is not a member of a Kelm project and is ignored)",
+                R"("print.k1" is not a member of a Kelm project and is ignored)",
+                "and 998 more members were ignored or fell back to their defaults"}));
+  EXPECT_TRUE(ProjectIo::read(ProjectIo::encode(kDefaults)).summary(3).empty());
+}
+
+TEST(ProjectIoFiles, ALogoInTheProjectsFolderMovesWithIt) {
+  TempDir dir;
+  fs::create_directories(dir / "first" / "art");
+  const AppSettings settings = kDefaults.copyWith(
+      {.logoImagePath = std::optional<std::string>((dir / "first" / "art" / "logo.png").string())});
+  ProjectIo::saveToPath(settings, dir / "first" / "label.kelm");
+  EXPECT_NE(readText(dir / "first" / "label.kelm").find(R"("imagePath": "art/logo.png")"),
+            std::string::npos);
+  EXPECT_EQ(ProjectIo::openFromPath(dir / "first" / "label.kelm"), settings);
+
+  // The folder moves; the logo is found beside the project, not in the current folder.
+  fs::rename(dir / "first", dir / "second");
+  EXPECT_EQ(ProjectIo::openFromPath(dir / "second" / "label.kelm").logoImagePath,
+            (dir / "second" / "art" / "logo.png").string());
+
+  // A logo outside the project's folder keeps its absolute path.
+  const AppSettings outside = kDefaults.copyWith(
+      {.logoImagePath = std::optional<std::string>((dir / "logo.png").string())});
+  EXPECT_EQ(ProjectIo::encodeFor(outside, dir / "second" / "label.kelm"),
+            ProjectIo::encode(outside));
+}
+
 TEST(ProjectMembers, EmptyImagePathClearsIt) {
   const AppSettings withPath =
       kDefaults.copyWith({.logoImagePath = std::optional<std::string>("a")});

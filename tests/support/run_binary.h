@@ -39,6 +39,13 @@ struct ChildLimits {
   unsigned hangSeconds = 120;
 };
 
+// Where the child's standard output goes, and what its environment holds besides this one's.
+struct ChildSetup {
+  std::string stdoutPath;  // a file (such as /dev/full) to open as standard output; empty: a pipe
+  bool stdoutClosed = false;
+  std::vector<std::string> environment;  // "NAME=value" set, or "NAME" removed, after the rest
+};
+
 struct ChildOutcome {
   int status = -1;  // the exit status, or -1 when a signal ended the child
   int signal = 0;   // the signal that ended it, or 0
@@ -74,11 +81,12 @@ inline void readBoth(int outFd, int errFd, std::string& out, std::string& err) {
 
 }  // namespace detail
 
-// Runs `binary` with `args` on Qt's offscreen platform, standard input from /dev/null, in
-// `workingDirectory` when one is given.
+// Runs `binary` with `args` on Qt's offscreen platform (unless `setup` says otherwise), standard
+// input from /dev/null, in `workingDirectory` when one is given.
 inline ChildOutcome runBinary(const std::string& binary, const std::vector<std::string>& args,
                               const ChildLimits& limits = {},
-                              const std::string& workingDirectory = {}) {
+                              const std::string& workingDirectory = {},
+                              const ChildSetup& setup = {}) {
   int outPipe[2], errPipe[2];
   if (::pipe2(outPipe, O_CLOEXEC) != 0 || ::pipe2(errPipe, O_CLOEXEC) != 0) {
     throw std::runtime_error("pipe failed");
@@ -89,6 +97,11 @@ inline ChildOutcome runBinary(const std::string& binary, const std::vector<std::
     if (entry.rfind("QT_QPA_PLATFORM=", 0) != 0 && entry.rfind("ASAN_OPTIONS=", 0) != 0) {
       env.push_back(entry);
     }
+  }
+  for (const std::string& change : setup.environment) {
+    const std::string name = change.substr(0, change.find('='));
+    std::erase_if(env, [&](const std::string& e) { return e.rfind(name + "=", 0) == 0; });
+    if (change.find('=') != std::string::npos) env.push_back(change);
   }
 #ifdef KELM_TEST_UNDER_ASAN
   const char* asan = std::getenv("ASAN_OPTIONS");
@@ -111,8 +124,17 @@ inline ChildOutcome runBinary(const std::string& binary, const std::vector<std::
     if (!workingDirectory.empty() && ::chdir(workingDirectory.c_str()) != 0) ::_exit(126);
     const int devNull = ::open("/dev/null", O_RDONLY);
     ::dup2(devNull, STDIN_FILENO);
-    ::dup2(outPipe[1], STDOUT_FILENO);
     ::dup2(errPipe[1], STDERR_FILENO);
+    if (setup.stdoutClosed) {
+      ::close(STDOUT_FILENO);
+    } else if (!setup.stdoutPath.empty()) {
+      const int file = ::open(setup.stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (file < 0) ::_exit(126);
+      ::dup2(file, STDOUT_FILENO);
+      if (file != STDOUT_FILENO) ::close(file);
+    } else {
+      ::dup2(outPipe[1], STDOUT_FILENO);
+    }
 #ifndef KELM_TEST_UNDER_ASAN
     const rlim_t bytes = static_cast<rlim_t>(limits.memoryMiB) << 20;
     const rlimit memory{bytes, bytes};

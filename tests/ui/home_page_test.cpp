@@ -187,6 +187,23 @@ TEST_F(Window, OpenReplacesTheSettingsAndTheViewsFollow) {
   EXPECT_TRUE(status().startsWith("Open failed: cannot read")) << status().toStdString();
 }
 
+TEST_F(Window, OpenSaysWhatFellBackAndSavesTheLogoBesideTheProject) {
+  const auto file = dir / "odd.kelm";
+  writeText(file,
+            R"({"name": "x", "print": {"dpi": "zz"}, "logo": {"imagePath": "art/logo.png"}})");
+  dialogs.answers = {file};
+  EXPECT_EQ(runCommand(page, "Open").status, Status::done);
+  EXPECT_EQ(status().toStdString(),
+            "Opened odd.kelm with defaults where it could not be read: it has no \"format\": "
+            "\"Kelm Project\" marker; print.dpi holds \"zz\", not a decimal number; the default "
+            "is used; \"name\" is not a member of a Kelm project and is ignored");
+  // The relative logo path is the project's folder's, and is saved relative again.
+  EXPECT_EQ(settings().logoImagePath, (dir / "art" / "logo.png").string());
+  dialogs.answers = {dir / "saved.kelm"};
+  EXPECT_EQ(runCommand(page, "Save").status, Status::done);
+  EXPECT_NE(readText(dir / "saved.kelm").find(R"("imagePath": "art/logo.png")"), std::string::npos);
+}
+
 TEST_F(Window, PickLogoStoresThePathAndKeepsTheSize) {
   dialogs.answers = {std::nullopt};
   EXPECT_EQ(runCommand(page, "Pick logo").status, Status::cancelled);
