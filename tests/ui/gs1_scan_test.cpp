@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "render/ruler.h"
+#include "render/pdf_pages.h"
 #include "render/scan.h"
 #include "state/derived_values.h"
 #include "state/size_report.h"
+#include "support/temp_dir.h"
 #include "ui/export_actions.h"
 
 namespace kelm {
@@ -168,6 +170,27 @@ TEST(Gs1Scan, CombinedLabelCarriesTheSameAisInBothCodes) {
   const auto label = combinedLabelFor(combo);
   ASSERT_TRUE(label);
   EXPECT_EQ(label->twoD.data, kBase + "/10/L1/21/A%28B%29C?17=280200");
+}
+
+TEST(Gs1Scan, PdfsCarryTheGs1SymbolsToo) {
+  testing::TempDir dir;
+  const DataCase& c = kDataCases[4];  // parentheses in the serial and the lot
+  const AppSettings single = settingsFor(Symbology::qrCode, SgtinFormat::elementString, c);
+  ASSERT_TRUE(ExportActions::exportPdfTo(single, singleSizeFor(single), dir.path() / "code.pdf"));
+  const test::Scan code =
+      test::scan(test::rasterisedPage(dir.path() / "code.pdf", 1, 300), ZXing::BarcodeFormat::QRCode);
+  ASSERT_TRUE(code.valid);
+  EXPECT_EQ(code.symbologyIdentifier, "]Q3");
+  EXPECT_EQ(code.bytes, scannedGs1(c.elements));
+
+  // A sheet draws its symbols as image masks: still GS1 QR Codes with every AI.
+  const AppSettings sheet = single.copyWith({.mode = AppMode::twoDSerial, .batchCount = 2});
+  ASSERT_TRUE(ExportActions::exportBatchPdfTo(sheet, dir.path() / "sheet.pdf"));
+  const test::Scan cell =
+      test::scan(test::rasterisedPage(dir.path() / "sheet.pdf", 1, 300), ZXing::BarcodeFormat::QRCode);
+  ASSERT_TRUE(cell.valid);
+  EXPECT_EQ(cell.symbologyIdentifier, "]Q3");
+  EXPECT_TRUE(cell.bytes.starts_with("0180614141123458" "10L(1)\x1D" "2100")) << cell.bytes;
 }
 
 }  // namespace
