@@ -45,27 +45,8 @@ void singlePdfExport(benchmark::State& state) {
 BENCHMARK(singlePdfExport)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
 
 // Settings to PDF bytes: the batch built, every cell encoded, the document written.
-void batchSheetPdf5000(benchmark::State& state) {
+void sheetPdf(benchmark::State& state, const AppSettings& sheet) {
   ensureGuiApplication();
-  std::size_t bytes = 0;
-  for (auto _ : state) {
-    const auto pdf = ExportActions::exportBatchPdf(kSheet);
-    bytes = pdf->bytes.size();
-  }
-  state.counters["pdf_bytes"] = static_cast<double>(bytes);
-}
-BENCHMARK(batchSheetPdf5000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Repetitions(5)
-    ->ReportAggregatesOnly();
-
-// The same sheet as a regulated pack prints it: every item with its lot and expiry, at an
-// X-dimension that lets the longer GS1-128 fit the page (0.5 mm would make it 188 mm wide).
-void batchSheetPdf5000LotAndExpiry(benchmark::State& state) {
-  ensureGuiApplication();
-  const AppSettings sheet = kSheet.copyWith(
-      {.data = kSheet.data.copyWith({.lot = "ABC123", .expiry = "271231"}), .xDimensionMm = 0.33});
   std::size_t bytes = 0;
   for (auto _ : state) {
     const auto pdf = ExportActions::exportBatchPdf(sheet);
@@ -73,7 +54,17 @@ void batchSheetPdf5000LotAndExpiry(benchmark::State& state) {
   }
   state.counters["pdf_bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK(batchSheetPdf5000LotAndExpiry)
+BENCHMARK_CAPTURE(sheetPdf, batchSheetPdf5000, kSheet)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+// The same sheet as a regulated pack prints it: every item with its lot and expiry, at an
+// X-dimension that lets the longer GS1-128 fit the page (0.5 mm would make it 188 mm wide).
+BENCHMARK_CAPTURE(sheetPdf, batchSheetPdf5000LotAndExpiry,
+                  kSheet.copyWith({.data = kSheet.data.copyWith({.lot = "ABC123",
+                                                                 .expiry = "271231"}),
+                                   .xDimensionMm = 0.33}))
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Repetitions(5)

@@ -7,6 +7,8 @@
 #include <QImage>
 #include <string>
 
+#include "models/symbology.h"
+
 namespace kelm::test {
 
 struct Scan {
@@ -17,6 +19,24 @@ struct Scan {
   std::string ecLevel;
   ZXing::ContentType contentType = ZXing::ContentType::Text;
 };
+
+// The format zxing-cpp reads a symbology as; GS1-128 is Code 128 with FNC1 first.
+inline ZXing::BarcodeFormat formatOf(Symbology s) {
+  switch (s) {
+    case Symbology::qrCode:
+      return ZXing::BarcodeFormat::QRCode;
+    case Symbology::dataMatrix:
+      return ZXing::BarcodeFormat::DataMatrix;
+    case Symbology::code39:
+      return ZXing::BarcodeFormat::Code39;
+    case Symbology::ean13:
+      return ZXing::BarcodeFormat::EAN13;
+    case Symbology::upcA:
+      return ZXing::BarcodeFormat::UPCA;
+    default:
+      return ZXing::BarcodeFormat::Code128;
+  }
+}
 
 inline Scan scan(const QImage& image, ZXing::BarcodeFormat format) {
   const QImage pixels = image.convertToFormat(QImage::Format_ARGB32);

@@ -17,6 +17,8 @@
 namespace kelm {
 namespace {
 
+using test::formatOf;
+
 struct Element {
   std::string ai, value;
 };
@@ -67,16 +69,6 @@ std::string scannedGs1(const std::vector<Element>& elements) {
   return bytes;
 }
 
-ZXing::BarcodeFormat formatOf(Symbology s) {
-  switch (s) {
-    case Symbology::qrCode:
-      return ZXing::BarcodeFormat::QRCode;
-    case Symbology::dataMatrix:
-      return ZXing::BarcodeFormat::DataMatrix;
-    default:
-      return ZXing::BarcodeFormat::Code128;
-  }
-}
 
 AppSettings settingsFor(Symbology symbology, SgtinFormat format, const DataCase& c) {
   const AppSettings base;

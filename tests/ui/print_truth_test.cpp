@@ -19,6 +19,8 @@
 namespace kelm {
 namespace {
 
+using test::formatOf;
+
 bool dark(const QImage& image, int x, int y) {
   return qGray(image.pixel(x, y)) < 128;
 }
@@ -71,22 +73,6 @@ int moduleDots(const AppSettings& s) {
   return std::max(1, static_cast<int>(std::lround(s.xDimensionMm / 25.4 * s.dpi)));
 }
 
-ZXing::BarcodeFormat formatOf(Symbology s) {
-  switch (s) {
-    case Symbology::qrCode:
-      return ZXing::BarcodeFormat::QRCode;
-    case Symbology::dataMatrix:
-      return ZXing::BarcodeFormat::DataMatrix;
-    case Symbology::code39:
-      return ZXing::BarcodeFormat::Code39;
-    case Symbology::ean13:
-      return ZXing::BarcodeFormat::EAN13;
-    case Symbology::upcA:
-      return ZXing::BarcodeFormat::UPCA;
-    default:
-      return ZXing::BarcodeFormat::Code128;
-  }
-}
 
 // What a scanner reads: GS1-128 without its parentheses, Code 39 with its start and stop.
 std::string scannedPayload(Symbology s, const std::string& payload) {
