@@ -45,7 +45,8 @@ TEST(Gs1Elements, RefusesWhatIsNotAnElementString) {
       {"[10]A]B", "A GS1 Application Identifier is 2 to 4 digits in parentheses, such as (10): "
                   "\"]B\" does not start with one"},
   };
-  for (const auto& [text, message] : cases) {
+  for (const auto& [typed, message] : cases) {
+    const std::string text = typed;  // clang 14 cannot capture a structured binding
     EXPECT_EQ(failure([&] { parseGs1Elements(text); }), message) << text;
   }
 }
@@ -71,7 +72,8 @@ TEST(Gs1Elements, RefusesRepeatsAndMissingPartners) {
        "AI (37) count of trade items needs AI (00) SSCC with AI (02) GTIN of contained items or "
        "AI (00) SSCC with AI (8026) in the same code"},
   };
-  for (const auto& [elements, message] : cases) {
+  for (const auto& [given, message] : cases) {
+    const Gs1Elements elements = given;  // clang 14 cannot capture a structured binding
     EXPECT_EQ(failure([&] { checkGs1Pairing(elements); }), message);
   }
   EXPECT_EQ(failure([] { checkGs1Pairing({{"01", "80614141123458"}, {"10", "A"}, {"21", "1"}}); }),
