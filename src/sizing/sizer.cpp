@@ -114,8 +114,9 @@ SizeResult Sizer::linear(const EncodeConfig& config) {
   const LinearGeometry geometry = LinearGeometry::of(config, modules);
 
   SizeResult result;
-  result.physical = PhysicalSize::fromDots(geometry.imageWidthDots(),
-                                           Dpi::dots(config.barHeightMm, config.dpi), config.dpi);
+  // The stated height is the bars' as drawn, in whole dots.
+  result.physical = PhysicalSize::fromDots(
+      geometry.imageWidthDots(), static_cast<std::int64_t>(geometry.barHeightDots), config.dpi);
   result.drawn =
       PhysicalSize::fromDots(geometry.imageWidthDots(), geometry.imageHeightDots(), config.dpi);
   if (config.logoSideMm > 0) {
