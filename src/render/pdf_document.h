@@ -9,12 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "models/standard_fonts.h"
+
 namespace kelm {
-
-enum class PdfFont { helvetica, helveticaBold, courier };
-
-// Advance widths of the 256 WinAnsi codes in 1/1000 em.
-using GlyphWidths = std::array<double, 256>;
 
 class PdfDocument {
  public:
@@ -28,6 +25,7 @@ class PdfDocument {
   // A new page of `widthPt` × `heightPt` points.
   HPDF_Page addPage(double widthPt, double heightPt);
   HPDF_Font font(PdfFont which) const { return fonts_[static_cast<std::size_t>(which)]; }
+  // The widths libharu sets the font with.
   const GlyphWidths& widths(PdfFont which) const {
     return widths_[static_cast<std::size_t>(which)];
   }

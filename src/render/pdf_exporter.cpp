@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "models/cp1252.h"
 #include "models/utf.h"
-#include "render/cp1252.h"
 #include "render/pdf_content.h"
 #include "render/pdf_document.h"
 #include "render/pdf_images.h"
@@ -68,8 +68,8 @@ std::vector<unsigned char> PdfExporter::exportDocument(
   const ConfiguredSymbol symbol = encodeFor(config);
 
   PdfDocument document("Kelm: " + std::string(label(config.symbology)));
-  const std::vector<TextLine> captionLines = PdfText::lines(
-      document, PdfText::captionSpans(caption, kCaptionStyle), kCaptionStyle, w * kPointsPerMm);
+  const std::vector<TextLine> captionLines = TextLayout::lines(
+      TextLayout::captionSpans(caption, kCaptionStyle), kCaptionStyle.sizePt, w * kPointsPerMm);
   const PdfPageGeometry geometry{w, h, captionBandMm(caption, w, captionLines.size())};
   const double pageHeight = geometry.pageHeightMm();
   HPDF_Page page =

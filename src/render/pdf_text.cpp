@@ -1,23 +1,6 @@
 #include "render/pdf_text.h"
 
-#include "render/cp1252.h"
-
 namespace kelm {
-
-std::vector<TextSpan> PdfText::captionSpans(const LabelCaption& caption, const TextStyle& style) {
-  std::vector<TextSpan> spans;
-  if (!caption.plain.empty()) spans.push_back({style.regular, toCp1252(caption.plain)});
-  if (!caption.boldTail.empty()) spans.push_back({style.bold, toCp1252(caption.boldTail)});
-  return spans;
-}
-
-std::vector<TextLine> PdfText::lines(const PdfDocument& document,
-                                     const std::vector<TextSpan>& spans, const TextStyle& style,
-                                     double maxWidthPt) {
-  return PdfTextLayout::lines(
-      spans, style.sizePt, maxWidthPt,
-      [&](PdfFont font) -> const GlyphWidths& { return document.widths(font); });
-}
 
 void PdfText::draw(const PdfDocument& document, HPDF_Page page, const std::vector<TextLine>& lines,
                    const TextStyle& style, double leftPt, double topPt, double widthPt) {

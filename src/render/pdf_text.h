@@ -6,23 +6,14 @@
 #include <vector>
 
 #include "models/caption.h"
+#include "models/text_layout.h"
 #include "render/pdf_document.h"
-#include "render/pdf_text_layout.h"
 
 namespace kelm {
 
 class PdfText {
  public:
   static constexpr double kLineSpacing = 1.4;
-
-  // `caption` as a regular span and a bold one (each left out when empty), in Windows-1252.
-  static std::vector<TextSpan> captionSpans(const LabelCaption& caption, const TextStyle& style);
-
-  // The lines of `spans` wrapped at `maxWidthPt`. Reads only the document's width tables, so it
-  // may run on any thread.
-  static std::vector<TextLine> lines(const PdfDocument& document,
-                                     const std::vector<TextSpan>& spans, const TextStyle& style,
-                                     double maxWidthPt);
 
   static double heightPt(std::size_t lineCount, const TextStyle& style) {
     return static_cast<double>(lineCount) * kLineSpacing * style.sizePt;

@@ -1,0 +1,17 @@
+// The PDF standard fonts Kelm sets text in, and their advance widths: what the batch sheet's
+// captions are measured with wherever the sheet is laid out, with or without a PDF document.
+#pragma once
+
+#include <array>
+
+namespace kelm {
+
+enum class PdfFont { helvetica, helveticaBold, courier };
+
+// Advance widths of the 256 WinAnsiEncoding codes in 1/1000 em.
+using GlyphWidths = std::array<double, 256>;
+
+// The font's widths as every PDF reader sets it (the standard font metrics).
+const GlyphWidths& standardFontWidths(PdfFont font);
+
+}  // namespace kelm
