@@ -153,16 +153,12 @@ bool ExportActions::exportPngTo(const AppSettings& settings, const std::filesyst
 std::optional<ExportedFile> ExportActions::exportSvg(const AppSettings& settings,
                                                      const std::optional<SizeResult>& size) {
   if (settings.mode != AppMode::oneD && settings.mode != AppMode::twoD) return std::nullopt;
-  if (!settings.data.resolve().isOk()) return std::nullopt;
+  if (!settings.data.resolve().isOk() || !size) return std::nullopt;
   const EncodeConfig config = settings.singleConfig();
-  const bool logo = config.logoSideMm > 0;
-  double logoFraction = 0;
-  if (logo && size && size->physical.widthMm > 0) {
-    logoFraction = config.logoSideMm / size->physical.widthMm;
-  }
-  const std::string svg = SvgExporter::exportDocument(
-      config, LabelCaption::hri(config.data),
-      logo ? logoBytes(settings.logoImagePath) : std::nullopt, logoFraction);
+  const std::optional<std::string> logo =
+      config.logoSideMm > 0 ? logoBytes(settings.logoImagePath) : std::nullopt;
+  const std::string svg =
+      SvgExporter::exportDocument(config, *size, LabelCaption::hri(config.data), logo);
   return ExportedFile{{svg.begin(), svg.end()}, "code.svg", "SVG image", "svg"};
 }
 
