@@ -31,10 +31,12 @@ std::string SizeReport::logoText() const {
 std::optional<LogoLine> logoLineFor(const SizeResult& result) {
   if (!result.logo) return std::nullopt;
   const LogoBudget& b = *result.logo;
+  const std::string logo = "Logo " + LogoBudget::percentText(b.coverage);
   return LogoLine{
       .ok = b.withinBudget(),
-      .text = "Logo " + fixedDecimal(b.coverage * 100, 1) + "% of " +
-              fixedDecimal(b.allowed * 100, 1) + "% budget · max ≈ " + b.maxSafeText() + " mm",
+      .text = b.allowsLogo() ? logo + " of " + LogoBudget::percentText(b.allowed) +
+                                   " budget · max ≈ " + b.maxSafeText() + " mm"
+                             : logo + " · the budget allows no logo",
   };
 }
 
