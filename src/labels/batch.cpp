@@ -58,14 +58,27 @@ std::optional<std::string> payloadRefusal(const AppSettings& s, const std::strin
          std::string(label(symbology)) + " holds at most " + std::to_string(limit) + " bytes.";
 }
 
-// The most lines any item's caption takes in a cell `widthMm` wide.
+// `text` with every digit as "0".
+std::string digitShape(std::string text) {
+  std::replace_if(
+      text.begin(), text.end(), [](char c) { return c >= '1' && c <= '9'; }, '0');
+  return text;
+}
+
+// The most lines any item's caption takes in a cell `widthMm` wide. Every digit of the caption
+// fonts is as wide as any other, so captions that differ only in their digits (the running
+// numbers) take the same lines: each shape is measured once.
 std::size_t mostCaptionLines(const std::vector<BatchItem>& items,
                              std::optional<std::string> BatchItem::*data, double widthMm) {
   std::size_t most = 0;
+  std::optional<LabelCaption> shape;
   for (const BatchItem& item : items) {
     if (!(item.*data)) continue;
-    most = std::max(
-        most, SheetCell::captionLineCount(LabelCaption::hri(*(item.*data), item.number), widthMm));
+    const LabelCaption caption = LabelCaption::hri(*(item.*data), item.number);
+    LabelCaption next{digitShape(caption.plain), digitShape(caption.boldTail)};
+    if (next == shape) continue;
+    shape = std::move(next);
+    most = std::max(most, SheetCell::captionLineCount(caption, widthMm));
   }
   return most;
 }

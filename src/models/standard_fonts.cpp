@@ -46,6 +46,17 @@ constexpr GlyphWidths kHelveticaBold{
 };
 // clang-format on
 
+constexpr bool digitsShareOneWidth() {
+  for (char digit = '0'; digit <= '9'; ++digit) {
+    const auto code = static_cast<std::size_t>(digit);
+    if (kHelvetica[code] != kHelvetica['0'] || kHelveticaBold[code] != kHelvetica['0']) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(digitsShareOneWidth(), "captions are measured once per shape of their digits");
+
 GlyphWidths courierWidths() {
   GlyphWidths widths{};
   for (std::size_t code = 32; code < widths.size(); ++code)

@@ -11,7 +11,9 @@ enum class PdfFont { helvetica, helveticaBold, courier };
 // Advance widths of the 256 WinAnsiEncoding codes in 1/1000 em.
 using GlyphWidths = std::array<double, 256>;
 
-// The font's widths as every PDF reader sets it (the standard font metrics).
+// The font's widths as every PDF reader sets it (the standard font metrics). The digits 0–9 of
+// every font share one width (tabular figures), in Helvetica and Helvetica-Bold alike, so text
+// that differs only in its digits sets in the same lines.
 const GlyphWidths& standardFontWidths(PdfFont font);
 
 }  // namespace kelm
