@@ -48,12 +48,9 @@ TEST(SheetGrid, PlacesCellsInRowsAndPages) {
     double left, top;
   };
   const Case cases[] = {
-      {0, 0, 8, 8},
-      {6, 0, 8 + 6 * 24.828, 8},
-      {7, 0, 8, 8 + 31.767},
-      {55, 0, 8 + 6 * 24.828, 8 + 7 * 31.767},
-      {56, 1, 8, 8},
-      {119, 2, 8, 8 + 31.767},
+      {0, 0, 8, 8},          {6, 0, 8 + 6 * 24.828, 8},
+      {7, 0, 8, 8 + 31.767}, {55, 0, 8 + 6 * 24.828, 8 + 7 * 31.767},
+      {56, 1, 8, 8},         {119, 2, 8, 8 + 31.767},
   };
   for (const Case& c : cases) {
     const SheetGrid::Place place = grid.place(c.index, cell);
@@ -89,7 +86,7 @@ TEST(SheetCell, CaptionsWrapAtTheSymbolsWidthAndCountAsTheyAreSet) {
   const Case cases[] = {
       {LabelCaption::hri("0000000000"), 27.8 * pt, 1},
       {LabelCaption::hri("0000000000"), 27.7 * pt, 2},
-      {LabelCaption::hri("00000 00000"), 14 * pt, 2},  // at the space
+      {LabelCaption::hri("00000 00000"), 14 * pt, 2},         // at the space
       {LabelCaption::hri("LOT-00001", "00001"), 10 * pt, 3},  // LOT, -00, 001
       {LabelCaption::hri(""), 10 * pt, 0},
   };
