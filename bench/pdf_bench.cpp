@@ -8,7 +8,6 @@
 #include "offscreen_app.h"
 #include "render/batch_cell.h"
 #include "render/batch_pdf.h"
-#include "render/pdf_document.h"
 #include "state/derived_values.h"
 #include "ui/export_actions.h"
 
@@ -74,10 +73,10 @@ BENCHMARK_CAPTURE(sheetPdf, batchSheetPdf5000LotAndExpiry,
 void batchCellsOneThread(benchmark::State& state) {
   ensureGuiApplication();
   const auto batch = kelm::buildBatchFor(kSheet);
-  const kelm::PdfDocument document("cells");
+  const kelm::SheetCell cell = batch->cell();
   for (auto _ : state) {
     for (const kelm::BatchItem& item : batch->items) {
-      benchmark::DoNotOptimize(kelm::BatchCell::prepare(*batch, item, document));
+      benchmark::DoNotOptimize(kelm::BatchCell::prepare(*batch, cell, item));
     }
   }
 }

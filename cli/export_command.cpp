@@ -5,7 +5,6 @@
 
 #include "command.h"
 #include "exit_codes.h"
-#include "models/number_format.h"
 #include "output_format.h"
 #include "sizing/sizer.h"
 #include "state/derived_values.h"
@@ -64,10 +63,12 @@ std::optional<std::string> logoRefusal(const AppSettings& settings) {
     return "the logo's budget cannot be checked" + why;
   }
   const LogoBudget& budget = *result->logo;
-  return "the logo covers " + fixedDecimal(budget.coverage * 100, 1) +
-         "% of the symbol, over its " + fixedDecimal(budget.allowed * 100, 1) +
-         "% budget (largest safe logo ≈ " + fixedDecimal(budget.maxSafeMm, 1) +
-         " mm), so the code may not scan";
+  const std::string covers =
+      "the logo covers " + LogoBudget::percentText(budget.coverage) + " of the symbol";
+  if (!budget.allowsLogo())
+    return covers + ", but its budget allows no logo, so the code may not scan";
+  return covers + ", over its " + LogoBudget::percentText(budget.allowed) +
+         " budget (largest safe logo ≈ " + budget.maxSafeText() + " mm), so the code may not scan";
 }
 
 // Whether two paths name the same existing file (same device and inode, links followed).

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "labels/combined_label.h"
+#include "models/caption.h"
 #include "sizing/print_parameters.h"
 #include "models/gs1_text.h"
 #include "sizing/sizer.h"
@@ -14,12 +15,15 @@
 namespace kelm {
 namespace {
 
-// Widths and heights of a symbol that may be missing count 0.
+// The width of a symbol that may be missing counts 0.
 double widthOf(const std::optional<SizeResult>& r) {
   return r ? r->physical.widthMm : 0.0;
 }
-double heightOf(const std::optional<SizeResult>& r) {
-  return r ? r->physical.heightMm : 0.0;
+
+// A cell part for a symbol that may be missing.
+std::optional<SheetCell::Symbol> cellSymbol(const std::optional<SizeResult>& r, std::size_t lines) {
+  if (!r) return std::nullopt;
+  return SheetCell::Symbol{.heightMm = r->physical.heightMm, .textLines = lines};
 }
 
 // The serial run of the settings, with the window's clamps applied.
@@ -79,11 +83,30 @@ std::optional<std::string> payloadRefusal(const AppSettings& s, const std::strin
          std::string(label(symbology)) + " holds at most " + std::to_string(limit) + " bytes.";
 }
 
-// floor(x), at least 1; a grid estimate that is not a number (from unusable sizes) counts 1.
-std::int64_t atLeastOne(double x) {
-  if (!(x >= 1)) return 1;
-  if (x >= 9.0e18) return std::numeric_limits<std::int64_t>::max() / 2;
-  return static_cast<std::int64_t>(std::floor(x));
+// `text` with every digit as "0".
+std::string digitShape(std::string text) {
+  std::replace_if(
+      text.begin(), text.end(), [](char c) { return c >= '1' && c <= '9'; }, '0');
+  return text;
+}
+
+// The most lines any item's caption takes in a cell `widthMm` wide. Every digit of the caption
+// fonts is as wide as any other, so captions that differ only in their digits (the running
+// numbers) take the same lines: each shape is measured once.
+std::size_t mostCaptionLines(const std::vector<BatchItem>& items,
+                             std::optional<std::string> BatchItem::*data, bool gs1,
+                             double widthMm) {
+  std::size_t most = 0;
+  std::optional<LabelCaption> shape;
+  for (const BatchItem& item : items) {
+    if (!(item.*data)) continue;
+    const LabelCaption caption = LabelCaption::hri(shownPayload(*(item.*data), gs1), item.number);
+    LabelCaption next{digitShape(caption.plain), digitShape(caption.boldTail)};
+    if (next == shape) continue;
+    shape = std::move(next);
+    most = std::max(most, SheetCell::captionLineCount(caption, widthMm));
+  }
+  return most;
 }
 
 }  // namespace
@@ -127,51 +150,38 @@ Batch Batch::build(const Run& run, const PayloadEncoder& oneDPayload,
   batch.pageFormat = layout.pageFormat;
   batch.gapMm = layout.gapMm;
   batch.requestedColumns = layout.columns;
+  if (batch.hasGrid()) {
+    const double width = batch.cellWidthMm();
+    batch.twoDCaptionLines =
+        mostCaptionLines(batch.items, &BatchItem::twoDData, layout.twoDGs1, width);
+    batch.oneDCaptionLines =
+        mostCaptionLines(batch.items, &BatchItem::oneDData, layout.oneDGs1, width);
+  }
   return batch;
-}
-
-double Batch::cellHeightMm() const {
-  const double gap = (oneDSize && twoDSize) ? gapMm : 0.0;
-  return heightOf(twoDSize) + heightOf(oneDSize) + gap + captionMm;
 }
 
 double Batch::cellWidthMm() const {
   return std::max(widthOf(oneDSize), widthOf(twoDSize));
 }
 
-std::int64_t Batch::fittingColumns() const {
-  const double content = pageWidthMm(pageFormat) - kSheetMarginsMm;
-  const double fit = std::floor(content / (cellWidthMm() + 2 * kCellMarginMm));
-  return std::isfinite(fit) && fit > 0 ? static_cast<std::int64_t>(std::min(fit, 1e9)) : 0;
+SheetCell Batch::cell() const {
+  return SheetCell::of(cellWidthMm(), cellSymbol(twoDSize, twoDCaptionLines),
+                       cellSymbol(oneDSize, oneDCaptionLines));
 }
 
-std::int64_t Batch::columns() const {
-  std::int64_t wanted = std::min(requestedColumns, kMaxColumns);
-  if (wanted <= 0) {
-    const double usable = pageWidthMm(pageFormat) - 2 * marginMm + gutterMm;
-    wanted = atLeastOne(usable / (cellWidthMm() + gutterMm));
-  }
-  return std::min(wanted, std::max<std::int64_t>(fittingColumns(), 1));
+SheetGrid Batch::grid() const {
+  return SheetGrid::of(cell(), pageFormat, requestedColumns,
+                       static_cast<std::int64_t>(items.size()));
 }
 
 std::vector<std::string> Batch::warnings() const {
-  const std::int64_t fit = fittingColumns();
-  if (fit < 1 || requestedColumns <= fit) return {};
+  if (!hasGrid()) return {};
+  const SheetCell sheetCell = cell();
+  if (auto problem = sheetCellProblem(sheetCell, pageFormat)) return {std::move(*problem)};
+  const std::int64_t columns = grid().columns;
+  if (requestedColumns <= columns) return {};
   return {std::to_string(requestedColumns) + " columns do not fit on " +
-          std::string(label(pageFormat)) + "; " + std::to_string(fit) + " are used."};
-}
-
-std::int64_t Batch::rows() const {
-  const double usable = pageHeightMm(pageFormat) - 2 * marginMm + gutterMm;
-  return atLeastOne(usable / (cellHeightMm() + gutterMm));
-}
-
-std::int64_t Batch::perPage() const {
-  std::int64_t product;
-  if (__builtin_mul_overflow(columns(), rows(), &product)) {
-    return std::numeric_limits<std::int64_t>::max();
-  }
-  return product;
+          std::string(label(pageFormat)) + "; " + std::to_string(columns) + " are used."};
 }
 
 std::optional<std::string> Batch::gapProblem() const {
@@ -182,13 +192,6 @@ std::optional<std::string> Batch::gapProblem() const {
 bool Batch::hasGrid() const {
   const auto sized = [](const std::optional<SizeResult>& r) { return !r || r->hasSize(); };
   return (oneDSize || twoDSize) && sized(oneDSize) && sized(twoDSize) && !gapProblem();
-}
-
-std::int64_t Batch::pageCount() const {
-  if (items.empty()) return 0;
-  const auto n = static_cast<std::int64_t>(items.size());
-  const std::int64_t per = std::max<std::int64_t>(perPage(), 1);
-  return (n + per - 1) / per;
 }
 
 std::optional<Batch> buildBatchFor(const AppSettings& s) {

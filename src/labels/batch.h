@@ -1,4 +1,4 @@
-// A serialized run: one item per generated serial, the size of one cell and a page grid estimate.
+// A serialized run: one item per generated serial, the size of its cells and their grid.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "labels/sheet_layout.h"
 #include "models/app_settings.h"
 #include "models/encode_config.h"
 #include "models/size_result.h"
@@ -38,11 +39,12 @@ struct Batch {
   std::optional<EncodeConfig> twoD;
   std::optional<SizeResult> oneDSize;
   std::optional<SizeResult> twoDSize;
+  // The most lines any item's caption takes under each symbol in a sheet cell (SheetCell); 0
+  // without a grid.
+  std::size_t twoDCaptionLines = 0;
+  std::size_t oneDCaptionLines = 0;
   PageFormat pageFormat = PageFormat::a4;
-  double marginMm = 16.0;
   double gapMm = 3.0;
-  double gutterMm = 4.0;
-  double captionMm = 5.0;
   std::int64_t requestedColumns = 0;
 
   using PayloadEncoder = std::function<std::string(const std::string& serial)>;
@@ -74,29 +76,19 @@ struct Batch {
   static Batch build(const Run& run, const PayloadEncoder& oneDPayload,
                      const PayloadEncoder& twoDPayload, const Layout& layout);
 
-  // The batch sheet's page: 8 mm margins at the left and top, 24 mm at the right and bottom where
-  // the rulers run; every cell keeps a margin of 2 mm on each side of its symbols.
-  static constexpr double kSheetMarginsMm = 8 + 24;
-  static constexpr double kCellMarginMm = 2;
-
-  // Columns of the grid: the requested count (or, for 0, as many as the estimate finds room for),
-  // but never more than fit side by side on the sheet, so no cell lies outside the page.
-  std::int64_t columns() const;
-  // Cells that fit side by side in the sheet's content box; 0 when not even one does.
-  std::int64_t fittingColumns() const;
   // The symbols' width in a cell: the wider of the two.
   double cellWidthMm() const;
-  // What the size readout lists for the sheet: requested columns that do not fit.
+  // Every cell of the sheet, its captions' room that of the longest.
+  SheetCell cell() const;
+  // The sheet's grid: what the readout states, the preview shows and the PDF draws.
+  SheetGrid grid() const;
+  // What the size readout lists for the sheet: requested columns that do not fit, and a cell
+  // that does not fit the page at all.
   std::vector<std::string> warnings() const;
-  std::int64_t rows() const;
-  // columns × rows, saturating.
-  std::int64_t perPage() const;
-  double cellHeightMm() const;
-  std::int64_t pageCount() const;
 
   // The gap's problem when a cell stacks both symbols (see labelLengthProblem), or none.
   std::optional<std::string> gapProblem() const;
-  // Every cell symbol has a size and the gap is in range, so the grid estimate means something.
+  // Every cell symbol has a size and the gap is in range, so the grid means something.
   bool hasGrid() const;
 
   bool operator==(const Batch&) const = default;

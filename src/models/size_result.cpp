@@ -1,6 +1,7 @@
 #include "models/size_result.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "models/number_format.h"
 
@@ -31,6 +32,13 @@ std::string PhysicalSize::inch() const {
 
 std::string LogoBudget::maxSafeText() const {
   return fixedDecimalDown(maxSafeMm, 1);
+}
+
+std::string LogoBudget::percentText(double share) {
+  const double percent = share * 100;
+  if (!(percent > 0) || percent >= 0.05) return fixedDecimal(percent, 1) + "%";
+  const int decimals = 1 - static_cast<int>(std::floor(std::log10(percent)));
+  return fixedDecimal(percent, decimals) + "%";
 }
 
 std::string PhysicalSize::px() const {

@@ -35,13 +35,18 @@ struct PhysicalSize {
 struct LogoBudget {
   double coverage = 0.0;   // logo area ÷ symbol area (quiet zone excluded)
   double allowed = 0.0;    // the coverage of the largest logo that leaves the symbol readable
-  double maxSafeMm = 0.0;  // that logo's side, whose coverage equals `allowed`
+  double maxSafeMm = 0.0;  // that logo's side, whose coverage equals `allowed`; 0 for none
 
   // A coverage that is not a number counts as over budget.
   bool withinBudget() const { return coverage <= allowed; }
-  // The largest safe side as shown, in mm with one decimal rounded down, so that typing it in
-  // stays within the budget.
+  // Whether the budget leaves room for a logo at all.
+  bool allowsLogo() const { return maxSafeMm > 0; }
+  // The largest safe side as every message states it, in mm with one decimal ("1.9"): the limit
+  // itself, which is a whole tenth of a millimetre.
   std::string maxSafeText() const;
+  // A share as the messages state it, in percent with one decimal ("1.3%"); a share above 0 keeps
+  // two significant digits rather than read "0.0%" ("0.018%").
+  static std::string percentText(double share);
   bool operator==(const LogoBudget&) const = default;
 };
 

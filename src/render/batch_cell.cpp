@@ -3,64 +3,46 @@
 #include "models/caption.h"
 #include "render/pdf_content.h"
 #include "render/pdf_symbol.h"
-#include "render/pdf_text.h"
 #include "symbols/config_encoder.h"
 
 namespace kelm {
 
 namespace {
 
-struct CellBuilder {
-  const Batch& batch;
-  const BatchItem& item;
-  const PdfDocument& document;
-  BatchCell cell;
-  double y = Batch::kCellMarginMm;
-
-  // The symbol of `config` carrying `data`, centred across the cell at its printed size.
-  void symbol(const EncodeConfig& sized, const SizeResult& size, const std::string& data) {
-    EncodeConfig config = sized;
-    config.data = data;
-    const ConfiguredSymbol encoded = encodeFor(config);
-    const double w = size.physical.widthMm;
-    const double h = size.physical.heightMm;
-    const double left = Batch::kCellMarginMm + (batch.cellWidthMm() - w) / 2;
-    const PdfSymbolDrawing drawing =
-        PdfSymbol::draw(encoded, config, w, h, false, MatrixDrawing::imageMask);
-    cell.bars += PdfContent::translated(drawing.bars, left * kPointsPerMm, -y * kPointsPerMm);
-    if (is2D(config.symbology)) cell.logo = BatchCell::LogoSpot{left + w / 2, y + h / 2};
-    y += h + BatchCell::kSymbolToTextMm;
+// The symbol of `sized` carrying `data` and its caption, at the part's place in the cell: the
+// symbol centred across the cell at its printed size, the caption wrapped at the cell's width.
+void addPart(BatchCell& out, const SheetCell& cell, const SheetCell::Part& part,
+             const EncodeConfig& sized, const SizeResult& size, const std::string& data,
+             const std::string& number) {
+  EncodeConfig config = sized;
+  config.data = data;
+  const ConfiguredSymbol encoded = encodeFor(config);
+  const double w = size.physical.widthMm;
+  const double h = size.physical.heightMm;
+  const double left = SheetCell::kMarginMm + (cell.symbolWidthMm - w) / 2;
+  const PdfSymbolDrawing drawing =
+      PdfSymbol::draw(encoded, config, w, h, false, MatrixDrawing::imageMask);
+  out.bars +=
+      PdfContent::translated(drawing.bars, left * kPointsPerMm, -part.symbolTopMm * kPointsPerMm);
+  if (is2D(config.symbology)) {
+    out.logo = BatchCell::LogoSpot{left + w / 2, part.symbolTopMm + h / 2};
   }
-
-  // The payload's line, its running number bold when the payload ends with it.
-  void text(const std::string& data) {
-    const TextStyle style = BatchCell::textStyle();
-    BatchCell::Text text{
-        PdfText::lines(document,
-                       PdfText::captionSpans(document, LabelCaption::hri(data, item.number), style),
-                       style, batch.cellWidthMm() * kPointsPerMm),
-        y};
-    y += PdfText::heightPt(text.lines.size(), style) / kPointsPerMm;
-    cell.texts.push_back(std::move(text));
-  }
-};
+  out.texts.push_back({SheetCell::captionLines(LabelCaption::hri(config.shownText(), number),
+                                               cell.symbolWidthMm),
+                       part.textTopMm});
+}
 
 }  // namespace
 
-BatchCell BatchCell::prepare(const Batch& batch, const BatchItem& item,
-                             const PdfDocument& document) {
-  CellBuilder builder{batch, item, document, {}};
-  if (batch.twoD && batch.twoDSize && item.twoDData) {
-    builder.symbol(*batch.twoD, *batch.twoDSize, *item.twoDData);
-    builder.text(shownPayload(*item.twoDData, batch.twoD->gs1));
+BatchCell BatchCell::prepare(const Batch& batch, const SheetCell& cell, const BatchItem& item) {
+  BatchCell out;
+  if (batch.twoD && batch.twoDSize && cell.twoD && item.twoDData) {
+    addPart(out, cell, *cell.twoD, *batch.twoD, *batch.twoDSize, *item.twoDData, item.number);
   }
-  if (batch.oneD && batch.oneDSize && item.oneDData) {
-    builder.y += kTextTo1dMm;
-    builder.symbol(*batch.oneD, *batch.oneDSize, *item.oneDData);
-    builder.text(shownPayload(*item.oneDData, batch.oneD->gs1));
+  if (batch.oneD && batch.oneDSize && cell.oneD && item.oneDData) {
+    addPart(out, cell, *cell.oneD, *batch.oneD, *batch.oneDSize, *item.oneDData, item.number);
   }
-  builder.cell.heightMm = builder.y + Batch::kCellMarginMm;
-  return std::move(builder.cell);
+  return out;
 }
 
 }  // namespace kelm

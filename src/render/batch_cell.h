@@ -1,5 +1,6 @@
 // One cell of the batch sheet, prepared without touching the document, so that cells can be made
-// on several threads: the symbols as page content, the text lines and where the logo goes.
+// on several threads: the symbols as page content, the text lines and where the logo goes, all
+// where the sheet's cell layout puts them.
 #pragma once
 
 #include <optional>
@@ -7,8 +8,7 @@
 #include <vector>
 
 #include "labels/batch.h"
-#include "render/pdf_document.h"
-#include "render/pdf_text_layout.h"
+#include "models/text_layout.h"
 
 namespace kelm {
 
@@ -26,18 +26,11 @@ struct BatchCell {
   std::string bars;
   std::vector<Text> texts;
   std::optional<LogoSpot> logo;
-  double heightMm = 0;  // margins included
 
-  static constexpr double kTextSizePt = 5;
-  static constexpr double kSymbolToTextMm = 2;
-  static constexpr double kTextTo1dMm = 4;
-
-  static TextStyle textStyle() { return {PdfFont::helvetica, PdfFont::helveticaBold, kTextSizePt}; }
-
-  // The cell for `item`: its 2D symbol and text line, then its 1D symbol and text line, each
-  // present when the batch has the symbol and the item its payload. Reads only the document's
-  // font widths. Throws EncoderError.
-  static BatchCell prepare(const Batch& batch, const BatchItem& item, const PdfDocument& document);
+  // The cell for `item` laid out as `cell` (the batch's): its 2D symbol and text lines, then its
+  // 1D symbol and text lines, each present when the batch has the symbol and the item its
+  // payload. Throws EncoderError.
+  static BatchCell prepare(const Batch& batch, const SheetCell& cell, const BatchItem& item);
 };
 
 }  // namespace kelm

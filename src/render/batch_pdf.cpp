@@ -1,9 +1,10 @@
 #include "render/batch_pdf.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <thread>
 
-#include "models/number_format.h"
+#include "models/cp1252.h"
 #include "render/batch_cell.h"
 #include "render/ordered_parallel.h"
 #include "render/pdf_content.h"
@@ -18,70 +19,57 @@ namespace kelm {
 
 namespace {
 
-constexpr double kLeftMm = 8;
-constexpr double kTopMm = 8;
 constexpr double kRulerOffsetMm = 8;
 // Cells prepared ahead of the writer: enough to keep the threads busy, few enough to bound the
 // memory of a 5,000-item sheet.
 constexpr std::size_t kCellsAhead = 256;
 constexpr std::size_t kProgressEvery = 50;
 
-std::string mmText(double mm) {
-  return fixedDecimal(mm, 1) + " mm";
+// Why the batch has no grid to draw: a symbol without a size (the encoder's refusal, a print
+// parameter out of range, a payload too long), the gap, or a cell larger than the page.
+std::optional<std::string> gridProblem(const Batch& batch) {
+  for (const auto* size : {&batch.twoDSize, &batch.oneDSize}) {
+    if (!*size || (*size)->hasSize()) continue;
+    if ((*size)->refusal) return (*size)->refusal;
+    if (!(*size)->warnings.empty()) return (*size)->warnings.front();
+    return "A symbol of the sheet has no size.";
+  }
+  if (auto gap = batch.gapProblem()) return gap;
+  return sheetCellProblem(batch.cell(), batch.pageFormat);
 }
 
-// Lays rows of cells onto pages from the top of the content box, starting a page when a row
-// does not fit in the height left.
+// Puts each cell where the sheet's grid places it, starting a page when the grid does.
 class SheetWriter {
  public:
   SheetWriter(PdfDocument& document, const Batch& batch, const PdfRuler& ruler,
               std::optional<HPDF_Image> logo, PdfPageCompressor& compressor)
-      : document_(document), batch_(batch), ruler_(ruler), logo_(logo), compressor_(compressor) {
+      : document_(document),
+        batch_(batch),
+        cell_(batch.cell()),
+        grid_(batch.grid()),
+        ruler_(ruler),
+        logo_(logo),
+        compressor_(compressor) {
     pageWidthMm_ = pageWidthMm(batch.pageFormat);
     pageHeightMm_ = pageHeightMm(batch.pageFormat);
-    contentHeightMm_ = pageHeightMm_ - Batch::kSheetMarginsMm;
-    pitchMm_ = batch.cellWidthMm() + 2 * Batch::kCellMarginMm;
   }
 
-  void add(BatchCell cell) {
-    row_.push_back(std::move(cell));
-    if (static_cast<std::int64_t>(row_.size()) == batch_.columns()) flushRow();
+  const SheetCell& cell() const { return cell_; }
+
+  void add(std::int64_t index, const BatchCell& cell) {
+    const SheetGrid::Place place = grid_.place(index, cell_);
+    if (place.page != pageIndex_) newPage(place.page);
+    PdfContent::append(page_, PdfContent::translated(cell.bars, place.leftMm * kPointsPerMm,
+                                                     (pageHeightMm_ - place.topMm) * kPointsPerMm));
+    drawTextAndLogo(cell, place.leftMm, place.topMm);
+    document_.check();
   }
 
   void finish() {
-    if (!row_.empty()) flushRow();
     if (page_ != nullptr) compressor_.submit(page_);
   }
 
  private:
-  void flushRow() {
-    double height = 0;
-    for (const BatchCell& cell : row_)
-      height = std::max(height, cell.heightMm);
-    if (height > contentHeightMm_) {
-      throw PdfError("A row of cells is " + mmText(height) + " high; " +
-                     std::string(label(batch_.pageFormat)) + " pages hold rows up to " +
-                     mmText(contentHeightMm_) + " high.");
-    }
-    if (page_ == nullptr || usedMm_ + height > contentHeightMm_) newPage();
-    const double top = kTopMm + usedMm_;
-    std::string bars;
-    for (std::size_t i = 0; i < row_.size(); ++i) {
-      bars += PdfContent::translated(row_[i].bars, leftOf(i) * kPointsPerMm,
-                                     (pageHeightMm_ - top) * kPointsPerMm);
-    }
-    PdfContent::append(page_, bars);
-    for (std::size_t i = 0; i < row_.size(); ++i)
-      drawTextAndLogo(row_[i], leftOf(i), top);
-    document_.check();
-    usedMm_ += height;
-    row_.clear();
-  }
-
-  double leftOf(std::size_t column) const {
-    return kLeftMm + static_cast<double>(column) * pitchMm_;
-  }
-
   void drawTextAndLogo(const BatchCell& cell, double left, double top) {
     if (cell.logo && logo_) {
       PdfImages::drawLogo(page_, *logo_, (left + cell.logo->centreXMm) * kPointsPerMm,
@@ -89,35 +77,50 @@ class SheetWriter {
                           (batch_.twoD->logoSideMm + 1) * kPointsPerMm);
     }
     for (const BatchCell::Text& text : cell.texts) {
-      PdfText::draw(document_, page_, text.lines, BatchCell::textStyle(),
-                    (left + Batch::kCellMarginMm) * kPointsPerMm,
+      PdfText::draw(document_, page_, text.lines, SheetCell::textStyle(),
+                    (left + SheetCell::kMarginMm) * kPointsPerMm,
                     (pageHeightMm_ - top - text.topMm) * kPointsPerMm,
-                    batch_.cellWidthMm() * kPointsPerMm);
+                    cell_.symbolWidthMm * kPointsPerMm);
     }
   }
 
-  void newPage() {
+  void newPage(std::int64_t index) {
     if (page_ != nullptr) compressor_.submit(page_);
     page_ = document_.addPage(BatchPdf::pageWidthPt(batch_.pageFormat),
                               BatchPdf::pageHeightPt(batch_.pageFormat));
+    pageIndex_ = index;
     ruler_.draw(page_, kRulerOffsetMm, kRulerOffsetMm, pageWidthMm_ - kRulerOffsetMm,
                 pageHeightMm_ - kRulerOffsetMm);
-    usedMm_ = 0;
   }
 
   PdfDocument& document_;
   const Batch& batch_;
+  const SheetCell cell_;
+  const SheetGrid grid_;
   const PdfRuler& ruler_;
   std::optional<HPDF_Image> logo_;
   PdfPageCompressor& compressor_;
   double pageWidthMm_ = 0;
   double pageHeightMm_ = 0;
-  double contentHeightMm_ = 0;
-  double pitchMm_ = 0;
   HPDF_Page page_ = nullptr;
-  double usedMm_ = 0;
-  std::vector<BatchCell> row_;
+  std::int64_t pageIndex_ = -1;
 };
+
+// Names the first character of `caption` that Windows-1252 has no form for, as a PdfError.
+void refuseBeyondCp1252(std::string_view caption) {
+  if (fitsCp1252(caption)) return;
+  for (std::size_t at = 0; at < caption.size();) {
+    const std::size_t start = at;
+    const char32_t c = nextCodePoint(caption, at);
+    if (!fitsCp1252(caption.substr(start, at - start))) {
+      char name[16];
+      std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(c));
+      throw PdfError("A sheet's captions are set in Helvetica, which cannot show \"" +
+                     std::string(caption.substr(start, at - start)) + "\" (" + name +
+                     "); export the codes one at a time, or keep their text within Windows-1252.");
+    }
+  }
+}
 
 }  // namespace
 
@@ -132,22 +135,18 @@ double BatchPdf::pageHeightPt(PageFormat format) {
 std::vector<unsigned char> BatchPdf::build(const Batch& batch,
                                            const std::optional<std::string>& logoBytes,
                                            const Progress& progress) {
-  if (batch.fittingColumns() < 1) {
-    throw PdfError("A cell is " + mmText(batch.cellWidthMm() + 2 * Batch::kCellMarginMm) +
-                   " wide; " + std::string(label(batch.pageFormat)) + " pages hold cells up to " +
-                   mmText(pageWidthMm(batch.pageFormat) - Batch::kSheetMarginsMm) + " wide.");
-  }
+  if (const auto problem = gridProblem(batch)) throw PdfError(*problem);
   PdfDocument document("Kelm: batch sheet");
-  // Fonts are loaded here, before the cells are laid out on several threads.
+  // The sheet's grid is measured with the standard fonts' widths wherever it is laid out, so a
+  // caption they cannot show is refused rather than set in a font the grid did not measure.
   for (const BatchItem& item : batch.items) {
     for (const auto* data : {&item.twoDData, &item.oneDData}) {
-      if (*data) document.prepareText(**data);
+      if (*data) refuseBeyondCp1252(**data);
     }
   }
   const double dpi = batch.twoD ? batch.twoD->dpi : batch.oneD ? batch.oneD->dpi : 300.0;
-  const PdfRuler ruler =
-      PdfRuler::build(document, pageWidthMm(batch.pageFormat) - Batch::kSheetMarginsMm,
-                      pageHeightMm(batch.pageFormat) - Batch::kSheetMarginsMm, dpi);
+  const PdfRuler ruler = PdfRuler::build(document, SheetPage::contentWidthMm(batch.pageFormat),
+                                         SheetPage::contentHeightMm(batch.pageFormat), dpi);
   std::optional<HPDF_Image> logo;
   if (logoBytes && batch.twoD && batch.twoD->logoSideMm > 0) {
     logo = PdfImages::logo(document, *logoBytes);
@@ -159,9 +158,9 @@ std::vector<unsigned char> BatchPdf::build(const Batch& batch,
   const std::size_t total = batch.items.size();
   orderedParallel(
       total, std::max(1u, std::thread::hardware_concurrency()), kCellsAhead,
-      [&](std::size_t i) { return BatchCell::prepare(batch, batch.items[i], document); },
+      [&](std::size_t i) { return BatchCell::prepare(batch, writer.cell(), batch.items[i]); },
       [&](std::size_t i, BatchCell cell) {
-        writer.add(std::move(cell));
+        writer.add(static_cast<std::int64_t>(i), cell);
         if (progress && ((i + 1) % kProgressEvery == 0 || i + 1 == total)) progress(i + 1, total);
       });
   writer.finish();

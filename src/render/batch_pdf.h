@@ -1,5 +1,5 @@
-// The batch sheet PDF: every item of a serialized batch in a cell at its exact printed size,
-// cells in rows, rows flowing over A4 or US Letter pages, the rulers on every page.
+// The batch sheet PDF: every item of a serialized batch in a cell at its exact printed size, the
+// cells where the batch's grid puts them on A4 or US Letter pages, the rulers on every page.
 #pragma once
 
 #include <cstddef>
@@ -19,7 +19,8 @@ class BatchPdf {
   // The document's bytes. Cells are prepared on the machine's cores and written in order;
   // `progress` is called on the calling thread as items are written. A logo (PNG or JPEG bytes)
   // is drawn on the 2D symbols when the batch's 2D symbol has a logo side. Throws EncoderError,
-  // RenderError, and PdfError when a cell or a row does not fit the page.
+  // RenderError, and PdfError when the batch has no grid (a symbol without a size, a gap out of
+  // range, a cell larger than the page's content box).
   static std::vector<unsigned char> build(const Batch& batch,
                                           const std::optional<std::string>& logoBytes,
                                           const Progress& progress = {});

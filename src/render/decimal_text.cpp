@@ -1,22 +1,16 @@
 #include "render/decimal_text.h"
 
-#include <charconv>
-#include <cmath>
-#include <system_error>
-
 #include "models/number_format.h"
 
 namespace kelm {
 
-std::string fiveDecimals(double value) {
-  return fixedDecimal(value, 5);
-}
-
-std::string shortestDecimal(double value) {
-  char buffer[32];
-  const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  std::string text(buffer, error == std::errc{} ? end : buffer);
-  if (std::isfinite(value) && text.find_first_of(".e") == std::string::npos) text += ".0";
+std::string compactDecimal(double value, int decimals) {
+  std::string text = fixedDecimal(value, decimals);
+  if (text.find('.') == std::string::npos) return text;
+  while (text.back() == '0')
+    text.pop_back();
+  if (text.back() == '.') text.pop_back();
+  if (text == "-0") text = "0";
   return text;
 }
 

@@ -1,15 +1,13 @@
-// Numbers as the vector exports write them: never in the locale's format.
+// Numbers as the vector exports write them: never in the locale's format, never in exponent
+// notation.
 #pragma once
 
 #include <string>
 
 namespace kelm {
 
-// Exactly five decimals, the exact value rounded half away from zero: 12.5 → "12.50000".
-std::string fiveDecimals(double value);
-
-// The shortest text that reads back as the same double, with ".0" after a whole number:
-// 648.6, 633.3000000000001, 300.0.
-std::string shortestDecimal(double value);
+// `value` with at most `decimals` places, rounded half away from zero, trailing zeros and point
+// dropped: 12.5, 3, 0.0833 (and 0 for a negative value that rounds to it).
+std::string compactDecimal(double value, int decimals);
 
 }  // namespace kelm

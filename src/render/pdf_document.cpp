@@ -8,7 +8,8 @@
 #include <sstream>
 
 #include "models/number_format.h"
-#include "render/cp1252.h"
+#include "models/cp1252.h"
+#include "models/text_layout.h"
 #include "render/pdf_error.h"
 
 namespace kelm {
@@ -127,12 +128,6 @@ void PdfDocument::prepareText(std::string_view utf8) {
   }
 }
 
-std::size_t PdfDocument::characterLength(PdfFont which, std::string_view text, std::size_t at) {
-  if (!isEmbedded(which)) return 1;
-  std::size_t next = at;
-  nextCodePoint(text, next);
-  return next - at;
-}
 
 double PdfDocument::advance(PdfFont which, std::string_view character) const {
   if (character.empty()) return 0;
@@ -149,7 +144,7 @@ double PdfDocument::advance(PdfFont which, std::string_view character) const {
 double PdfDocument::textAdvance(PdfFont which, std::string_view text) const {
   double total = 0;
   for (std::size_t at = 0; at < text.size();) {
-    const std::size_t length = characterLength(which, text, at);
+    const std::size_t length = TextLayout::characterLength(which, text, at);
     total += advance(which, text.substr(at, length));
     at += length;
   }

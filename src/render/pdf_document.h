@@ -10,17 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "models/standard_fonts.h"
+
 namespace kelm {
-
-// The standard fonts take Windows-1252 text; the embedded sans fonts UTF-8.
-enum class PdfFont { helvetica, helveticaBold, courier, sans, sansBold };
-
-constexpr bool isEmbedded(PdfFont font) {
-  return font == PdfFont::sans || font == PdfFont::sansBold;
-}
-
-// Advance widths of the 256 WinAnsi codes in 1/1000 em.
-using GlyphWidths = std::array<double, 256>;
 
 class PdfDocument {
  public:
@@ -62,9 +54,6 @@ class PdfDocument {
   double advance(PdfFont which, std::string_view character) const;
   // The advance of a whole text in `which`, in 1/1000 em.
   double textAdvance(PdfFont which, std::string_view text) const;
-  // The length in bytes of the character at `at`: 1 in a standard font's text, its UTF-8
-  // sequence in an embedded one's.
-  static std::size_t characterLength(PdfFont which, std::string_view text, std::size_t at);
 
   // Throws PdfError when libharu has reported an error since the document was made.
   void check() const;

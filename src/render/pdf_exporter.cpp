@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "models/cp1252.h"
 #include "models/utf.h"
-#include "render/cp1252.h"
 #include "render/pdf_content.h"
 #include "render/pdf_document.h"
 #include "render/pdf_images.h"

@@ -1,6 +1,6 @@
 #include "render/pdf_text.h"
 
-#include "render/cp1252.h"
+#include "models/cp1252.h"
 #include "render/pdf_error.h"
 
 namespace kelm {
@@ -51,7 +51,7 @@ std::vector<TextSpan> PdfText::captionSpans(const PdfDocument& document,
 std::vector<TextLine> PdfText::lines(const PdfDocument& document,
                                      const std::vector<TextSpan>& spans, const TextStyle& style,
                                      double maxWidthPt) {
-  return PdfTextLayout::lines(
+  return TextLayout::lines(
       spans, style.sizePt, maxWidthPt,
       [&](PdfFont font, std::string_view character) { return document.advance(font, character); });
 }

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "models/caption.h"
+#include "models/text_layout.h"
 #include "render/pdf_document.h"
-#include "render/pdf_text_layout.h"
 
 namespace kelm {
 

@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "models/number_format.h"
+#include "render/caption_metrics.h"
+#include "render/drawable_parameters.h"
 #include "render/qr_structure.h"
 #include "render/raster_canvas.h"
 #include "render/raster_limits.h"
@@ -12,7 +14,6 @@
 #include "render/text_block.h"
 #include "sizing/dpi.h"
 #include "sizing/linear_geometry.h"
-#include "sizing/print_parameters.h"
 #include "symbols/barcode_factory.h"
 #include "symbols/datamatrix_choice.h"
 #include "symbols/qr_capacity.h"
@@ -24,23 +25,6 @@ namespace {
 // k millimetres in dots, the quotient k / 25.4 taken first.
 double mmToDots(double mm, double dpi) {
   return mm / 25.4 * dpi;
-}
-
-// The parameters that shape the drawing, within the ranges the sizer states sizes for; a bar
-// of no height draws nothing.
-void checkPrintParameters(const EncodeConfig& config) {
-  std::vector<std::optional<std::string>> problems{resolutionProblem(config.dpi),
-                                                   xDimensionProblem(config.xDimensionMm)};
-  if (is2D(config.symbology)) {
-    problems.push_back(logoSideProblem(config.logoSideMm));
-  } else if (!(config.barHeightMm > 0)) {
-    problems.emplace_back("Bar height must be greater than 0 mm.");
-  } else {
-    problems.push_back(barHeightProblem(config.barHeightMm));
-  }
-  for (const auto& problem : problems) {
-    if (problem) throw RenderError(*problem);
-  }
 }
 
 // Bars outside what the painter can show are skipped: a band of rows paints only its own.
@@ -71,7 +55,7 @@ QImage RasterRenderer::render(const EncodeConfig& config,
 RasterScene RasterRenderer::scene(const EncodeConfig& config,
                                   const std::optional<LabelCaption>& caption,
                                   const std::optional<QImage>& logo, const CanvasOptions& options) {
-  checkPrintParameters(config);
+  requireDrawableParameters(config);
   const std::int64_t m = Dpi::moduleDots(config.xDimensionMm, config.dpi);
   SymbolPainting symbol = is2D(config.symbology) ? layout2d(config, m, logo) : layout1d(config);
   std::optional<CaptionBand> band;
@@ -262,10 +246,10 @@ void RasterRenderer::paintText(QPainter& painter, const TextElement& text, const
 
 RasterRenderer::CaptionBand RasterRenderer::layoutCaption(const LabelCaption& caption,
                                                           std::int64_t imageWidth, double dpi) {
-  const std::int64_t gap = roundHalfAway(mmToDots(2.5, dpi));
-  const double sideMargin = mmToDots(1.5, dpi);
-  const std::int64_t bottomMargin = roundHalfAway(mmToDots(1.5, dpi));
-  const double fontSize = mmToDots(2.2, dpi);
+  const std::int64_t gap = roundHalfAway(mmToDots(CaptionMetrics::kGapMm, dpi));
+  const double sideMargin = mmToDots(CaptionMetrics::kSideMarginMm, dpi);
+  const std::int64_t bottomMargin = roundHalfAway(mmToDots(CaptionMetrics::kBottomMarginMm, dpi));
+  const double fontSize = mmToDots(CaptionMetrics::kFontSizeMm, dpi);
 
   std::vector<StyledSpan> spans;
   if (!caption.plain.empty()) spans.push_back({QString::fromStdString(caption.plain), false});
@@ -273,7 +257,7 @@ RasterRenderer::CaptionBand RasterRenderer::layoutCaption(const LabelCaption& ca
   // Laid out for a raster at the canvas's resolution, before the canvas exists.
   const QImage device(1, 1, QImage::Format_ARGB32_Premultiplied);
   TextBlock block(spans, fontSize, static_cast<double>(imageWidth) - 2 * sideMargin,
-                  TextAlign::center, 1.3, &device);
+                  TextAlign::center, CaptionMetrics::kLineHeight, &device);
   const auto textHeight = static_cast<std::int64_t>(std::ceil(block.height()));
   const double left = (static_cast<double>(imageWidth) - block.width()) / 2;
   return {gap + textHeight + bottomMargin, gap, left, std::move(block)};

@@ -43,6 +43,12 @@ class RasterRenderer {
   // PNG bytes of `image` with its resolution recorded (pHYs).
   static std::vector<unsigned char> toPng(const QImage& image, double dpi);
 
+  // The modules of a 2D symbol that a logo must spare: for QR Code of `qrVersion` its finder,
+  // timing and alignment patterns and format and version information; for Data Matrix its
+  // finder and clock track.
+  static FunctionPredicate functionPredicate(const EncodeConfig& config,
+                                             std::optional<int> qrVersion, int moduleCount);
+
  private:
   // A symbol's image size, and how to paint it onto a canvas whose top left is the image's.
   struct SymbolPainting {
@@ -76,8 +82,6 @@ class RasterRenderer {
   };
   static void paintLogo(QPainter& painter, const EncodeConfig& config, const SymbolFrame& frame,
                         const std::optional<QImage>& logo);
-  static FunctionPredicate functionPredicate(const EncodeConfig& config,
-                                             std::optional<int> qrVersion, int moduleCount);
   static QPainterPath deadSpaceClip(const QRectF& deadSpace, const FunctionPredicate& isFunction,
                                     int moduleCount, double moduleDots, double quietDots);
 };

@@ -1,30 +1,29 @@
-// The "SVG" command's document: the symbol as one vector path in a 600-unit-wide box, the
-// encoder's human-readable text, an optional logo over a white square, and the caption below.
+// The "SVG" command's document: the symbol at its printed size. The document's width and height
+// are in millimetres: the symbol's image as the PNG draws it (quiet zones on every side; for 1D
+// symbols the human-readable line under the bars), then the caption band. One user unit is one
+// module of the X-dimension snapped to whole printer dots, so placed at 100 % every module is the
+// size the readout states. The dark modules are one path on a white ground; a 2D symbol with a
+// logo clears the logo's dead space (sparing the symbol's fixed patterns) and draws the logo there.
 #pragma once
 
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "models/caption.h"
 #include "models/encode_config.h"
+#include "models/size_result.h"
 
 namespace kelm {
 
 class SvgExporter {
  public:
-  // `logoFraction` is the logo's side as a share of the symbol's printed width (drawn at most
-  // 0.5). The logo is drawn for 2D symbols with a logo side when `logoBytes` hold a PNG or JPEG.
-  // Throws EncoderError.
-  static std::string exportDocument(const EncodeConfig& config, const LabelCaption& caption,
-                                    const std::optional<std::string>& logoBytes,
-                                    double logoFraction);
-
- private:
-  static std::string symbolDocument(const EncodeConfig& config, double boxHeight);
-  static std::string logoOverlay(std::string_view logoBytes, double logoFraction, double boxHeight);
-  static std::string wrapWithCaption(const std::string& symbolDocument, const LabelCaption& caption,
-                                     double boxHeight);
+  // `size` is the readout's size of `config` (Sizer::compute); the document is its drawn size
+  // and the caption band. The logo is drawn for 2D symbols with a logo side when `logoBytes`
+  // hold a PNG or JPEG. Throws EncoderError for a payload the symbology refuses, RenderError for
+  // print parameters out of their range or another reason the readout states no size.
+  static std::string exportDocument(const EncodeConfig& config, const SizeResult& size,
+                                    const LabelCaption& caption,
+                                    const std::optional<std::string>& logoBytes);
 };
 
 }  // namespace kelm

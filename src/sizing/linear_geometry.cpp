@@ -17,9 +17,9 @@ LinearGeometry LinearGeometry::of(const EncodeConfig& config, std::int64_t modul
   g.moduleDots = Dpi::moduleDots(config.xDimensionMm, config.dpi);
   g.modules = modules;
   g.quietDots = g.moduleDots * quietZoneModules(config.symbology);
-  g.barHeightDots = config.barHeightMm / 25.4 * config.dpi;
-  g.fontHeightDots = 0.18 * g.barHeightDots;
-  g.textPaddingDots = 0.04 * g.barHeightDots;
+  g.barHeightDots = static_cast<double>(Dpi::dots(config.barHeightMm, config.dpi));
+  g.fontHeightDots = 2 * static_cast<double>(roundHalfAway(0.09 * g.barHeightDots));
+  g.textPaddingDots = static_cast<double>(roundHalfAway(0.04 * g.barHeightDots));
   // The outer digits stand beside the bars in whole dots, so every bar edge stays on a dot.
   // (A bar height that is not a number gives no margin; an absurd one is capped.)
   const std::int64_t margin =

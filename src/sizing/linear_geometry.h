@@ -14,9 +14,11 @@ struct LinearGeometry {
   std::int64_t quietDots = 0;        // q: the quiet zone on every side
   std::int64_t leftMarginDots = 0;   // room for the digit left of EAN-13 and UPC-A bars
   std::int64_t rightMarginDots = 0;  // room for the digit right of UPC-A bars
-  double barHeightDots = 0;          // hb, not rounded
-  double fontHeightDots = 0;         // F = 0.18 hb: the human-readable line
-  double textPaddingDots = 0;        // P = 0.04 hb: between the bars and that line
+  // Whole dots, as the module is: a bar that ended inside a dot would print a grey last row.
+  // F is even because the guard bars of retail symbols reach F / 2 into the text line.
+  double barHeightDots = 0;    // hb: the bar height rounded to dots
+  double fontHeightDots = 0;   // F ≈ 0.18 hb: the human-readable line
+  double textPaddingDots = 0;  // P ≈ 0.04 hb: between the bars and that line
 
   // The geometry of `config`'s symbol, `modules` wide.
   static LinearGeometry of(const EncodeConfig& config, std::int64_t modules);

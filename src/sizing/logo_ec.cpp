@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+
+#include "models/number_format.h"
 
 namespace kelm {
 
@@ -19,8 +22,12 @@ LogoBudget LogoEc::evaluate(double logoSideMm, double budgetShare, const LogoAre
   const double s = area.symbolSideMm;
   const double share = std::clamp(budgetShare, 0.0, kMaxHiddenShare);  // NaN stays NaN: no logo
   const double hidden = area.correctable * share * area.codewordShare;
-  double maxSafe = s * std::sqrt(hidden) - 2 * kMarginModules * area.moduleMm;
-  if (!(maxSafe > 0)) maxSafe = 0;
+  const double largest = s * std::sqrt(hidden) - 2 * kMarginModules * area.moduleMm;
+  // The limit is the side every message states, in tenths of a millimetre rounded down, so a
+  // logo at the stated figure is within it and one above it is not. A side under one module
+  // hides less than the dead space around it already does: no logo.
+  double maxSafe = largest > 0 ? std::strtod(fixedDecimalDown(largest, 1).c_str(), nullptr) : 0;
+  if (!(maxSafe >= area.moduleMm)) maxSafe = 0;
   const double ratio = s > 0 ? logoSideMm / s : 0.0;
   const double maxRatio = s > 0 ? maxSafe / s : 0.0;
   return LogoBudget{

@@ -18,7 +18,8 @@ struct LogoEc {
   // The square logo's share of the square symbol (`coverage`) against the share the largest safe
   // logo takes (`allowed`). That logo hides `budgetShare` of the correctable codewords (at most
   // 0.6 of them), less two modules a side for the dead-space margin and the codewords it grazes,
-  // so a logo within the budget leaves the symbol readable.
+  // so a logo within the budget leaves the symbol readable. Its side is rounded down to 0.1 mm,
+  // and is 0 (no logo) below one module.
   static LogoBudget evaluate(double logoSideMm, double budgetShare, const LogoArea& area);
 
   // Modules of a QR version that carry codewords (remainder bits included), out of all of them.

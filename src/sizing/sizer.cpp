@@ -19,10 +19,6 @@ double dotsToMm(std::int64_t dots, double dpi) {
   return static_cast<double>(dots) / dpi * 25.4;
 }
 
-std::string percentText(double fraction) {
-  return fixedDecimal(fraction * 100, 1);
-}
-
 }  // namespace
 
 SizeResult Sizer::compute(const EncodeConfig& config) {
@@ -121,8 +117,9 @@ SizeResult Sizer::linear(const EncodeConfig& config) {
   const LinearGeometry geometry = LinearGeometry::of(config, modules);
 
   SizeResult result;
-  result.physical = PhysicalSize::fromDots(geometry.imageWidthDots(),
-                                           Dpi::dots(config.barHeightMm, config.dpi), config.dpi);
+  // The stated height is the bars' as drawn, in whole dots.
+  result.physical = PhysicalSize::fromDots(
+      geometry.imageWidthDots(), static_cast<std::int64_t>(geometry.barHeightDots), config.dpi);
   result.drawn =
       PhysicalSize::fromDots(geometry.imageWidthDots(), geometry.imageHeightDots(), config.dpi);
   if (config.logoSideMm > 0) {
@@ -141,9 +138,12 @@ std::optional<LogoBudget> Sizer::logo(const EncodeConfig& config,
   if (!(config.logoSideMm > 0)) return std::nullopt;
   const LogoBudget budget = LogoEc::evaluate(config.logoSideMm, config.logoEcBudget, area);
   if (!budget.withinBudget()) {
-    warnings.push_back("Logo covers " + percentText(budget.coverage) +
-                       "% of the symbol — over the " + percentText(budget.allowed) +
-                       "% budget. Max safe logo ≈ " + budget.maxSafeText() + " mm.");
+    const std::string covers =
+        "Logo covers " + LogoBudget::percentText(budget.coverage) + " of the symbol";
+    warnings.push_back(budget.allowsLogo()
+                           ? covers + " — over the " + LogoBudget::percentText(budget.allowed) +
+                                 " budget. Max safe logo ≈ " + budget.maxSafeText() + " mm."
+                           : covers + " — its error-correction budget allows no logo.");
   }
   return budget;
 }

@@ -32,10 +32,12 @@ std::string SizeReport::logoText() const {
 std::optional<LogoLine> logoLineFor(const SizeResult& result) {
   if (!result.logo) return std::nullopt;
   const LogoBudget& b = *result.logo;
+  const std::string logo = "Logo " + LogoBudget::percentText(b.coverage);
   return LogoLine{
       .ok = b.withinBudget(),
-      .text = "Logo " + fixedDecimal(b.coverage * 100, 1) + "% of " +
-              fixedDecimal(b.allowed * 100, 1) + "% budget · max ≈ " + b.maxSafeText() + " mm",
+      .text = b.allowsLogo() ? logo + " of " + LogoBudget::percentText(b.allowed) +
+                                   " budget · max ≈ " + b.maxSafeText() + " mm"
+                             : logo + " · the budget allows no logo",
   };
 }
 
@@ -91,20 +93,21 @@ SizeReport batchReport(const std::optional<Batch>& batch, double dpi) {
       (batch->oneDSize && batch->twoDSize)
           ? "2D " + batch->twoDSize->versionLabel + " + 1D " + batch->oneDSize->versionLabel
           : reference->versionLabel;
-  // Without a size for every symbol of the cell, or with a gap out of range, the grid would be
-  // an estimate of nothing.
-  const std::string grid = batch->hasGrid() ? std::to_string(batch->columns()) + " × " +
-                                                  std::to_string(batch->rows()) + " = " +
-                                                  std::to_string(batch->perPage()) + "/page · " +
-                                                  std::to_string(batch->pageCount()) + " page(s)"
-                                            : "—";
+  // Without a size for every symbol of the cell, or with a gap out of range, there is no grid;
+  // a cell too large for the page has none either (the warnings say why).
+  const SheetGrid sheet = batch->hasGrid() ? batch->grid() : SheetGrid{};
+  const std::string grid = sheet.fits() ? std::to_string(sheet.columns) + " × " +
+                                              std::to_string(sheet.rows) + " = " +
+                                              std::to_string(sheet.perPage) + "/page · " +
+                                              std::to_string(sheet.pages) + " page(s)"
+                                        : "—";
   report.description = "Per cell: " + perCell + "\nGrid " + grid + " · " +
                        std::to_string(batch->items.size()) + " codes";
   if (!reference->fits && !reference->refusal) {
     report.warnings.emplace_back("Data does not fit the chosen symbol.");
   }
-  const std::vector<std::string> sheet = batch->warnings();
-  report.warnings.insert(report.warnings.end(), sheet.begin(), sheet.end());
+  const std::vector<std::string> sheetWarnings = batch->warnings();
+  report.warnings.insert(report.warnings.end(), sheetWarnings.begin(), sheetWarnings.end());
   for (const auto* result : {&batch->twoDSize, &batch->oneDSize}) {
     if (*result) appendWarnings(report.warnings, (*result)->warnings);
   }

@@ -156,20 +156,16 @@ bool ExportActions::exportPngTo(const AppSettings& settings, const std::filesyst
 std::optional<ExportedFile> ExportActions::exportSvg(const AppSettings& settings,
                                                      const std::optional<SizeResult>& size) {
   if (settings.mode != AppMode::oneD && settings.mode != AppMode::twoD) return std::nullopt;
-  if (!settings.data.resolve().isOk()) return std::nullopt;
+  if (!settings.data.resolve().isOk() || !size) return std::nullopt;
   const EncodeConfig config = settings.singleConfig();
   // A vector drawing has no pixels, but the print parameters still give it its size.
   if (const std::vector<std::string> problems = printParameterProblems(config); !problems.empty()) {
     throw RenderError(problems.front());
   }
-  const bool logo = config.logoSideMm > 0;
-  double logoFraction = 0;
-  if (logo && size && size->physical.widthMm > 0) {
-    logoFraction = config.logoSideMm / size->physical.widthMm;
-  }
-  LogoBytes logoFile = logoBytes(settings.logoImagePath, logo && is2D(config.symbology));
-  const std::string svg = SvgExporter::exportDocument(config, LabelCaption::hri(config.shownText()),
-                                                      logoFile.bytes, logoFraction);
+  LogoBytes logoFile =
+      logoBytes(settings.logoImagePath, config.logoSideMm > 0 && is2D(config.symbology));
+  const std::string svg = SvgExporter::exportDocument(
+      config, *size, LabelCaption::hri(config.shownText()), logoFile.bytes);
   return ExportedFile{
       {svg.begin(), svg.end()}, "code.svg", "SVG image", "svg", std::move(logoFile.problem)};
 }

@@ -89,9 +89,9 @@ class ExportActions {
   // FileWriteError (the previous file is left as it was), EncoderError and RenderError.
   static bool exportPngTo(const AppSettings& settings, const std::filesystem::path& path);
 
-  // The "SVG" command's document (UTF-8) for the single code of `oneD` and `twoD`; `size` is the
-  // single-code size the readout shows (singleSizeFor), used for the logo's share of the width.
-  // None in every other workspace and when the data source has no payload. Throws EncoderError.
+  // The "SVG" command's document (UTF-8) for the single code of `oneD` and `twoD` at its printed
+  // size; `size` is the single-code size the readout shows (singleSizeFor). None in every other
+  // workspace and when the data source has no payload. Throws EncoderError and RenderError.
   static std::optional<ExportedFile> exportSvg(const AppSettings& settings,
                                                const std::optional<SizeResult>& size);
   static bool exportSvgTo(const AppSettings& settings, const std::optional<SizeResult>& size,

@@ -246,6 +246,11 @@ void PreviewPane::rebuild() {
   content_->show();
 }
 
+int PreviewPane::perRow(double width, double cellWidth) const {
+  return static_cast<int>(
+      std::min<std::int64_t>(BatchGrid::perRow(width, cellWidth), batchColumns_));
+}
+
 double PreviewPane::availableWidth() const {
   // The pane's padding on both sides and the card's shadow and padding.
   return width() - 2 * 24 - 2 * (Card::kShadow + Card::kPadding);
@@ -254,8 +259,7 @@ double PreviewPane::availableWidth() const {
 void PreviewPane::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   // The sheet's cells wrap at the pane's width.
-  if (view_ == View::batch && BatchGrid::perRow(availableWidth(), batchCellWidth_) != batchPerRow_)
-    rebuild();
+  if (view_ == View::batch && perRow(availableWidth(), batchCellWidth_) != batchPerRow_) rebuild();
 }
 
 QWidget* PreviewPane::buildMessage(const QString& text) {
@@ -351,8 +355,11 @@ QWidget* PreviewPane::buildBatch() {
   const bool withTwoD = batch->twoD.has_value();
   const double cellWidth = withOneD ? 150 : 110;
   const double side = withOneD ? 100 : 110;
+  // The sheet's first page, as the PDF prints it, in the sheet's columns where the pane is
+  // wide enough.
+  const SheetGrid sheet = batch->hasGrid() ? batch->grid() : SheetGrid{};
   const auto shown = static_cast<std::size_t>(
-      std::min<std::int64_t>(std::max<std::int64_t>(batch->perPage(), 1), 60));
+      std::min<std::int64_t>(std::max<std::int64_t>(sheet.perPage, 1), 60));
 
   std::vector<BatchCell> cells;
   for (std::size_t i = 0; i < std::min(shown, batch->items.size()); ++i) {
@@ -377,7 +384,8 @@ QWidget* PreviewPane::buildBatch() {
 
   auto* card = new Card(holder_);
   auto* lines = column(card, 10);
-  batchPerRow_ = BatchGrid::perRow(availableWidth(), cellWidth);
+  batchColumns_ = std::max<std::int64_t>(sheet.columns, 1);
+  batchPerRow_ = perRow(availableWidth(), cellWidth);
   batchCellWidth_ = cellWidth;
   auto* grid = new BatchGrid(std::move(cells), cellWidth, batchPerRow_, &paintCount_, card);
   auto* scroll = new QScrollArea(card);

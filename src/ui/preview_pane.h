@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -61,6 +62,9 @@ class PreviewPane : public QWidget {
 
  private:
   double availableWidth() const;
+  // Cells a row of the sheet preview shows: the sheet's columns, or fewer where `width` holds
+  // fewer.
+  int perRow(double width, double cellWidth) const;
   friend class PreviewContent;
   QWidget* buildSingle();
   QWidget* buildCombined();
@@ -79,6 +83,7 @@ class PreviewPane : public QWidget {
   std::vector<std::shared_ptr<const SymbolPicture>> symbols_;
   LogoThumbnails logos_;
   int paintCount_ = 0;
+  std::int64_t batchColumns_ = 1;
   int batchPerRow_ = 0;
   double batchCellWidth_ = 1;
 };

@@ -261,14 +261,25 @@ namespace kelm::cli {
 namespace {
 
 // A caption beyond Windows-1252 prints what the code holds: set in DejaVu Sans, embedded as a
-// subset, on a single code and on a sheet, and read back as the same text.
+// subset, and read back as the same text. A sheet, whose grid is measured with the standard fonts,
+// refuses such a caption by its character instead of setting it in another font.
 TEST(ExportCommand, PdfCaptionsBeyondWindows1252ShowTheEncodedText) {
   const TempDir dir;
+  const Outcome sheet = runKelm(exportArgs({"workspace.mode=twoDSerial", "data.kind=rawText",
+                                            "data.rawText=Ωμέγα-", "serialization.count=2"},
+                                           dir / "sheet.pdf"));
+  EXPECT_EQ(sheet.status, kExitNothing);
+  EXPECT_NE(sheet.err.find("A sheet's captions are set in Helvetica, which cannot show \"Ω\" "
+                           "(U+03A9)"),
+            std::string::npos)
+      << sheet.err;
+  EXPECT_FALSE(fs::exists(dir / "sheet.pdf"));
+
   const struct {
     std::string mode;
     std::string text;
     std::string shown;
-  } cases[] = {{"twoD", "Привет мир é", "Привет мир é"}, {"twoDSerial", "Ωμέγα-", "Ωμέγα-00001"}};
+  } cases[] = {{"twoD", "Привет мир é", "Привет мир é"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mode);
     const fs::path out = dir / (c.mode + ".pdf");

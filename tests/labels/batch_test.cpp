@@ -30,7 +30,7 @@ TEST(Batch, DefaultsInTwoDSerial) {
   ASSERT_TRUE(batch->twoD);
   EXPECT_EQ(batch->twoD->data, batch->items.front().twoDData);
   EXPECT_EQ(batch->twoDSize->physical.widthPx, 246);
-  EXPECT_EQ(batch->pageCount(), 1);
+  EXPECT_EQ(batch->grid().pages, 1);
 }
 
 TEST(Batch, ClampsCountAndPadding) {
@@ -147,30 +147,39 @@ TEST(Batch, PayloadsFollowTheModeAndTheDataSource) {
   EXPECT_FALSE(buildBatchFor(AppSettings{}.copyWith({.mode = AppMode::combo})));
 }
 
-TEST(Batch, GridEstimate) {
+TEST(Batch, GridIsTheSheetsCells) {
   const auto batch = buildBatchFor(kTwoDSerial);
-  // 246 dots = 20.828 mm wide: floor(182 / 24.828) = 7 columns; cell 25.828 mm high.
-  EXPECT_EQ(batch->columns(), 7);
-  EXPECT_DOUBLE_EQ(batch->cellHeightMm(), 246 / 300.0 * 25.4 + 5.0);
-  EXPECT_EQ(batch->rows(), 9);  // floor(269 / 29.828)
-  EXPECT_EQ(batch->perPage(), 63);
+  // 246 dots = 20.828 mm wide: floor(178 / 24.828) = 7 columns. The Digital Link (106.5 pt of
+  // 5 pt Helvetica) takes two lines of 59.04 pt: the cell is 2 + 20.828 + 2 + 2 × 7 pt + 2 mm
+  // high, and floor(265 / 31.767) = 8 rows.
+  EXPECT_EQ(batch->twoDCaptionLines, 2u);
+  EXPECT_EQ(batch->oneDCaptionLines, 0u);
+  const double point = 25.4 / 72;
+  EXPECT_DOUBLE_EQ(batch->cell().heightMm, 2 + 246 / 300.0 * 25.4 + 2 + 2 * 7 * point + 2);
+  EXPECT_EQ(batch->grid(), (SheetGrid{.columns = 7, .rows = 8, .perPage = 56, .pages = 1}));
 
-  EXPECT_EQ(buildBatchFor(kTwoDSerial.copyWith({.batchColumns = 3}))->columns(), 3);
+  EXPECT_EQ(buildBatchFor(kTwoDSerial.copyWith({.batchColumns = 3}))->grid().columns, 3);
   const auto wide = buildBatchFor(AppSettings{}.copyWith(
       {.mode = AppMode::oneDSerial,
        .data = AppSettings{}.data.copyWith({.sgtinFormat = SgtinFormat::elementString}),
        .xDimensionMm = 2.0}));
-  EXPECT_EQ(wide->columns(), 1);
+  // 189 + 20 modules of 24 dots (2.032 mm) and the margins: no column fits.
+  EXPECT_EQ(wide->grid().columns, 0);
+  EXPECT_EQ(wide->warnings(), std::vector<std::string>{"A cell is 428.7 mm wide; A4 pages hold "
+                                                       "cells up to 178.0 mm wide."});
 
+  // The combined cell: 2D, its two lines, 4 mm, the 1D bars and the element string's line.
   const auto combo = buildBatchFor(AppSettings{}.copyWith({.mode = AppMode::comboSerial}));
-  EXPECT_DOUBLE_EQ(combo->cellHeightMm(), combo->twoDSize->physical.heightMm +
-                                              combo->oneDSize->physical.heightMm + 3.0 + 5.0);
+  EXPECT_EQ(combo->oneDCaptionLines, 1u);
+  EXPECT_DOUBLE_EQ(combo->cell().heightMm, 2 + combo->twoDSize->physical.heightMm + 2 +
+                                               combo->twoDCaptionLines * 7 * point + 4 +
+                                               combo->oneDSize->physical.heightMm + 2 + 7 * point +
+                                               2);
 
   // Requested columns never exceed what fits on the sheet (178 mm of content, 2 mm around each
   // cell): 20 become 7, with a warning; auto and fitting requests warn of nothing.
   const auto tooMany = buildBatchFor(kTwoDSerial.copyWith({.batchColumns = 20}));
-  EXPECT_EQ(tooMany->fittingColumns(), 7);
-  EXPECT_EQ(tooMany->columns(), 7);
+  EXPECT_EQ(tooMany->grid().columns, 7);
   EXPECT_EQ(tooMany->warnings(),
             std::vector<std::string>{"20 columns do not fit on A4; 7 are used."});
   const auto letter =
@@ -180,18 +189,24 @@ TEST(Batch, GridEstimate) {
   EXPECT_TRUE(batch->warnings().empty());
   EXPECT_TRUE(buildBatchFor(kTwoDSerial.copyWith({.batchColumns = 7}))->warnings().empty());
 
-  Batch manual = *batch;
-  manual.requestedColumns = 7;
-  manual.items.resize(24);
-  // 7 × 10 per page: force ten rows with a short cell.
-  manual.twoDSize->physical.heightMm = 20.0;
-  manual.captionMm = 2.9;
-  EXPECT_EQ(manual.rows(), 10);
-  EXPECT_EQ(manual.pageCount(), 1);
-  manual.items.resize(71);
-  EXPECT_EQ(manual.pageCount(), 2);
-  manual.items.clear();
-  EXPECT_EQ(manual.pageCount(), 0);
+  // A caption that grows by a digit late in the run gives every cell its room: in a 53.28 pt
+  // line (QR version 3) the number's sixth digit takes the caption to a third line.
+  const auto grows = buildBatchFor(kTwoDSerial.copyWith(
+      {.data = AppSettings{}.data.copyWith(
+           {.kind = DataSourceKind::rawText, .rawText = std::string(26, 'K') + "-"}),
+       .batchStart = 99990,
+       .batchCount = 20,
+       .batchPadding = 0}));
+  ASSERT_TRUE(grows);
+  const double width = grows->cellWidthMm();
+  EXPECT_EQ(
+      grows->twoDCaptionLines,
+      SheetCell::captionLineCount(
+          LabelCaption::hri(*grows->items.back().twoDData, grows->items.back().number), width));
+  EXPECT_EQ(grows->twoDCaptionLines, 3u);
+  EXPECT_EQ(2u, SheetCell::captionLineCount(
+                    LabelCaption::hri(*grows->items.front().twoDData, grows->items.front().number),
+                    width));
 }
 
 }  // namespace

@@ -93,7 +93,7 @@ TEST(BatchPdf, FiveThousandItemsFillTheGridsPagesAndScanOnTheFirstAndLastPage) {
   const int pages = (5000 + perPage - 1) / perPage;
   ASSERT_EQ(pdfPageCount(pdf), pages);
   // … which is also the page count the size readout states for the sheet.
-  EXPECT_EQ(batch->pageCount(), pages);
+  EXPECT_EQ(batch->grid().pages, pages);
 
   // Three ruler images on every page, and each cell's QR Code as an image mask.
   const auto images = imagesPerPage(pdf);
@@ -151,7 +151,7 @@ TEST(BatchPdf, RunningNumbersAreBoldAndEveryTextLineIsThere) {
 TEST(BatchPdf, RequestedColumnsThatDoNotFitWrapInsideTheContentBox) {
   const auto batch = buildBatchFor(kTwoDSerial.copyWith({.batchColumns = 20}));
   ASSERT_TRUE(batch);
-  EXPECT_EQ(batch->columns(), 7);
+  EXPECT_EQ(batch->grid().columns, 7);
   EXPECT_EQ(batch->warnings(),
             std::vector<std::string>{"20 columns do not fit on A4; 7 are used."});
   TempDir dir;

@@ -142,6 +142,7 @@ TEST_P(LogoScan, ALogoWellWithinTheBudgetStillDecodes) {
                         .logoSideMm = 1.0};
     const SizeResult size = Sizer::compute(config);
     ASSERT_TRUE(size.logo.has_value());
+    if (!size.logo->allowsLogo()) continue;  // no logo is safe on this symbol
     config.logoSideMm = size.logo->maxSafeMm / 2;
     ASSERT_TRUE(Sizer::compute(config).logo->withinBudget());
 

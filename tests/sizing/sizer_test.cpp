@@ -149,11 +149,11 @@ TEST(Sizer, DataMatrixNamesTheSymbolTheEncoderDraws) {
 
 TEST(LogoEc, TheSafeLogoHidesItsShareOfTheCorrectableCodewordsLessTwoModulesASide) {
   // 20 mm of symbol, 0.5 mm modules, every module a codeword module, level M, share 0.5:
-  // 20 × √(0.15 × 0.5) − 4 × 0.5.
+  // 20 × √(0.15 × 0.5) − 4 × 0.5 = 3.48 mm, stated and applied rounded down to 3.4 mm.
   const LogoArea area{.symbolSideMm = 20, .moduleMm = 0.5, .codewordShare = 1, .correctable = 0.15};
   const LogoBudget b = LogoEc::evaluate(10, 0.5, area);
   EXPECT_DOUBLE_EQ(b.coverage, 0.25);
-  EXPECT_NEAR(b.maxSafeMm, 20 * std::sqrt(0.075) - 2, 1e-12);
+  EXPECT_DOUBLE_EQ(b.maxSafeMm, 3.4);
   EXPECT_DOUBLE_EQ(b.allowed, (b.maxSafeMm / 20) * (b.maxSafeMm / 20));
   EXPECT_FALSE(b.withinBudget());
   // A share above 0.6 hides no more; nothing safe is left when the margin eats it all, or
@@ -161,10 +161,17 @@ TEST(LogoEc, TheSafeLogoHidesItsShareOfTheCorrectableCodewordsLessTwoModulesASid
   EXPECT_DOUBLE_EQ(LogoEc::evaluate(1, 1.0, area).maxSafeMm,
                    LogoEc::evaluate(1, 0.6, area).maxSafeMm);
   EXPECT_DOUBLE_EQ(LogoEc::evaluate(1, 0.01, area).maxSafeMm, 0.0);
+  // 20 × √0.018 − 2 = 0.68 mm is 0.6 mm; 20 × √0.015 − 2 = 0.45 mm is under a module: no logo.
+  EXPECT_DOUBLE_EQ(LogoEc::evaluate(1, 0.12, area).maxSafeMm, 0.6);
+  const LogoBudget speck = LogoEc::evaluate(0.3, 0.1, area);
+  EXPECT_DOUBLE_EQ(speck.maxSafeMm, 0.0);
+  EXPECT_FALSE(speck.allowsLogo());
+  EXPECT_FALSE(speck.withinBudget());
   EXPECT_DOUBLE_EQ(LogoEc::evaluate(1, std::nan(""), area).maxSafeMm, 0.0);
   EXPECT_DOUBLE_EQ(LogoEc::evaluate(10, 0.5, LogoArea{}).coverage, 0.0);
-  // Exactly at the largest safe side is within the budget.
+  // Exactly at the largest safe side is within the budget; a tenth of a millimetre more is not.
   EXPECT_TRUE(LogoEc::evaluate(b.maxSafeMm, 0.5, area).withinBudget());
+  EXPECT_FALSE(LogoEc::evaluate(3.45, 0.5, area).withinBudget());
   EXPECT_FALSE((LogoBudget{.coverage = std::nan(""), .allowed = 0.1}).withinBudget());
 
   // Codeword modules: version 1 has 26 codewords in 441 modules, version 7 has 196 in 2025,
@@ -176,18 +183,20 @@ TEST(LogoEc, TheSafeLogoHidesItsShareOfTheCorrectableCodewordsLessTwoModulesASid
 
 TEST(Sizer, LogoBudgetAndItsWarning) {
   // The default link is version 4 (807 of 1089 modules carry codewords): 33 modules × 6 dots at
-  // 300 DPI = 16.764 mm of symbol, 0.508 mm modules; largest safe logo 1.92 mm at M and 0.5.
+  // 300 DPI = 16.764 mm of symbol, 0.508 mm modules; largest safe logo 1.92 mm at M and 0.5,
+  // 1.9 mm as stated and applied.
   EncodeConfig c = config(Symbology::qrCode, kDefaultLink);
   c.logoSideMm = 10;
   const SizeResult over = Sizer::compute(c);
   ASSERT_TRUE(over.logo);
   EXPECT_FALSE(over.logo->withinBudget());
-  EXPECT_NEAR(over.logo->maxSafeMm, 16.764 * std::sqrt(0.15 * 0.5 * 807 / 1089) - 4 * 0.508, 1e-9);
+  EXPECT_GT(16.764 * std::sqrt(0.15 * 0.5 * 807 / 1089) - 4 * 0.508, 1.92);
+  EXPECT_DOUBLE_EQ(over.logo->maxSafeMm, 1.9);
   EXPECT_EQ(over.warnings,
             std::vector<std::string>{"Logo covers 35.6% of the symbol — over the 1.3% budget. "
                                      "Max safe logo ≈ 1.9 mm."});
 
-  // The maximum shown is rounded down, so typing it in stays within the budget.
+  // The maximum shown is the limit, so typing it in stays within the budget.
   c.logoSideMm = std::stod(over.logo->maxSafeText());
   const SizeResult typed = Sizer::compute(c);
   EXPECT_TRUE(typed.logo->withinBudget());
@@ -201,8 +210,18 @@ TEST(Sizer, LogoBudgetAndItsWarning) {
   dm.logoSideMm = 1;
   dm.logoEcBudget = 1.0;
   const SizeResult dmResult = Sizer::compute(dm);
-  EXPECT_NEAR(dmResult.logo->maxSafeMm,
-              32 * 0.508 * std::sqrt(36.0 / 98 / 2 * 0.6 * 784 / 1024) - 4 * 0.508, 1e-9);
+  EXPECT_GT(32 * 0.508 * std::sqrt(36.0 / 98 / 2 * 0.6 * 784 / 1024) - 4 * 0.508, 2.68);
+  EXPECT_DOUBLE_EQ(dmResult.logo->maxSafeMm, 2.6);
+
+  // Level L leaves the default link 0.23 mm, under a module: the budget allows no logo, and the
+  // warning says so in words.
+  c.ecLevel = QrEcLevel::low;
+  c.logoSideMm = 3;
+  const SizeResult low = Sizer::compute(c);
+  EXPECT_FALSE(low.logo->allowsLogo());
+  EXPECT_EQ(low.warnings, std::vector<std::string>{"Logo covers 4.1% of the symbol — its "
+                                                   "error-correction budget allows no logo."});
+  c.ecLevel = QrEcLevel::medium;
 
   c.logoSideMm = 0;
   EXPECT_FALSE(Sizer::compute(c).logo);

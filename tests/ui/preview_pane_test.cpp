@@ -153,7 +153,7 @@ TEST(PreviewPane, SheetPageShowsOnePageOfAtMostSixtyCells) {
   edit(state, {.mode = AppMode::twoDSerial, .batchCount = 100});
   const auto& batch = *state.batchProvider.value();
   const std::size_t expected =
-      std::min<std::size_t>(std::max<std::int64_t>(batch.perPage(), 1), 60);
+      std::min<std::size_t>(std::max<std::int64_t>(batch.grid().perPage, 1), 60);
   EXPECT_EQ(pane.symbols().size(), expected);
   EXPECT_EQ(pane.symbols()[0]->size(), QSizeF(110, 110));
 

@@ -1,4 +1,4 @@
-#include "render/cp1252.h"
+#include "models/cp1252.h"
 
 #include <array>
 #include <cstdint>

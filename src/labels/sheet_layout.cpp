@@ -1,0 +1,97 @@
+#include "labels/sheet_layout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "models/number_format.h"
+
+namespace kelm {
+
+namespace {
+
+// How many `pitch`es fit in `length`: 0 for none, and for a pitch that is not a number.
+std::int64_t fitting(double length, double pitch) {
+  const double fit = std::floor(length / pitch);
+  if (!(pitch > 0) || !std::isfinite(fit) || fit < 1) return 0;
+  return static_cast<std::int64_t>(std::min(fit, 1e9));
+}
+
+std::string mmText(double mm) {
+  return fixedDecimal(mm, 1) + " mm";
+}
+
+}  // namespace
+
+SheetCell SheetCell::of(double symbolWidthMm, std::optional<Symbol> twoD,
+                        std::optional<Symbol> oneD) {
+  SheetCell cell{.symbolWidthMm = symbolWidthMm, .widthMm = symbolWidthMm + 2 * kMarginMm};
+  double y = kMarginMm;
+  const auto place = [&](const Symbol& symbol) {
+    Part part{.heightMm = symbol.heightMm, .symbolTopMm = y, .textLines = symbol.textLines};
+    part.textTopMm = y + symbol.heightMm + kSymbolToTextMm;
+    y = part.textTopMm + textHeightMm(symbol.textLines);
+    return part;
+  };
+  if (twoD) cell.twoD = place(*twoD);
+  if (oneD) {
+    if (twoD) y += kTextTo1dMm;
+    cell.oneD = place(*oneD);
+  }
+  cell.heightMm = y + kMarginMm;
+  return cell;
+}
+
+double SheetCell::textHeightMm(std::size_t lines) {
+  return static_cast<double>(lines) * kLineSpacing * kTextSizePt / kPointsPerMm;
+}
+
+std::vector<TextLine> SheetCell::captionLines(const LabelCaption& caption, double symbolWidthMm) {
+  return TextLayout::lines(TextLayout::captionSpans(caption, textStyle()), kTextSizePt,
+                           symbolWidthMm * kPointsPerMm);
+}
+
+std::size_t SheetCell::captionLineCount(const LabelCaption& caption, double symbolWidthMm) {
+  return TextLayout::lineCount(TextLayout::captionSpans(caption, textStyle()), kTextSizePt,
+                               symbolWidthMm * kPointsPerMm);
+}
+
+SheetGrid SheetGrid::of(const SheetCell& cell, PageFormat format, std::int64_t requestedColumns,
+                        std::int64_t cells) {
+  const std::int64_t fit = fitting(SheetPage::contentWidthMm(format), cell.widthMm);
+  SheetGrid grid;
+  grid.columns = requestedColumns > 0 ? std::min(requestedColumns, fit) : fit;
+  grid.rows = fitting(SheetPage::contentHeightMm(format), cell.heightMm);
+  if (!grid.fits()) return grid;
+  if (__builtin_mul_overflow(grid.columns, grid.rows, &grid.perPage)) {
+    grid.perPage = std::numeric_limits<std::int64_t>::max();
+  }
+  grid.pages = cells > 0 ? (cells - 1) / grid.perPage + 1 : 0;
+  return grid;
+}
+
+SheetGrid::Place SheetGrid::place(std::int64_t index, const SheetCell& cell) const {
+  const std::int64_t onPage = index % perPage;
+  return Place{
+      .page = index / perPage,
+      .leftMm = SheetPage::kLeftMm + static_cast<double>(onPage % columns) * cell.widthMm,
+      .topMm = SheetPage::kTopMm + static_cast<double>(onPage / columns) * cell.heightMm,
+  };
+}
+
+std::optional<std::string> sheetCellProblem(const SheetCell& cell, PageFormat format) {
+  const std::string page(label(format));
+  const double width = SheetPage::contentWidthMm(format);
+  const double height = SheetPage::contentHeightMm(format);
+  if (fitting(width, cell.widthMm) < 1) {
+    return "A cell is " + mmText(cell.widthMm) + " wide; " + page + " pages hold cells up to " +
+           mmText(width) + " wide.";
+  }
+  if (fitting(height, cell.heightMm) < 1) {
+    return "A cell is " + mmText(cell.heightMm) + " high; " + page + " pages hold cells up to " +
+           mmText(height) + " high.";
+  }
+  return std::nullopt;
+}
+
+}  // namespace kelm
