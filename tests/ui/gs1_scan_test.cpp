@@ -11,6 +11,7 @@
 #include "render/scan.h"
 #include "state/derived_values.h"
 #include "state/size_report.h"
+#include "support/shell.h"
 #include "support/temp_dir.h"
 #include "ui/export_actions.h"
 
@@ -183,6 +184,32 @@ TEST(Gs1Scan, PdfsCarryTheGs1SymbolsToo) {
   ASSERT_TRUE(cell.valid);
   EXPECT_EQ(cell.symbologyIdentifier, "]Q3");
   EXPECT_TRUE(cell.bytes.starts_with("0180614141123458" "10L(1)\x1D" "2100")) << cell.bytes;
+}
+
+TEST(Gs1Scan, SvgsCarryTheGs1SymbolsToo) {
+  testing::TempDir dir;
+  const DataCase& c = kDataCases[4];
+  const std::pair<Symbology, const char*> symbols[] = {
+      {Symbology::qrCode, "]Q3"}, {Symbology::dataMatrix, "]d2"}, {Symbology::gs1_128, "]C1"}};
+  for (const auto& [symbology, aim] : symbols) {
+    SCOPED_TRACE(label(symbology));
+    const AppSettings settings = settingsFor(symbology, SgtinFormat::elementString, c);
+    const auto file = ExportActions::exportSvg(settings, singleSizeFor(settings));
+    ASSERT_TRUE(file);
+    testing::writeText(dir.path() / "code.svg", std::string(file->text()));
+    ASSERT_EQ(testing::shell("rsvg-convert --dpi-x 600 --dpi-y 600 -b white -o " +
+                             testing::quoted(dir.path() / "code.png") + " " +
+                             testing::quoted(dir.path() / "code.svg")),
+              0);
+    QImage drawn(QString::fromStdString((dir.path() / "code.png").string()));
+    // A 2D symbol is read from its square at the top (zxing-cpp 1.4 looks for a Data Matrix only
+    // along the image's centre lines).
+    if (is2D(symbology)) drawn = drawn.copy(0, 0, drawn.width(), drawn.width());
+    const test::Scan scan = test::scan(drawn, formatOf(symbology));
+    ASSERT_TRUE(scan.valid);
+    EXPECT_EQ(scan.symbologyIdentifier, aim);
+    EXPECT_EQ(scan.bytes, scannedGs1(c.elements));
+  }
 }
 
 }  // namespace
