@@ -153,15 +153,16 @@ struct LinearCase {
   std::string payload;
 };
 
+const LinearCase kLinearCases[] = {
+    {Symbology::gs1_128, "(01)80614141123458(21)6789"},
+    {Symbology::code128, "Kelm-128 ok"},
+    {Symbology::code39, "KELM-0042"},
+    {Symbology::ean13, "4006381333931"},
+    {Symbology::upcA, "036000291452"},
+};
+
 TEST(PrintTruth, LinearSymbolsAreTheStatedSizeWithBarsOnWholeDotsAndScan) {
-  const LinearCase cases[] = {
-      {Symbology::gs1_128, "(01)80614141123458(21)6789"},
-      {Symbology::code128, "Kelm-128 ok"},
-      {Symbology::code39, "KELM-0042"},
-      {Symbology::ean13, "4006381333931"},
-      {Symbology::upcA, "036000291452"},
-  };
-  for (const LinearCase& c : cases) {
+  for (const LinearCase& c : kLinearCases) {
     for (double dpi : kDpis) {
       for (double x : kXs) {
         const AppSettings settings = singleCode(c.symbology, c.payload, dpi, x);
@@ -319,14 +320,7 @@ int barRow(const QImage& image, int left, int right, int top, int bottom) {
 const double kBarDpis[] = {203.2, 300, 600, 1200};
 
 TEST(PrintTruth, BarPixelsArePureBlackAtEveryResolution) {
-  const LinearCase cases[] = {
-      {Symbology::gs1_128, "(01)80614141123458(21)6789"},
-      {Symbology::code128, "Kelm-128 ok"},
-      {Symbology::code39, "KELM-0042"},
-      {Symbology::ean13, "4006381333931"},
-      {Symbology::upcA, "036000291452"},
-  };
-  for (const LinearCase& c : cases) {
+  for (const LinearCase& c : kLinearCases) {
     for (double dpi : kBarDpis) {
       SCOPED_TRACE(std::string(label(c.symbology)) + ", " + std::to_string(dpi) + " DPI");
       const AppSettings settings = singleCode(c.symbology, c.payload, dpi, 0.33);
