@@ -43,5 +43,6 @@ Command sizeCommand();
 Command projectCommand();
 Command logCommand();
 Command exportCommand(const ExportPainter& painter);
+Command serialsCommand();
 
 }  // namespace kelm::cli
