@@ -326,6 +326,10 @@ std::int64_t Batch::pageCount() const {
   return (n + per - 1) / per;
 }
 
+bool isListRun(const AppSettings& s) {
+  return isSerial(s.mode) && s.serialSource == SerialSource::list;
+}
+
 std::optional<Batch> buildBatchFor(const AppSettings& s) {
   if (!isSerial(s.mode)) return std::nullopt;
   if (s.serialSource == SerialSource::list) {

@@ -117,6 +117,9 @@ std::string paddedNumber(std::int64_t number, std::int64_t width);
 // list file, in its order, each with the design's data and the row's own lot, expiry and AIs.
 std::optional<Batch> buildBatchFor(const AppSettings& settings);
 
+// A serialized workspace whose serials come from a list file.
+bool isListRun(const AppSettings& settings);
+
 // Why a serialized workspace cannot have a batch, found cheaply before its thousands of payloads
 // are built: its last running number would pass Batch::kMaxNumber (a run is never cut short),
 // the first or last serial cannot be encoded (the data source's own message), or its payload is

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/pdf_tools.h"
 #include "support/run_kelm.h"
 #include "support/temp_dir.h"
 
@@ -74,7 +75,7 @@ TEST(SerialListRun, EveryListFormGivesOneItemARowThroughSizeLogAndExport) {
     exportArgs.insert(exportArgs.end(), {"-o", (dir / "run.pdf").string()});
     const Outcome pdf = run("export", exportArgs);
     EXPECT_EQ(pdf.status, 0) << c.name << pdf.err;
-    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"list.csv", "run.pdf"})) << c.name;
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"list.csv", "run-0001.pdf"})) << c.name;
   }
 }
 
@@ -141,6 +142,42 @@ TEST(SerialListRun, AListRunIsNotCappedAtFiveThousand) {
   EXPECT_EQ(std::count(log.out.begin(), log.out.end(), '\n'), 12000);
   EXPECT_EQ(log.out.substr(log.out.rfind('\n', log.out.size() - 2) + 1),
             "(01)80614141123458(21)S11999\n");
+}
+
+TEST(SerialListRun, ExportSplitsTheRunIntoNumberedFilesInListOrder) {
+  const TempDir dir;
+  const std::string path = (dir / "list.txt").string();
+  std::string bytes;
+  for (int i = 10; i < 22; ++i) bytes += "ITEM" + std::to_string(i) + "\n";
+  testing::writeText(path, bytes);
+  const Outcome pdf = run("export", listRun(path, "twoDSerial",
+                                            {"--set", "data.sgtinFormat=elementString",
+                                             "--per-file", "5", "-o", (dir / "run.pdf").string()}));
+  ASSERT_EQ(pdf.status, 0) << pdf.err;
+  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"list.txt", "run-0001.pdf", "run-0002.pdf",
+                                                     "run-0003.pdf"}));
+  // Each file's captions hold its own items, the first and last of its part included.
+  const std::vector<std::pair<int, int>> parts = {{10, 14}, {15, 19}, {20, 21}};
+  for (std::size_t part = 0; part < parts.size(); ++part) {
+    const std::string text = testing::commandOutput(
+        "pdftotext " + testing::quoted(dir / ("run-000" + std::to_string(part + 1) + ".pdf")) +
+        " -");
+    for (int i = 10; i < 22; ++i) {
+      const bool inPart = i >= parts[part].first && i <= parts[part].second;
+      EXPECT_EQ(text.find("ITEM" + std::to_string(i)) != std::string::npos, inPart)
+          << "part " << part + 1 << ", ITEM" << i;
+    }
+    EXPECT_LT(text.find("ITEM" + std::to_string(parts[part].first)),
+              text.find("ITEM" + std::to_string(parts[part].second)));
+  }
+  for (const char* bad : {"0", "x", "1000001"}) {
+    const Outcome refused = run("export", listRun(path, "twoDSerial",
+                                                  {"--per-file", bad, "-o",
+                                                   (dir / "other.pdf").string()}));
+    EXPECT_EQ(refused.status, 2) << bad;
+    EXPECT_NE(refused.err.find("--per-file takes a whole number"), std::string::npos);
+  }
+  EXPECT_EQ(dir.entries().size(), 4u);
 }
 
 TEST(SerialLogCsv, SequenceRunsAndCombinedLabels) {
