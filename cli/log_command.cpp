@@ -32,7 +32,7 @@ int printLog(const Arguments& args, Streams& io) {
     return kExitNothing;
   }
   if (args.has("--csv")) {
-    io.out << serialLogCsv(settings, batch, records);
+    writeSerialLogCsv(io.out, settings, batch, records);
     return kExitOk;
   }
   if (args.has("--json")) {

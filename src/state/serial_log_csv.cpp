@@ -10,12 +10,6 @@ namespace {
 
 constexpr std::string_view kSerialAi = "21";
 
-struct CsvItem {
-  std::string serial;
-  Gs1Elements elements;
-  std::int64_t page = 1;
-};
-
 Gs1Elements elementsOf(const std::string& bracketed) {
   if (bracketed.empty()) return {};
   try {
@@ -25,31 +19,40 @@ Gs1Elements elementsOf(const std::string& bracketed) {
   }
 }
 
-std::vector<CsvItem> csvItems(const AppSettings& s, const std::optional<Batch>& batch) {
-  std::vector<CsvItem> items;
-  if (isSerial(s.mode)) {
-    if (!batch) return items;
-    const std::int64_t perPage = batch->hasGrid() ? std::max<std::int64_t>(batch->perPage(), 1) : 0;
-    items.reserve(batch->items.size());
-    for (std::size_t i = 0; i < batch->items.size(); ++i) {
-      const BatchItem& item = batch->items[i];
-      items.push_back({.serial = item.serial(),
-                       .elements = elementsOf(item.elements),
-                       .page = perPage > 0 ? static_cast<std::int64_t>(i) / perPage + 1 : 0});
+// The serial and element string of item `i`, made on demand so that no table of a million
+// parsed items is kept.
+struct CsvSource {
+  const AppSettings& settings;
+  const std::optional<Batch>& batch;
+  std::string singleElements;
+  std::int64_t perPage = 0;
+
+  CsvSource(const AppSettings& s, const std::optional<Batch>& b) : settings(s), batch(b) {
+    if (isSerial(s.mode)) {
+      if (batch && batch->hasGrid()) perPage = std::max<std::int64_t>(batch->perPage(), 1);
+      return;
     }
-    return items;
-  }
-  CsvItem item;
-  if (s.data.kind == DataSourceKind::sgtin) {
-    item.serial = s.data.serial;
+    perPage = 1;  // the single code is one page
+    if (s.data.kind != DataSourceKind::sgtin) return;
     try {
-      item.elements = elementsOf(s.data.encodeWith(s.data.serial, SgtinFormat::elementString));
+      singleElements = s.data.encodeWith(s.data.serial, SgtinFormat::elementString);
     } catch (const std::exception&) {
+      // A data source that gives no element string has no AI values to list.
     }
   }
-  items.push_back(std::move(item));
-  return items;
-}
+  bool serial() const { return isSerial(settings.mode); }
+  std::size_t size() const { return serial() ? (batch ? batch->items.size() : 0) : 1; }
+  std::string serialOf(std::size_t i) const {
+    if (serial()) return batch->items[i].serial();
+    return settings.data.kind == DataSourceKind::sgtin ? settings.data.serial : std::string();
+  }
+  const std::string& elementsOf(std::size_t i) const {
+    return serial() ? batch->items[i].elements : singleElements;
+  }
+  std::int64_t pageOf(std::size_t i) const {
+    return perPage > 0 ? static_cast<std::int64_t>(i) / perPage + 1 : 0;
+  }
+};
 
 }  // namespace
 
@@ -65,49 +68,50 @@ std::string csvField(std::string_view text) {
   return field + "\"";
 }
 
-std::string serialLogCsv(const AppSettings& settings, const std::optional<Batch>& batch,
-                         const std::vector<SerialLogRecord>& records) {
-  if (records.empty()) return {};
-  const std::vector<CsvItem> items = csvItems(settings, batch);
+void writeSerialLogCsv(std::ostream& out, const AppSettings& settings,
+                       const std::optional<Batch>& batch,
+                       const std::vector<SerialLogRecord>& records) {
+  if (records.empty()) return;
+  const CsvSource source(settings, batch);
+  const std::size_t items = std::min(source.size(), records.size());
   std::vector<std::string> ais;  // in the order they first appear
-  for (const CsvItem& item : items) {
-    for (const Gs1Element& e : item.elements) {
+  for (std::size_t i = 0; i < items; ++i) {
+    for (const Gs1Element& e : elementsOf(source.elementsOf(i))) {
       if (e.ai != kSerialAi && std::find(ais.begin(), ais.end(), e.ai) == ais.end()) {
         ais.push_back(e.ai);
       }
     }
   }
   const bool combined = isCombo(settings.mode);
-  std::string text = "number,serial";
-  for (const std::string& ai : ais) text += ",(" + ai + ")";
-  text += combined ? ",1D payload,2D payload" : ",payload";
-  text += ",page\r\n";
+  std::string row = "number,serial";
+  for (const std::string& ai : ais) row += ",(" + ai + ")";
+  row += combined ? ",1D payload,2D payload" : ",payload";
+  out << row << ",page\r\n";
   for (std::size_t i = 0; i < records.size(); ++i) {
-    const CsvItem* item = i < items.size() ? &items[i] : nullptr;
-    text += std::to_string(i + 1);
-    text += ',';
-    if (item) text += csvField(item->serial);
+    row = std::to_string(i + 1);
+    row += ',';
+    const Gs1Elements elements = i < items ? elementsOf(source.elementsOf(i)) : Gs1Elements{};
+    if (i < items) row += csvField(source.serialOf(i));
     for (const std::string& ai : ais) {
-      text += ',';
-      if (!item) continue;
-      const auto value = std::find_if(item->elements.begin(), item->elements.end(),
+      row += ',';
+      const auto value = std::find_if(elements.begin(), elements.end(),
                                       [&](const Gs1Element& e) { return e.ai == ai; });
-      if (value != item->elements.end()) text += csvField(value->value);
+      if (value != elements.end()) row += csvField(value->value);
     }
     const SerialLogRecord& record = records[i];
-    text += ',';
+    row += ',';
     if (combined) {
-      text += csvField(record.oneD.value_or(""));
-      text += ',';
-      text += csvField(record.twoD.value_or(""));
+      row += csvField(record.oneD.value_or(""));
+      row += ',';
+      row += csvField(record.twoD.value_or(""));
     } else {
-      text += csvField(record.line());
+      row += csvField(record.line());
     }
-    text += ',';
-    if (item && item->page > 0) text += std::to_string(item->page);
-    text += "\r\n";
+    row += ',';
+    if (i < items && source.pageOf(i) > 0) row += std::to_string(source.pageOf(i));
+    row += "\r\n";
+    out << row;
   }
-  return text;
 }
 
 }  // namespace kelm

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,8 +22,10 @@ std::string csvField(std::string_view text);
 // carry besides the serial ("(01)", "(10)", …, empty where an item has none), the payload of each
 // symbol as the log shows it ("payload", or "1D payload" and "2D payload" on a combined label),
 // and the sheet "page" the item is printed on. `records` are serialLogRecords of the same
-// settings and batch. Lines end in CRLF; empty when there are no records.
-std::string serialLogCsv(const AppSettings& settings, const std::optional<Batch>& batch,
-                         const std::vector<SerialLogRecord>& records);
+// settings and batch. Lines end in CRLF; nothing is written when there are no records. Rows are
+// written as they are made, so a million-item log holds no second copy of itself.
+void writeSerialLogCsv(std::ostream& out, const AppSettings& settings,
+                       const std::optional<Batch>& batch,
+                       const std::vector<SerialLogRecord>& records);
 
 }  // namespace kelm

@@ -190,6 +190,10 @@ TEST(SerialLogCsv, SequenceRunsAndCombinedLabels) {
             "https://id.gs1.org/01/80614141123458/10/L1/21/00001,1\r\n"
             "2,00002,80614141123458,L1,(01)80614141123458(10)L1(21)00002,"
             "https://id.gs1.org/01/80614141123458/10/L1/21/00002,1\r\n");
+  // The single code is one item.
+  EXPECT_EQ(runKelm({"log", "--csv"}).out,
+            "number,serial,(01),payload,page\r\n"
+            "1,6789,80614141123458,https://id.gs1.org/01/80614141123458/21/6789,1\r\n");
   EXPECT_EQ(runKelm({"log", "--csv", "--json"}).status, 2);
   EXPECT_EQ(runKelm({"log", "--csv", "--numbered"}).status, 2);
 }
