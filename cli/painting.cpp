@@ -108,10 +108,10 @@ int exportListRun(const AppSettings& settings, const ExportRequest& request, Str
                               " files were completed, " + quotedText(written.front()) + " to " +
                               quotedText(written.back());
     const auto* file = dynamic_cast<const FileError*>(&e);
-    const std::string why =
-        file ? "cannot " + file->action() + " " + quotedText(file->path().string()) + ": " +
-                   file->reason()
-             : std::string(e.what());
+    std::string why = file ? "cannot " + file->action() + " " +
+                                 quotedText(file->path().string()) + ": " + file->reason()
+                           : std::string(e.what());
+    if (why.ends_with('.')) why.pop_back();  // the completed files follow in the same sentence
     io.err << "kelm export: " << shownText(why) << "; " << done << "\n";
     return kExitNothing;
   }
