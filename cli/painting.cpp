@@ -1,6 +1,9 @@
 #include "painting.h"
 
+#include <signal.h>
+
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <optional>
 #include <vector>
@@ -65,6 +68,38 @@ std::optional<std::vector<unsigned char>> exportBytes(const AppSettings& setting
   return std::move(file->bytes);
 }
 
+// Set by SIGINT or SIGTERM while a split run is written: the file under way is finished and the
+// run stops there, naming the files that are complete. A signal handler can only set a flag.
+volatile std::sig_atomic_t stopRequested = 0;
+extern "C" void requestStop(int) {
+  stopRequested = 1;
+}
+
+// Catches SIGINT and SIGTERM for its lifetime, then restores what was there before.
+class StopOnSignals {
+ public:
+  StopOnSignals() {
+    stopRequested = 0;
+    struct sigaction action {};
+    action.sa_handler = requestStop;
+    action.sa_flags = SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGINT, &action, &previousInt_);
+    ::sigaction(SIGTERM, &action, &previousTerm_);
+  }
+  StopOnSignals(const StopOnSignals&) = delete;
+  StopOnSignals& operator=(const StopOnSignals&) = delete;
+  ~StopOnSignals() {
+    ::sigaction(SIGINT, &previousInt_, nullptr);
+    ::sigaction(SIGTERM, &previousTerm_, nullptr);
+  }
+  bool stopped() const { return stopRequested != 0; }
+
+ private:
+  struct sigaction previousInt_ {};
+  struct sigaction previousTerm_ {};
+};
+
 // "run.pdf", 3 → "run-0003.pdf": the name of one part of a split run, beside the output.
 std::string partPath(const std::string& output, std::size_t part) {
   const std::filesystem::path path(output);
@@ -88,9 +123,20 @@ int exportListRun(const AppSettings& settings, const ExportRequest& request, Str
   const std::size_t total = batch->items.size();
   const std::size_t parts = (total + request.perFile - 1) / request.perFile;
   std::vector<std::string> written;
+  const auto completed = [&] {
+    return written.empty() ? std::string("no file was completed")
+                           : std::to_string(written.size()) + " of " + std::to_string(parts) +
+                                 " files were completed, " + quotedText(written.front()) + " to " +
+                                 quotedText(written.back());
+  };
+  const StopOnSignals stop;
   try {
     Batch part = *batch;
     for (std::size_t i = 0; i < parts; ++i) {
+      if (stop.stopped()) {
+        io.err << "kelm export: interrupted; " << completed() << "\n";
+        return kExitNothing;
+      }
       const std::size_t first = i * request.perFile;
       const std::size_t last = std::min(total, first + request.perFile);
       part.items.assign(batch->items.begin() + static_cast<std::ptrdiff_t>(first),
@@ -102,11 +148,7 @@ int exportListRun(const AppSettings& settings, const ExportRequest& request, Str
       written.push_back(path);
     }
   } catch (const std::exception& e) {
-    const std::string done =
-        written.empty() ? "no file was completed"
-                        : std::to_string(written.size()) + " of " + std::to_string(parts) +
-                              " files were completed, " + quotedText(written.front()) + " to " +
-                              quotedText(written.back());
+    const std::string done = completed();
     const auto* file = dynamic_cast<const FileError*>(&e);
     std::string why = file ? "cannot " + file->action() + " " +
                                  quotedText(file->path().string()) + ": " + file->reason()
