@@ -29,12 +29,17 @@ struct Command {
 };
 
 // What `kelm export` does once the workspace is known to have something to export: paints it
-// into the file `output` and returns the exit status, reporting the workspace's warnings and any
+// into the file `request.output` (a list run's PDF into numbered files) and returns the exit status, reporting the workspace's warnings and any
 // failure on io.err. The command
 // line that only reads and prints carries no Qt GUI library; painting is done in process by the
 // binary that links it (painting.h) or handed over to that binary (painting_handoff.h).
+struct ExportRequest {
+  std::string output;
+  // The most items one PDF file of a serial-list run holds; the run is split into numbered files.
+  std::size_t perFile = 5000;
+};
 using ExportPainter =
-    std::function<int(const Workspace& workspace, const std::string& output, Streams& io)>;
+    std::function<int(const Workspace& workspace, const ExportRequest& request, Streams& io)>;
 
 // Every command, in the order `kelm --help` lists them; `export` paints through `painter`.
 std::vector<Command> commands(const ExportPainter& painter);
@@ -43,5 +48,6 @@ Command sizeCommand();
 Command projectCommand();
 Command logCommand();
 Command exportCommand(const ExportPainter& painter);
+Command serialsCommand();
 
 }  // namespace kelm::cli

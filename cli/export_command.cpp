@@ -1,5 +1,6 @@
 #include <sys/stat.h>
 
+#include <charconv>
 #include <optional>
 #include <string>
 
@@ -16,6 +17,21 @@ namespace {
 
 constexpr std::string_view kOutputOption = "--output";
 constexpr std::string_view kForceOption = "--force";
+constexpr std::string_view kPerFileOption = "--per-file";
+
+// The --per-file count: 1 to 1,000,000 items, 5,000 unless given.
+std::size_t perFile(const Arguments& args) {
+  if (!args.has(kPerFileOption)) return ExportRequest{}.perFile;
+  const std::string text = args.value(kPerFileOption);
+  std::size_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < 1 ||
+      value > 1'000'000) {
+    throw UsageError("--per-file takes a whole number of items from 1 to 1,000,000, got " +
+                     quotedText(text));
+  }
+  return value;
+}
 
 // Why the workspace renders nothing into `format`, or none when it renders. The serialized
 // workspaces export their single code as PNG, so it is the data source's own payload that is
@@ -104,6 +120,7 @@ int exportFile(const Arguments& args, Streams& io, const ExportPainter& paint) {
     throw UsageError("-o OUT is required: the .png, .svg or .pdf file to write");
   }
   const OutputFormat format = outputFormat(output);
+  const ExportRequest request{.output = output, .perFile = perFile(args)};
   const Workspace workspace = loadWorkspace(args);
   const AppSettings& settings = workspace.settings;
   refuseOverwritingInputs(args, settings, output);
@@ -121,7 +138,7 @@ int exportFile(const Arguments& args, Streams& io, const ExportPainter& paint) {
   if (const auto refusal = logoRefusal(settings); refusal && !args.has(kForceOption)) {
     return refuse(*refusal + "; --force exports it anyway");
   }
-  return paint(workspace, output, io);
+  return paint(workspace, request, io);
 }
 
 }  // namespace
@@ -148,14 +165,19 @@ Command exportCommand(const ExportPainter& painter) {
           "file is\ncomplete; only regular files are replaced. \"-o -\" writes the PNG to "
           "standard output.\n\nA logo file that cannot be read is left out with a warning. A "
           "logo over its error-correction\nbudget may make the code unreadable, so it is refused "
-          "unless --force is given.",
+          "unless --force is given.\n\nThe sheet of a serial-list run (serialization.source=list) "
+          "goes to numbered files beside\nOUT: run.pdf gives run-0001.pdf, run-0002.pdf, … of at "
+          "most --per-file items each, every\none a complete sheet written atomically.",
       .options = {setOptionSpec(),
                   {.name = kOutputOption,
                    .shortName = "-o",
                    .takesValue = true,
                    .help = "the .png, .svg or .pdf file to write (required); - for standard "
                            "output"},
-                  {.name = kForceOption, .help = "export a logo over its budget anyway"}},
+                  {.name = kForceOption, .help = "export a logo over its budget anyway"},
+                  {.name = kPerFileOption,
+                   .takesValue = true,
+                   .help = "items a PDF of a serial-list run holds at most (default 5000)"}},
       .maxPositionals = 1,
       .run = [painter](const Arguments& args,
                        Streams& io) { return exportFile(args, io, painter); },

@@ -42,7 +42,7 @@ int execPaintingBinary(const std::vector<std::string>& argv, std::ostream& err,
 
 ExportPainter handOffToPaintingBinary(std::vector<std::string> argv) {
   // The painting binary reads the project again and gives its warnings itself.
-  return [argv = std::move(argv)](const Workspace&, const std::string&, Streams& io) {
+  return [argv = std::move(argv)](const Workspace&, const ExportRequest&, Streams& io) {
     io.out.flush();
     return execPaintingBinary(argv, io.err, "kelm export");
   };

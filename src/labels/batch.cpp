@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <variant>
 
 #include "labels/combined_label.h"
 #include "models/caption.h"
+#include "labels/serial_list.h"
 #include "sizing/print_parameters.h"
 #include "models/gs1_text.h"
+#include "models/message_text.h"
 #include "sizing/sizer.h"
 #include "symbols/barcode_factory.h"
 #include "symbols/payload_rules.h"
@@ -56,6 +60,23 @@ std::string symbolPayload(const std::string& payload, bool elementString, bool g
   return elementString && !gs1Symbol ? gs1Shown(payload) : payload;
 }
 
+// The element string of each serial, for the log; none where the design has no GS1 data.
+Batch::PayloadEncoder elementsEncoder(const AppSettings& s) {
+  if (s.data.kind != DataSourceKind::sgtin) return {};
+  try {
+    DataSourceInput::SerialEncoder encoder = s.data.serialEncoder(SgtinFormat::elementString);
+    return [encoder](const std::string& serial) {
+      try {
+        return encoder(serial);
+      } catch (const std::exception&) {
+        return std::string();  // the symbols' own encoders decide whether the item exists
+      }
+    };
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
 Batch::PayloadEncoder symbolEncoder(const AppSettings& s, std::optional<SgtinFormat> format,
                                     Symbology symbology) {
   DataSourceInput::SerialEncoder encoder = s.data.serialEncoder(format);
@@ -81,6 +102,112 @@ std::optional<std::string> payloadRefusal(const AppSettings& s, const std::strin
   if (payload.size() <= limit) return std::nullopt;
   return "Each code's payload would be " + std::to_string(payload.size()) + " bytes; " +
          std::string(label(symbology)) + " holds at most " + std::to_string(limit) + " bytes.";
+}
+
+Batch::Layout layoutOf(const AppSettings& s) {
+  return Batch::Layout{
+      .oneDSymbology = s.oneDSymbology,
+      .twoDSymbology = s.twoDSymbology,
+      .ecLevel = s.ecLevel,
+      .dpi = s.dpi,
+      .xDimensionMm = s.xDimensionMm,
+      .barHeightMm = s.barHeightMm,
+      .logoSideMm = s.logoSideMm,
+      .logoEcBudget = s.logoEcBudget,
+      .gapMm = s.labelGapMm,
+      .columns = std::clamp<std::int64_t>(s.batchColumns, 0, Batch::kMaxColumns),
+      .pageFormat = s.pageFormat,
+      .oneDGs1 = carriesAsGs1(s, oneDFormatOf(s), s.oneDSymbology),
+      .twoDGs1 = carriesAsGs1(s, twoDFormatOf(s), s.twoDSymbology),
+  };
+}
+
+// The settings of the rows whose own columns hold `values`: the list's lot and expiry replace
+// the design's, and further AIs join the design's own.
+AppSettings rowSettings(const AppSettings& s, const std::vector<std::string>& ais,
+                        const std::vector<std::string>& values) {
+  DataSourceInput data = s.data;
+  for (std::size_t i = 0; i < ais.size(); ++i) {
+    if (ais[i] == "10") {
+      data.lot = values[i];
+    } else if (ais[i] == "17") {
+      data.expiry = values[i];
+    } else if (!values[i].empty()) {
+      data.extraAis += "[" + ais[i] + "]" + values[i];
+    }
+  }
+  return s.copyWith({.data = std::move(data)});
+}
+
+// The encoders of the rows that share their column values: rows of one lot are made alike, so
+// the design's data is checked once per distinct set of values, not once per row.
+struct RowGroup {
+  AppSettings settings;
+  std::size_t firstLine = 0;
+  std::string longestSerial;
+  Batch::PayloadEncoder oneD;
+  Batch::PayloadEncoder twoD;
+  Batch::PayloadEncoder elements;
+};
+
+// A list run: its items (unless only its refusal is wanted), or why it has none.
+std::variant<Batch, std::string> listRun(const AppSettings& s, bool makeItems) {
+  if (s.serialListPath.empty()) {
+    return std::string("The serial source is a list, but no list file is named "
+                       "(serialization.listPath).");
+  }
+  SerialList list;
+  try {
+    list = readSerialList(s.serialListPath);
+  } catch (const SerialListError& e) {
+    if (e.line() == 0) return std::string(e.what());
+    return "Serial list " + quotedExcerpt(s.serialListPath) + ", " + e.what();
+  }
+  std::map<std::vector<std::string>, RowGroup> groups;
+  for (const SerialListItem& item : list.items) {
+    auto [at, added] = groups.try_emplace(item.values);
+    RowGroup& group = at->second;
+    if (added) {
+      group.settings = rowSettings(s, list.ais, item.values);
+      group.firstLine = item.line;
+    }
+    if (item.serial.size() > group.longestSerial.size()) group.longestSerial = item.serial;
+  }
+  for (auto& [values, group] : groups) {
+    const std::string where =
+        "Serial list " + quotedExcerpt(s.serialListPath) + ", line " + std::to_string(group.firstLine) + ": ";
+    const AppSettings& rs = group.settings;
+    std::optional<std::string> refusal;
+    if (hasOneD(s.mode)) refusal = payloadRefusal(rs, group.longestSerial, oneDFormatOf(s), s.oneDSymbology);
+    if (!refusal && hasTwoD(s.mode)) {
+      refusal = payloadRefusal(rs, group.longestSerial, twoDFormatOf(s), s.twoDSymbology);
+    }
+    if (refusal) return where + *refusal;
+    if (!makeItems) continue;
+    try {
+      if (hasOneD(s.mode)) group.oneD = symbolEncoder(rs, oneDFormatOf(s), s.oneDSymbology);
+      if (hasTwoD(s.mode)) group.twoD = symbolEncoder(rs, twoDFormatOf(s), s.twoDSymbology);
+      group.elements = elementsEncoder(rs);
+    } catch (const std::exception& e) {
+      return where + e.what();
+    }
+  }
+  if (!makeItems) return Batch{};
+  std::vector<BatchItem> items;
+  items.reserve(list.items.size());
+  try {
+    for (SerialListItem& row : list.items) {
+      const RowGroup& group = groups.at(row.values);
+      BatchItem item{.number = std::move(row.serial)};
+      if (group.oneD) item.oneDData = group.oneD(item.number);
+      if (group.twoD) item.twoDData = group.twoD(item.number);
+      if (group.elements) item.elements = group.elements(item.number);
+      items.push_back(std::move(item));
+    }
+  } catch (const std::exception& e) {
+    return std::string(e.what());
+  }
+  return Batch::fromItems(std::move(items), layoutOf(s));
 }
 
 // `text` with every digit as "0".
@@ -119,7 +246,8 @@ std::string paddedNumber(std::int64_t number, std::int64_t width) {
 }
 
 Batch Batch::build(const Run& run, const PayloadEncoder& oneDPayload,
-                   const PayloadEncoder& twoDPayload, const Layout& layout) {
+                   const PayloadEncoder& twoDPayload, const Layout& layout,
+                   const PayloadEncoder& elements) {
   Batch batch;
   batch.items.reserve(static_cast<std::size_t>(std::max<std::int64_t>(run.count, 0)));
   for (std::int64_t i = 0; i < run.count; ++i) {
@@ -130,8 +258,15 @@ Batch Batch::build(const Run& run, const PayloadEncoder& oneDPayload,
     const std::string serial = item.serial();
     if (oneDPayload) item.oneDData = oneDPayload(serial);
     if (twoDPayload) item.twoDData = twoDPayload(serial);
+    if (elements) item.elements = elements(serial);
     batch.items.push_back(std::move(item));
   }
+  return fromItems(std::move(batch.items), layout);
+}
+
+Batch Batch::fromItems(std::vector<BatchItem> items, const Layout& layout) {
+  Batch batch;
+  batch.items = std::move(items);
   if (!batch.items.empty()) {
     const BatchItem& first = batch.items.front();
     if (first.oneDData) {
@@ -194,31 +329,27 @@ bool Batch::hasGrid() const {
   return (oneDSize || twoDSize) && sized(oneDSize) && sized(twoDSize) && !gapProblem();
 }
 
+bool isListRun(const AppSettings& s) {
+  return isSerial(s.mode) && s.serialSource == SerialSource::list;
+}
+
 std::optional<Batch> buildBatchFor(const AppSettings& s) {
-  if (!isSerial(s.mode) || batchRefusal(s)) return std::nullopt;
+  if (!isSerial(s.mode)) return std::nullopt;
+  if (s.serialSource == SerialSource::list) {
+    std::variant<Batch, std::string> run = listRun(s, true);
+    if (Batch* batch = std::get_if<Batch>(&run)) return std::move(*batch);
+    return std::nullopt;
+  }
+  if (batchRefusal(s)) return std::nullopt;
   const Batch::Run run = runOf(s);
   const std::optional<SgtinFormat> oneDFormat = oneDFormatOf(s);
   const std::optional<SgtinFormat> twoDFormat = twoDFormatOf(s);
-  const Batch::Layout layout{
-      .oneDSymbology = s.oneDSymbology,
-      .twoDSymbology = s.twoDSymbology,
-      .ecLevel = s.ecLevel,
-      .dpi = s.dpi,
-      .xDimensionMm = s.xDimensionMm,
-      .barHeightMm = s.barHeightMm,
-      .logoSideMm = s.logoSideMm,
-      .logoEcBudget = s.logoEcBudget,
-      .gapMm = s.labelGapMm,
-      .columns = std::clamp<std::int64_t>(s.batchColumns, 0, Batch::kMaxColumns),
-      .pageFormat = s.pageFormat,
-      .oneDGs1 = carriesAsGs1(s, oneDFormat, s.oneDSymbology),
-      .twoDGs1 = carriesAsGs1(s, twoDFormat, s.twoDSymbology),
-  };
+  const Batch::Layout layout = layoutOf(s);
   try {
     Batch::PayloadEncoder oneD, twoD;
     if (hasOneD(s.mode)) oneD = symbolEncoder(s, oneDFormat, s.oneDSymbology);
     if (hasTwoD(s.mode)) twoD = symbolEncoder(s, twoDFormat, s.twoDSymbology);
-    return Batch::build(run, oneD, twoD, layout);
+    return Batch::build(run, oneD, twoD, layout, elementsEncoder(s));
   } catch (const std::exception&) {
     // Any input that cannot be encoded means no batch; the data fields show the reason.
     return std::nullopt;
@@ -227,6 +358,11 @@ std::optional<Batch> buildBatchFor(const AppSettings& s) {
 
 std::optional<std::string> batchRefusal(const AppSettings& s) {
   if (!isSerial(s.mode)) return std::nullopt;
+  if (s.serialSource == SerialSource::list) {
+    std::variant<Batch, std::string> run = listRun(s, false);
+    if (std::string* refusal = std::get_if<std::string>(&run)) return std::move(*refusal);
+    return std::nullopt;
+  }
   const Batch::Run run = runOf(s);
   // Start and count are clamped, so this stays far from the integer range.
   const std::int64_t last = run.start + run.count - 1;
@@ -257,6 +393,14 @@ std::vector<std::string> batchAdjustments(const AppSettings& s) {
                     "–" + std::to_string(max) + "; " + applied + ".");
   };
   const Batch::Run run = runOf(s);
+  // A list run takes its serials and their count from the list.
+  if (s.serialSource == SerialSource::list) {
+    const std::int64_t listColumns = std::clamp<std::int64_t>(s.batchColumns, 0, Batch::kMaxColumns);
+    note(s.batchColumns, 0, Batch::kMaxColumns, "Columns",
+         listColumns == 0 ? "as many columns as fit are used"
+                          : std::to_string(listColumns) + " columns are used");
+    return notes;
+  }
   note(s.batchStart, 0, Batch::kMaxNumber, "Start",
        "numbering starts at " + std::to_string(run.start));
   note(s.batchCount, 1, Batch::kMaxCount, "Count",

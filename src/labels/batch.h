@@ -20,6 +20,9 @@ struct BatchItem {
   std::string number;  // zero-padded running number
   std::optional<std::string> oneDData;
   std::optional<std::string> twoDData;
+  // The item's GS1 data as an element string in bracket form, whatever its symbols carry; empty
+  // when the data source is no SGTIN. The reconciliation log lists its AI values.
+  std::string elements;
 
   std::string serial() const { return prefix + number; }
   bool operator==(const BatchItem&) const = default;
@@ -74,7 +77,10 @@ struct Batch {
   // Expands the run (start, count and padding already clamped by the caller). An encoder is given
   // for each symbol the batch has; a missing one means the batch has no such symbol.
   static Batch build(const Run& run, const PayloadEncoder& oneDPayload,
-                     const PayloadEncoder& twoDPayload, const Layout& layout);
+                     const PayloadEncoder& twoDPayload, const Layout& layout,
+                     const PayloadEncoder& elements = {});
+  // The batch of items already made (a serial list's), its symbols sized from the first item.
+  static Batch fromItems(std::vector<BatchItem> items, const Layout& layout);
 
   // The symbols' width in a cell: the wider of the two.
   double cellWidthMm() const;
@@ -99,14 +105,19 @@ struct Batch {
 std::string paddedNumber(std::int64_t number, std::int64_t width);
 
 // The batch of a serialized workspace, or none in other modes, when batchRefusal gives a reason
-// and when any payload cannot be encoded.
+// and when any payload cannot be encoded. With serialization.source = list, one item a row of the
+// list file, in its order, each with the design's data and the row's own lot, expiry and AIs.
 std::optional<Batch> buildBatchFor(const AppSettings& settings);
+
+// A serialized workspace whose serials come from a list file.
+bool isListRun(const AppSettings& settings);
 
 // Why a serialized workspace cannot have a batch, found cheaply before its thousands of payloads
 // are built: its last running number would pass Batch::kMaxNumber (a run is never cut short),
 // the first or last serial cannot be encoded (the data source's own message), or its payload is
-// longer than the largest symbol of the symbology holds. None when the run looks buildable, and
-// in the other modes.
+// longer than the largest symbol of the symbology holds. A list run is refused for a list that
+// cannot be read or holds a bad row (the message names the file and the line) and for a row whose
+// data cannot be encoded. None when the run looks buildable, and in the other modes.
 std::optional<std::string> batchRefusal(const AppSettings& settings);
 
 // The clamps buildBatchFor applied to the start, the count, the zero-padding and the columns,

@@ -24,6 +24,8 @@ AppSettings AppSettings::copyWith(const Changes& c) const {
   if (c.batchPadding) next.batchPadding = *c.batchPadding;
   if (c.batchColumns) next.batchColumns = *c.batchColumns;
   if (c.pageFormat) next.pageFormat = *c.pageFormat;
+  if (c.serialSource) next.serialSource = *c.serialSource;
+  if (c.serialListPath) next.serialListPath = *c.serialListPath;
   return next;
 }
 

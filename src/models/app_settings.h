@@ -32,6 +32,9 @@ struct AppSettings {
   std::int64_t batchPadding = 5;
   std::int64_t batchColumns = 0;
   PageFormat pageFormat = PageFormat::a4;
+  SerialSource serialSource = SerialSource::sequence;
+  // The list file of a run whose source is the list; empty names none.
+  std::string serialListPath;
 
   // Fields to change; an absent one keeps its value. `logoImagePath` is the one field that can
   // be cleared: give it as an empty inner optional (see kClearPath).
@@ -56,6 +59,8 @@ struct AppSettings {
     std::optional<std::int64_t> batchPadding;
     std::optional<std::int64_t> batchColumns;
     std::optional<PageFormat> pageFormat;
+    std::optional<SerialSource> serialSource;
+    std::optional<std::string> serialListPath;
   };
   static inline const std::optional<std::string> kClearPath{};
 

@@ -62,6 +62,10 @@ std::string_view enumName(PageFormat v) {
   return v == PageFormat::a4 ? "a4" : "letter";
 }
 
+std::string_view enumName(SerialSource v) {
+  return v == SerialSource::sequence ? "sequence" : "list";
+}
+
 std::string_view enumName(DataSourceKind v) {
   switch (v) {
     case DataSourceKind::rawText:
@@ -144,6 +148,10 @@ std::string_view label(LabelArrangement v) {
 
 std::string_view label(PageFormat v) {
   return v == PageFormat::a4 ? "A4" : "US Letter";
+}
+
+std::string_view label(SerialSource v) {
+  return v == SerialSource::sequence ? "Running numbers" : "Serial list";
 }
 
 std::string_view label(DataSourceKind v) {

@@ -12,6 +12,8 @@ enum class Symbology { qrCode, dataMatrix, gs1_128, code128, code39, ean13, upcA
 enum class QrEcLevel { low, medium, quartile, high };
 enum class LabelArrangement { stacked, sideBySide };
 enum class PageFormat { a4, letter };
+// Where a serialized run's serials come from: the running numbers, or a list file.
+enum class SerialSource { sequence, list };
 enum class DataSourceKind { rawText, sgtin, nsn };
 enum class SgtinFormat { elementString, digitalLink, epcTagUri };
 
@@ -43,6 +45,10 @@ struct EnumValues<PageFormat> {
   static constexpr std::array all{PageFormat::a4, PageFormat::letter};
 };
 template <>
+struct EnumValues<SerialSource> {
+  static constexpr std::array all{SerialSource::sequence, SerialSource::list};
+};
+template <>
 struct EnumValues<DataSourceKind> {
   static constexpr std::array all{DataSourceKind::rawText, DataSourceKind::sgtin,
                                   DataSourceKind::nsn};
@@ -59,6 +65,7 @@ std::string_view enumName(Symbology v);
 std::string_view enumName(QrEcLevel v);
 std::string_view enumName(LabelArrangement v);
 std::string_view enumName(PageFormat v);
+std::string_view enumName(SerialSource v);
 std::string_view enumName(DataSourceKind v);
 std::string_view enumName(SgtinFormat v);
 
@@ -68,6 +75,7 @@ std::string_view label(Symbology v);
 std::string_view label(QrEcLevel v);
 std::string_view label(LabelArrangement v);
 std::string_view label(PageFormat v);
+std::string_view label(SerialSource v);
 std::string_view label(DataSourceKind v);
 std::string_view label(SgtinFormat v);
 

@@ -291,6 +291,13 @@ ProjectReading ProjectIo::readFromPath(const std::filesystem::path& path) {
       reading.settings.logoImagePath = (folder / *logo).lexically_normal().string();
     }
   }
+  const std::string& list = reading.settings.serialListPath;
+  if (!list.empty() && fs::path(list).is_relative()) {
+    // A serial list is named from the project's folder too.
+    std::error_code error;
+    const fs::path folder = fs::absolute(path, error).parent_path();
+    if (!error) reading.settings.serialListPath = (folder / list).lexically_normal().string();
+  }
   return reading;
 }
 

@@ -53,6 +53,8 @@ std::vector<ProjectMember> buildMembers() {
       {"serialization", "padDigits", field(&S::batchPadding)},
       {"serialization", "columns", field(&S::batchColumns)},
       {"serialization", "pageFormat", field(&S::pageFormat)},
+      {"serialization", "source", field(&S::serialSource)},
+      {"serialization", "listPath", field(&S::serialListPath)},
   };
 }
 

@@ -27,7 +27,7 @@ struct FieldAccess {
 // integer, or the logo path (text, or null for none).
 using MemberField =
     std::variant<FieldAccess<AppMode>, FieldAccess<Symbology>, FieldAccess<QrEcLevel>,
-                 FieldAccess<LabelArrangement>, FieldAccess<PageFormat>,
+                 FieldAccess<LabelArrangement>, FieldAccess<PageFormat>, FieldAccess<SerialSource>,
                  FieldAccess<DataSourceKind>, FieldAccess<SgtinFormat>, FieldAccess<std::string>,
                  FieldAccess<double>, FieldAccess<std::int64_t>,
                  FieldAccess<std::optional<std::string>>>;

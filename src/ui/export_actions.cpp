@@ -209,8 +209,13 @@ std::optional<ExportedFile> ExportActions::exportBatchPdf(const AppSettings& set
                                                           const ExportProgress& progress) {
   const std::optional<Batch> batch = buildBatchFor(settings);
   if (!batch || batch->items.empty()) return std::nullopt;
-  LogoBytes logo = logoBytes(settings.logoImagePath, batch->twoD && settings.logoSideMm > 0);
-  return ExportedFile{BatchPdf::build(*batch, logo.bytes, progress), "batch.pdf", "PDF document",
+  return exportBatchPdfOf(settings, *batch, progress);
+}
+
+ExportedFile ExportActions::exportBatchPdfOf(const AppSettings& settings, const Batch& batch,
+                                             const ExportProgress& progress) {
+  LogoBytes logo = logoBytes(settings.logoImagePath, batch.twoD && settings.logoSideMm > 0);
+  return ExportedFile{BatchPdf::build(batch, logo.bytes, progress), "batch.pdf", "PDF document",
                       "pdf", std::move(logo.problem)};
 }
 

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "labels/batch.h"
 #include "labels/combined_label.h"
 #include "models/app_settings.h"
 #include "models/size_result.h"
@@ -113,6 +114,9 @@ class ExportActions {
                                                     const ExportProgress& progress = {});
   static bool exportBatchPdfTo(const AppSettings& settings, const std::filesystem::path& path,
                                const ExportProgress& progress = {});
+  // The batch sheet of `batch`, one part of the workspace's run, with the workspace's logo.
+  static ExportedFile exportBatchPdfOf(const AppSettings& settings, const Batch& batch,
+                                       const ExportProgress& progress = {});
 
  private:
   static std::optional<RasterScene> exportSceneWith(const AppSettings& settings,

@@ -458,7 +458,7 @@ TEST(ProjectMembers, EmptyImagePathClearsIt) {
 }
 
 TEST(ProjectMembers, NamesAreExactAndUnique) {
-  EXPECT_EQ(projectMembers().size(), 30u);
+  EXPECT_EQ(projectMembers().size(), 32u);
   for (const ProjectMember& m : projectMembers()) {
     EXPECT_EQ(findProjectMember(m.name()), &m) << m.name();
   }
@@ -466,6 +466,28 @@ TEST(ProjectMembers, NamesAreExactAndUnique) {
                               "print.dpi.x", "format", "version", "workspace.ecLevel"}) {
     EXPECT_EQ(findProjectMember(unknown), nullptr) << unknown;
   }
+}
+
+TEST(ProjectSerialList, SourceAndListPathRoundTripAndOlderFilesKeepTheSequence) {
+  const TempDir dir;
+  const AppSettings list = AppSettings{}.copyWith(
+      {.serialSource = SerialSource::list, .serialListPath = (dir / "serials.csv").string()});
+  ProjectIo::saveToPath(list, dir / "run.kelm");
+  EXPECT_EQ(ProjectIo::openFromPath(dir / "run.kelm"), list);
+  // A list named relatively is found beside the project, wherever the folder moved.
+  writeText(dir / "moved.kelm",
+            R"({"format": "Kelm Project", "version": 1, "serialization": {"source": "list",)"
+            R"( "listPath": "lists/serials.csv"}})");
+  EXPECT_EQ(ProjectIo::openFromPath(dir / "moved.kelm").serialListPath,
+            (dir / "lists/serials.csv").string());
+  // A project from before lists opens as it always did, without a warning.
+  writeText(dir / "old.kelm", R"({"format": "Kelm Project", "version": 1, "serialization": )"
+                              R"({"count": 7}})");
+  const ProjectReading old = ProjectIo::readFromPath(dir / "old.kelm");
+  EXPECT_EQ(old.settings.serialSource, SerialSource::sequence);
+  EXPECT_EQ(old.settings.serialListPath, "");
+  EXPECT_EQ(old.settings.batchCount, 7);
+  EXPECT_TRUE(old.warnings.empty());
 }
 
 }  // namespace

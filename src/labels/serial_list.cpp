@@ -1,0 +1,278 @@
+#include "labels/serial_list.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <unordered_map>
+
+#include "encoders/gs1_serial.h"
+#include "models/errors.h"
+#include "models/message_text.h"
+#include "models/utf.h"
+
+namespace kelm {
+namespace {
+
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+
+std::string lineText(std::size_t line, std::size_t column) {
+  std::string text = "line " + std::to_string(line);
+  if (column > 0) text += ", column " + std::to_string(column);
+  return text;
+}
+
+// The line of the first malformed UTF-8 sequence, found only once the whole text is known bad.
+std::size_t firstMalformedLine(std::string_view bytes) {
+  std::size_t line = 1;
+  while (!bytes.empty()) {
+    const std::size_t end = bytes.find('\n');
+    if (!utf::isValid(bytes.substr(0, end))) return line;
+    if (end == std::string_view::npos) break;
+    bytes.remove_prefix(end + 1);
+    ++line;
+  }
+  return line;
+}
+
+struct Record {
+  std::size_t line = 0;
+  std::vector<std::string> fields;
+  bool blank() const { return fields.size() == 1 && fields.front().empty(); }
+};
+
+// Reads CSV records one at a time: comma-separated fields, a field in double quotes may hold
+// commas, line breaks and doubled quotes; elsewhere a quote is an ordinary character.
+class RecordReader {
+ public:
+  explicit RecordReader(std::string_view text) : text_(text) {}
+
+  bool next(Record& record) {
+    if (pos_ >= text_.size()) return false;
+    record.line = line_;
+    record.fields.clear();
+    for (;;) {
+      record.fields.push_back(field(record.fields.size() + 1));
+      if (pos_ >= text_.size()) return true;
+      const char c = text_[pos_];
+      if (c == ',') {
+        ++pos_;
+        continue;
+      }
+      // The field ended at a line end.
+      pos_ += c == '\r' ? 2 : 1;
+      ++line_;
+      return true;
+    }
+  }
+
+ private:
+  bool atLineEnd() const {
+    return text_[pos_] == '\n' ||
+           (text_[pos_] == '\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n');
+  }
+
+  std::string field(std::size_t column) {
+    if (pos_ < text_.size() && text_[pos_] == '"') return quoted(column);
+    const std::size_t start = pos_;
+    while (pos_ < text_.size() && text_[pos_] != ',' && !atLineEnd()) ++pos_;
+    return std::string(text_.substr(start, pos_ - start));
+  }
+
+  std::string quoted(std::size_t column) {
+    const std::size_t startLine = line_;
+    std::string value;
+    ++pos_;
+    for (;;) {
+      const std::size_t quote = text_.find('"', pos_);
+      if (quote == std::string_view::npos) {
+        throw SerialListError(startLine, column, "the quoted field is never closed");
+      }
+      const std::string_view part = text_.substr(pos_, quote - pos_);
+      line_ += static_cast<std::size_t>(std::count(part.begin(), part.end(), '\n'));
+      value.append(part);
+      pos_ = quote + 1;
+      if (pos_ < text_.size() && text_[pos_] == '"') {
+        value.push_back('"');
+        ++pos_;
+        continue;
+      }
+      if (pos_ < text_.size() && text_[pos_] != ',' && !atLineEnd()) {
+        throw SerialListError(line_, column, "text follows the closing quotation mark");
+      }
+      return value;
+    }
+  }
+
+  std::string_view text_;
+  std::size_t pos_ = 0;
+  std::size_t line_ = 1;
+};
+
+std::string lowered(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+// The AI a header field names, or none when it names no column.
+std::optional<std::string> columnAi(std::string_view name) {
+  const std::string word = lowered(name);
+  if (word == "serial") return "21";
+  if (word == "lot") return "10";
+  if (word == "expiry") return "17";
+  const bool number = name.size() >= 2 && name.size() <= 4 &&
+                      std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; });
+  return number ? std::optional(std::string(name)) : std::nullopt;
+}
+
+// The header's AIs, the serial's among them, or none when the first row is not a header.
+std::optional<std::vector<std::string>> headerAis(const Record& first) {
+  if (first.fields.size() == 1) {
+    if (lowered(first.fields.front()) != "serial") return std::nullopt;
+    return std::vector<std::string>{"21"};
+  }
+  std::vector<std::string> ais;
+  std::size_t named = 0;
+  for (const std::string& field : first.fields) {
+    const std::optional<std::string> ai = columnAi(field);
+    named += ai ? 1 : 0;
+    ais.push_back(ai.value_or(""));
+  }
+  if (named == 0) return std::nullopt;
+  for (std::size_t i = 0; i < ais.size(); ++i) {
+    if (ais[i].empty()) {
+      throw SerialListError(first.line, i + 1,
+                            "the header names no column " + quotedExcerpt(first.fields[i]) +
+                                "; columns are serial, lot, expiry or an AI by number");
+    }
+    const auto earlier = std::find(ais.begin(), ais.begin() + static_cast<std::ptrdiff_t>(i), ais[i]);
+    if (earlier != ais.begin() + static_cast<std::ptrdiff_t>(i)) {
+      throw SerialListError(first.line, i + 1,
+                            "AI (" + ais[i] + ") has a column already, column " +
+                                std::to_string(earlier - ais.begin() + 1));
+    }
+  }
+  if (std::find(ais.begin(), ais.end(), "21") == ais.end()) {
+    throw SerialListError(first.line, 0, "the header names no serial column (serial or 21)");
+  }
+  return ais;
+}
+
+}  // namespace
+
+SerialListError::SerialListError(std::size_t line, std::size_t column, const std::string& message)
+    : std::runtime_error(lineText(line, column) + ": " + message), line_(line), column_(column) {}
+
+SerialList parseSerialList(std::string_view bytes) {
+  if (bytes.starts_with(kBom)) bytes.remove_prefix(kBom.size());
+  if (!utf::isValid(bytes)) {
+    throw SerialListError(firstMalformedLine(bytes), 0, "the text is not valid UTF-8");
+  }
+  RecordReader reader(bytes);
+  Record record;
+  bool found = false;
+  while ((found = reader.next(record)) && record.blank()) {
+  }
+  if (!found) throw SerialListError("the list holds no serials");
+
+  SerialList list;
+  std::size_t serialColumn = 0;
+  const std::optional<std::vector<std::string>> header = headerAis(record);
+  if (header) {
+    serialColumn = static_cast<std::size_t>(
+        std::find(header->begin(), header->end(), "21") - header->begin());
+    for (std::size_t i = 0; i < header->size(); ++i) {
+      if (i != serialColumn) list.ais.push_back((*header)[i]);
+    }
+  }
+  const std::size_t columns = header ? header->size() : 1;
+  std::unordered_map<std::string_view, std::size_t> lines;
+  const auto take = [&](Record& row) {
+    if (row.fields.size() != columns) {
+      throw SerialListError(
+          row.line, 0,
+          "the row has " + std::to_string(row.fields.size()) + " fields, not " +
+              std::to_string(columns) +
+              (header ? " as the header names"
+                      : "; a list without a header holds one serial a line (quote a serial "
+                        "that holds a comma)"));
+    }
+    if (list.items.size() == kMaxSerialListItems) {
+      throw SerialListError(row.line, 0,
+                            "the list holds more than 1,000,000 serials, the most a run takes");
+    }
+    SerialListItem item{.line = row.line, .serial = std::move(row.fields[serialColumn])};
+    try {
+      checkGs1Serial(item.serial);
+    } catch (const FormatError& e) {
+      throw SerialListError(row.line, serialColumn + 1,
+                            quotedExcerpt(item.serial) + ": " + std::string(e.what()));
+    }
+    for (std::size_t i = 0; i < row.fields.size(); ++i) {
+      if (i != serialColumn) item.values.push_back(std::move(row.fields[i]));
+    }
+    list.items.push_back(std::move(item));
+  };
+  if (!header) take(record);
+  while (reader.next(record)) {
+    if (!record.blank()) take(record);
+  }
+  if (list.items.empty()) throw SerialListError("the list holds a header but no serials");
+  // Views into the items, which no longer move, find a serial allocated twice.
+  lines.reserve(list.items.size());
+  for (const SerialListItem& item : list.items) {
+    const auto [at, added] = lines.emplace(item.serial, item.line);
+    if (!added) {
+      throw SerialListError(item.line, serialColumn + 1,
+                            "the serial " + quotedExcerpt(item.serial) + " repeats line " +
+                                std::to_string(at->second));
+    }
+  }
+  return list;
+}
+
+SerialList readSerialList(const std::filesystem::path& path) {
+  const auto refuse = [&](const std::string& reason) -> SerialListError {
+    return SerialListError("cannot read the serial list " + quotedExcerpt(path.string()) + ": " +
+                           reason);
+  };
+  // Non-blocking, so a FIFO is refused at once instead of waited on.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) throw refuse(std::strerror(errno));
+  std::string bytes;
+  std::string failure;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    failure = std::strerror(errno);
+  } else if (!S_ISREG(info.st_mode)) {
+    failure = S_ISDIR(info.st_mode) ? "it is a directory" : "it is not a regular file";
+  } else if (static_cast<std::uint64_t>(info.st_size) > kMaxSerialListBytes) {
+    failure = "it is larger than 256 MiB";
+  } else {
+    bytes.resize(static_cast<std::size_t>(info.st_size));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) {
+        failure = std::strerror(errno);
+        break;
+      }
+      if (got == 0) break;
+      done += static_cast<std::size_t>(got);
+    }
+    bytes.resize(done);
+  }
+  ::close(fd);
+  if (!failure.empty()) throw refuse(failure);
+  return parseSerialList(bytes);
+}
+
+}  // namespace kelm

@@ -1,0 +1,60 @@
+// A serial list: the serials of a production run as the system that allocated them hands them
+// over, a UTF-8 CSV file with a header row or a plain list of one serial a line.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kelm {
+
+inline constexpr std::size_t kMaxSerialListItems = 1'000'000;
+// A million rows of a serial and a few AI values stay well below this.
+inline constexpr std::size_t kMaxSerialListBytes = 256u << 20;
+
+// One row of the list: its serial and the values of the list's other columns, in column order.
+struct SerialListItem {
+  std::size_t line = 0;  // where the row starts in the file, from 1
+  std::string serial;
+  std::vector<std::string> values;
+  bool operator==(const SerialListItem&) const = default;
+};
+
+struct SerialList {
+  // The AI of each column besides the serial ("10", "17", "11"), in the order of `values`.
+  std::vector<std::string> ais;
+  std::vector<SerialListItem> items;
+  bool operator==(const SerialList&) const = default;
+};
+
+// The list is unusable; what() names the line, and the column where one is at fault.
+class SerialListError : public std::runtime_error {
+ public:
+  SerialListError(std::size_t line, std::size_t column, const std::string& message);
+  explicit SerialListError(const std::string& message)
+      : std::runtime_error(message), line_(0), column_(0) {}
+  std::size_t line() const { return line_; }      // 0 when no line is at fault
+  std::size_t column() const { return column_; }  // 0 when no column is at fault
+
+ private:
+  std::size_t line_;
+  std::size_t column_;
+};
+
+// The list in `bytes`. A leading BOM, CRLF line ends and quoted fields ("a,b", "say ""hi""") are
+// read; blank lines are passed over. The first row is a header when it names the columns:
+// `serial` (or 21), `lot` (or 10), `expiry` (or 17) and further AIs by number, one of them the
+// serial; a single column only as `serial`. Otherwise every row is one serial. Throws
+// SerialListError for malformed UTF-8, a row whose field count differs from the header's, an
+// unterminated quote, a serial GS1 AI (21) does not allow, a serial that repeats an earlier one
+// (both lines named), no rows, or more than kMaxSerialListItems rows.
+SerialList parseSerialList(std::string_view bytes);
+
+// parseSerialList of the regular file at `path`; anything else (missing, a directory, a FIFO, over
+// kMaxSerialListBytes) is refused with SerialListError naming the reason.
+SerialList readSerialList(const std::filesystem::path& path);
+
+}  // namespace kelm

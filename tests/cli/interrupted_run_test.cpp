@@ -1,0 +1,75 @@
+// A split run stopped by SIGTERM: the files it names as complete are whole, and nothing else of
+// it is left under a final name.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/pdf_tools.h"
+#include "support/temp_dir.h"
+
+namespace kelm {
+namespace {
+
+TEST(InterruptedListRun, SigtermLeavesOnlyCompleteFilesAndNamesThem) {
+  const testing::TempDir dir;
+  std::string list;
+  for (int i = 0; i < 60000; ++i) list += "R" + std::to_string(100000 + i) + "\n";
+  testing::writeText(dir / "list.txt", list);
+  const std::string errPath = (dir / "err.txt").string();
+  const std::vector<std::string> args{
+      KELM_BINARY, "export", "--set", "workspace.mode=twoDSerial", "--set",
+      "serialization.source=list", "--set",
+      "serialization.listPath=" + (dir / "list.txt").string(), "--per-file", "500", "-o",
+      (dir / "run.pdf").string()};
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(err, STDERR_FILENO);
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  // Once the first file is complete the run is well under way: stop it there.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (!std::filesystem::exists(dir / "run-0001.pdf") &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ::kill(pid, SIGTERM);
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+
+  const std::string err = testing::readText(errPath);
+  EXPECT_NE(err.find("kelm export: interrupted; "), std::string::npos) << err;
+  std::size_t complete = 0;
+  const int pages = testing::pdfPageCount(dir / "run-0001.pdf");
+  EXPECT_GT(pages, 1);
+  for (const std::string& name : dir.entries()) {
+    if (name == "list.txt" || name == "err.txt") continue;
+    ASSERT_EQ(name.rfind("run-", 0), 0u) << "left behind: " << name;
+    EXPECT_EQ(testing::pdfPageCount(dir / name), pages) << name;  // every part holds 500 items
+    ++complete;
+  }
+  ASSERT_GT(complete, 0u);
+  ASSERT_LT(complete, 120u);
+  EXPECT_NE(err.find(std::to_string(complete) + " of 120 files were completed"),
+            std::string::npos)
+      << err;
+}
+
+}  // namespace
+}  // namespace kelm
