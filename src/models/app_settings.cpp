@@ -49,7 +49,8 @@ EncodeConfig AppSettings::singleConfig() const {
       .dpi = dpi,
       .xDimensionMm = xDimensionMm,
       .barHeightMm = barHeightMm,
-      .logoSideMm = logoSideMm,
+      // A 1D code carries no logo: a size left from a 2D design is no concern of it.
+      .logoSideMm = is2D(symbology) ? logoSideMm : 0.0,
       .logoEcBudget = logoEcBudget,
       .gs1 = gs1,
   };

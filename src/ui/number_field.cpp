@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <utility>
 
+#include "ui/field_history_keys.h"
 #include "ui/number_field_text.h"
 
 namespace kelm {
@@ -23,6 +24,16 @@ NumberField::NumberField(double value, OnChanged onChanged, const QString& suffi
   connect(this, &QLineEdit::textEdited, this, [this](const QString& text) { report(text); });
 }
 
+NumberField::NumberField(std::int64_t value, OnWholeChanged onChanged, QWidget* parent)
+    : QLineEdit(QString::number(value), parent), onWholeChanged_(std::move(onChanged)) {
+  connect(this, &QLineEdit::textEdited, this, [this](const QString& text) { report(text); });
+}
+
+void NumberField::setWholeValue(std::int64_t value) {
+  if (number_field::keepsWholeText(text().toStdString(), value)) return;
+  setText(QString::number(value));
+}
+
 void NumberField::setValue(double value) {
   if (number_field::keepsText(text().toStdString(), value)) return;
   setText(QString::fromStdString(number_field::fmt(value)));
@@ -38,6 +49,10 @@ void NumberField::resizeEvent(QResizeEvent* event) {
 }
 
 void NumberField::report(const QString& text) const {
+  if (onWholeChanged_) {
+    if (const auto whole = number_field::parseWhole(text.toStdString())) onWholeChanged_(*whole);
+    return;
+  }
   if (const auto number = number_field::parse(text.toStdString())) onChanged_(*number);
 }
 
@@ -47,6 +62,11 @@ void NumberField::placeSuffix() {
   suffix_->setGeometry(width() - size.width() - kSuffixGap, (height() - size.height()) / 2,
                        size.width(), size.height());
   setTextMargins(0, 0, size.width() + kSuffixGap, 0);
+}
+
+bool NumberField::event(QEvent* event) {
+  if (leavesHistoryKeysToWindow(event)) return true;
+  return QLineEdit::event(event);
 }
 
 }  // namespace kelm

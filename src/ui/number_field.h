@@ -4,6 +4,7 @@
 
 #include <QLineEdit>
 #include <QString>
+#include <cstdint>
 #include <functional>
 
 class QLabel;
@@ -13,17 +14,22 @@ namespace kelm {
 class NumberField : public QLineEdit {
  public:
   using OnChanged = std::function<void(double)>;
+  using OnWholeChanged = std::function<void(std::int64_t)>;
 
   NumberField(double value, OnChanged onChanged, const QString& suffix = {},
               QWidget* parent = nullptr);
+  // A whole-number row: integer text is read and shown exactly, to all 19 digits.
+  NumberField(std::int64_t value, OnWholeChanged onChanged, QWidget* parent = nullptr);
 
   // The value from the owner. The text is replaced by its formatted form unless it already means
   // exactly this value, in which case text, cursor and selection stay as they are.
   void setValue(double value);
+  void setWholeValue(std::int64_t value);
 
   QString suffix() const;
 
  protected:
+  bool event(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
@@ -31,6 +37,7 @@ class NumberField : public QLineEdit {
   void placeSuffix();
 
   OnChanged onChanged_;
+  OnWholeChanged onWholeChanged_;
   QLabel* suffix_ = nullptr;
 };
 

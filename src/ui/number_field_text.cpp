@@ -4,6 +4,7 @@
 #include <cmath>
 #include <system_error>
 
+#include "models/number_format.h"
 #include "state/number_text.h"
 
 namespace kelm::number_field {
@@ -26,6 +27,17 @@ std::optional<double> parse(std::string_view text) {
 
 bool keepsText(std::string_view text, double value) {
   const std::optional<double> typed = parse(text);
+  return typed.has_value() && *typed == value;
+}
+
+std::optional<std::int64_t> parseWhole(std::string_view text) {
+  if (const auto exact = parseIntegerText(text, IntegerOverflow::saturate)) return exact;
+  if (const auto number = parse(text)) return roundHalfAway(*number);
+  return std::nullopt;
+}
+
+bool keepsWholeText(std::string_view text, std::int64_t value) {
+  const std::optional<std::int64_t> typed = parseWhole(text);
   return typed.has_value() && *typed == value;
 }
 

@@ -2,6 +2,7 @@
 // from outside replaces what the user typed. Qt-free so the rules can be tested on their own.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,5 +22,12 @@ std::optional<double> parse(std::string_view text);
 // already means exactly that value ("2.50" for 2.5), so typing is never re-formatted under the
 // cursor while a rounded or clamped value replaces the text at once.
 bool keepsText(std::string_view text, double value);
+
+// A whole-number row's reading of the text: an integer literal exactly (running numbers up to
+// 10^18 are beyond a double's whole digits), anything else parse() rounds half away from zero,
+// saturating at the ends of the int64 range.
+std::optional<std::int64_t> parseWhole(std::string_view text);
+// keepsText for a whole-number row.
+bool keepsWholeText(std::string_view text, std::int64_t value);
 
 }  // namespace kelm::number_field

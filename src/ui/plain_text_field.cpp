@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "ui/field_history_keys.h"
+
 namespace kelm {
 
 PlainTextField::PlainTextField(const QString& value, OnChanged onChanged, QWidget* parent)
@@ -12,6 +14,11 @@ PlainTextField::PlainTextField(const QString& value, OnChanged onChanged, QWidge
 
 void PlainTextField::setValue(const QString& value) {
   if (text() != value) setText(value);
+}
+
+bool PlainTextField::event(QEvent* event) {
+  if (leavesHistoryKeysToWindow(event)) return true;
+  return QLineEdit::event(event);
 }
 
 }  // namespace kelm

@@ -17,6 +17,9 @@ class PlainTextField : public QLineEdit {
   // The value from the owner; the text is replaced only when it differs, so the cursor stays
   // where the user is typing.
   void setValue(const QString& value);
+
+ protected:
+  bool event(QEvent* event) override;
 };
 
 }  // namespace kelm
