@@ -30,7 +30,8 @@ std::optional<SheetCell::Symbol> cellSymbol(const std::optional<SizeResult>& r, 
   return SheetCell::Symbol{.heightMm = r->physical.heightMm, .textLines = lines};
 }
 
-// The serial run of the settings, with the window's clamps applied.
+}  // namespace
+
 Batch::Run runOf(const AppSettings& s) {
   return Batch::Run{
       .prefix = s.batchPrefix,
@@ -39,6 +40,8 @@ Batch::Run runOf(const AppSettings& s) {
       .padding = std::clamp<std::int64_t>(s.batchPadding, 0, Batch::kMaxPadding),
   };
 }
+
+namespace {
 
 // A combined sheet always carries the element string in GS1-128 and the Digital Link in the 2D
 // symbol; a single-symbol sheet follows the data source's own kind and format.

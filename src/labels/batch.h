@@ -109,6 +109,9 @@ std::string paddedNumber(std::int64_t number, std::int64_t width);
 // list file, in its order, each with the design's data and the row's own lot, expiry and AIs.
 std::optional<Batch> buildBatchFor(const AppSettings& settings);
 
+// The running-number run of the settings, with the sheet's clamps applied.
+Batch::Run runOf(const AppSettings& settings);
+
 // A serialized workspace whose serials come from a list file.
 bool isListRun(const AppSettings& settings);
 

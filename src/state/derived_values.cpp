@@ -33,6 +33,28 @@ std::optional<CombinedLabel> combinedLabelFor(const AppSettings& s) {
   }
 }
 
+Resolution firstItemResolution(const AppSettings& settings, const std::optional<Batch>& batch) {
+  if (!isSerial(settings.mode)) return settings.data.resolve();
+  if (batch && !batch->items.empty()) {
+    const BatchItem& item = batch->items.front();
+    std::string shown;
+    if (item.oneDData) shown = shownPayload(*item.oneDData, batch->oneD && batch->oneD->gs1);
+    if (item.twoDData) {
+      if (!shown.empty()) shown += "\n";
+      shown += shownPayload(*item.twoDData, batch->twoD && batch->twoD->gs1);
+    }
+    return Resolution::ok(shown.empty() ? item.serial() : shown);
+  }
+  if (!isListRun(settings)) {
+    const Batch::Run run = runOf(settings);
+    const Resolution first =
+        settings.data.copyWith({.serial = run.prefix + paddedNumber(run.start, run.padding)})
+            .resolve();
+    if (!first.isOk()) return first;
+  }
+  return Resolution::failure(batchRefusal(settings).value_or("Set a valid data source and count"));
+}
+
 std::string SerialLogRecord::line() const {
   if (oneD && twoD) return *oneD + " " + *twoD;
   return oneD ? *oneD : twoD.value_or(std::string());

@@ -20,6 +20,10 @@ std::optional<SizeResult> singleSizeFor(const AppSettings& settings);
 // source's kind; none in other modes and when the GTIN or serial is invalid.
 std::optional<CombinedLabel> combinedLabelFor(const AppSettings& settings);
 
+// What the Data card shows the workspace encodes: the single code's payload, or on a sheet the
+// first item's (the 1D and 2D payloads on two lines on a combined sheet), or why there is none.
+Resolution firstItemResolution(const AppSettings& settings, const std::optional<Batch>& batch);
+
 // One item the workspace prints: the payload of each of its symbols as people read it (a GS1
 // element string with its AIs in parentheses).
 struct SerialLogRecord {

@@ -101,8 +101,12 @@ SizeReport batchReport(const std::optional<Batch>& batch, double dpi) {
                                               std::to_string(sheet.perPage) + "/page · " +
                                               std::to_string(sheet.pages) + " page(s)"
                                         : "—";
-  report.description = "Per cell: " + perCell + "\nGrid " + grid + " · " +
-                       std::to_string(batch->items.size()) + " codes";
+  // Without a size the cell's figures are those of a sheet that cannot be made: the warnings
+  // say why, and nothing stale stands beside the "—".
+  if (report.size) {
+    report.description = "Per cell: " + perCell + "\nGrid " + grid + " · " +
+                         std::to_string(batch->items.size()) + " codes";
+  }
   if (!reference->fits && !reference->refusal) {
     report.warnings.emplace_back("Data does not fit the chosen symbol.");
   }

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "symbols/barcode_factory.h"
+#include "ui/sheet_veil.h"
 #include "ui/ui_helpers.h"
 
 namespace kelm {
@@ -210,7 +211,7 @@ AboutSheet::AboutSheet(QWidget* parent) : QDialog(parent) {
 
 void showAboutSheet(QWidget* parent) {
   AboutSheet sheet(parent);
-  sheet.exec();
+  execSheet(sheet, parent != nullptr ? parent->window() : nullptr);
 }
 
 }  // namespace kelm

@@ -32,8 +32,14 @@ class Dialogs {
   // Replaces the clipboard's content with plain text.
   virtual void copyText(const std::string& text) = 0;
 
-  // Asked before the window closes with unsaved changes to `documentName`.
-  virtual UnsavedChoice askToSaveChanges(const std::string& documentName) = 0;
+  // Asked before unsaved changes to `documentName` would be lost: `before` is what would lose
+  // them ("closing", "opening “label.kelm”").
+  virtual UnsavedChoice askToSaveChanges(const std::string& documentName,
+                                         const std::string& before) = 0;
+
+  // Shows a bar `shownMm` long at `pxPerMm` logical pixels a millimetre and asks how long it
+  // measures on a ruler held against the screen; none when cancelled.
+  virtual std::optional<double> measureOnScreen(double shownMm, double pxPerMm) = 0;
 };
 
 // Cancels every dialog and leaves the clipboard alone: for windows nobody answers (screenshots,
@@ -48,7 +54,10 @@ class UnattendedDialogs : public Dialogs {
   }
   void copyPng(const std::vector<unsigned char>&) override {}
   void copyText(const std::string&) override {}
-  UnsavedChoice askToSaveChanges(const std::string&) override { return UnsavedChoice::discard; }
+  UnsavedChoice askToSaveChanges(const std::string&, const std::string&) override {
+    return UnsavedChoice::discard;
+  }
+  std::optional<double> measureOnScreen(double, double) override { return std::nullopt; }
 };
 
 }  // namespace kelm

@@ -3,28 +3,27 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QProgressBar>
+#include <QScreen>
 #include <QSettings>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
-#include <atomic>
-#include <memory>
 
 #include "models/utf.h"
-#include "state/atomic_file.h"
-#include "state/project_io.h"
-#include "state/workspace_problem.h"
-#include "ui/about_pane.h"
-#include "ui/background.h"
+#include "state/derived_values.h"
 #include "ui/dialogs.h"
-#include "ui/export_actions.h"
+#include "ui/dropped_file.h"
 #include "ui/inputs_panel.h"
 #include "ui/preview_pane.h"
+#include "ui/recent_projects.h"
 #include "ui/serialization_log.h"
 #include "ui/size_readout.h"
 #include "ui/toolbar_icons.h"
@@ -32,46 +31,17 @@
 namespace kelm {
 namespace {
 
-const FileTypeGroup kProjectType{"Kelm Project", {"kelm", "json"}};
-const FileTypeGroup kImageType{"Image", {"png", "jpg", "jpeg"}};
-const FileTypeGroup kPngType{"PNG image", {"png"}};
-const FileTypeGroup kTextType{"Text", {"txt"}};
-
 constexpr const char* kGeometryKey = "window/geometry";
 constexpr const char* kSplitterKey = "window/sidebars";
-// Warnings of a project that opened with defaults, in the status bar; the last counts the rest.
-constexpr std::size_t kOpenWarningLines = 3;
+constexpr const char* kSidebarWidthsKey = "window/sidebarWidths";
+const FileTypeGroup kSerialListType{"Serial list", {"csv", "txt"}};
 
-// The left sidebar: the inputs panel.
-QWidget* makeInputsPanel(AppController& controller, QWidget* parent) {
-  return new InputsPanel(controller, parent);
-}
-
-std::string text(const std::vector<unsigned char>& bytes) {
-  return {bytes.begin(), bytes.end()};
-}
-
-// The message a failed command shows, from what it threw.
-std::string reasonOf(std::exception_ptr error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "unexpected error";
-  }
-}
-
-std::string svgProblem(const AppSettings& settings) {
-  if (settings.mode != AppMode::oneD && settings.mode != AppMode::twoD)
-    return "SVG export is for single 1D or 2D codes";
-  return settings.data.resolve().error.value_or("the code has no size at these print settings");
-}
-
-std::string pdfProblem(const AppSettings& settings) {
-  if (isSerial(settings.mode) || settings.mode == AppMode::combo)
-    return nothingToShow(settings).value_or("the workspace has nothing to export");
-  return settings.data.resolve().error.value_or("the code has no size at these print settings");
+QAction* addItem(QMenu* menu, const QString& text, QObject* receiver,
+                 const std::function<void()>& run, const QList<QKeySequence>& keys = {}) {
+  QAction* action = menu->addAction(text);
+  QObject::connect(action, &QAction::triggered, receiver, run);
+  if (!keys.isEmpty()) action->setShortcuts(keys);
+  return action;
 }
 
 }  // namespace
@@ -84,30 +54,93 @@ HomePage::HomePage(AppState& state, Dialogs& dialogs, QWidget* parent)
   qRegisterMetaType<kelm::CommandOutcome>();
   // The toolbar is part of the frame: no menu to hide it.
   setContextMenuPolicy(Qt::NoContextMenu);
-  buildMenu();
+  setAcceptDrops(true);
   buildToolbar();
   buildPanes();
+  buildMenus();
   progress_ = new QProgressBar(this);
   progress_->setRange(0, 100);
   progress_->setMaximumWidth(200);
-  progress_->setFormat("Sheet %p%");
+  progress_->setTextVisible(false);
   progress_->hide();
   statusBar()->addPermanentWidget(progress_);
+  zoomLabel_ = new QLabel(zoom_.label(), this);
+  zoomLabel_->setToolTip("Preview zoom: Fit, or a share of the printed size on this screen");
+  statusBar()->addPermanentWidget(zoomLabel_);
   restoreWindowSettings();
-  titleSubscription_ = state_.appControllerProvider.observe([this] { updateTitle(); });
+  titleSubscription_ = state_.appControllerProvider.observe([this] {
+    updateTitle();
+    refreshHistoryActions();
+  });
+  // Typing into another field, or the same one again after leaving it, is a new step.
+  connect(qApp, &QApplication::focusChanged, this,
+          [this] { state_.appControllerProvider.closeEditGroup(); });
   updateTitle();
+  refreshHistoryActions();
 }
 
 HomePage::~HomePage() = default;
 
-void HomePage::buildMenu() {
-  QMenu* menu = menuBar()->addMenu("Kelm");
-  QAction* about = menu->addAction("About Kelm", this, &HomePage::showAbout);
-  about->setMenuRole(QAction::AboutRole);
-  menu->addSeparator();
-  QAction* quit = menu->addAction("Quit Kelm", this, &QWidget::close);
-  quit->setShortcut(QKeySequence::Quit);
+// ---- The frame ----
+
+void HomePage::buildMenus() {
+  QMenu* file = menuBar()->addMenu("&File");
+  file->setObjectName("fileMenu");
+  addItem(file, "&Open…", this, [this] { openProject(); }, {QKeySequence::Open});
+  recentMenu_ = file->addMenu("Open &Recent");
+  recentMenu_->setObjectName("recentMenu");
+  rebuildRecentMenu();
+  file->addSeparator();
+  addItem(file, "&Save", this, [this] { saveProject(); }, {QKeySequence::Save});
+  addItem(file, "Save &As…", this, [this] { saveProjectAs(); },
+          {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)});
+  file->addSeparator();
+  addItem(file, "Pick &Logo…", this, [this] { pickLogo(); });
+  addItem(file, "Export &PNG…", this, [this] { exportPng(); });
+  addItem(file, "Export S&VG…", this, [this] { exportSvg(); });
+  addItem(file, "Export P&DF…", this, [this] { exportPdf(); });
+  file->addSeparator();
+  QAction* quit = addItem(file, "&Quit", this, [this] { close(); }, {QKeySequence::Quit});
   quit->setMenuRole(QAction::QuitRole);
+
+  QMenu* edit = menuBar()->addMenu("&Edit");
+  edit->setObjectName("editMenu");
+  undo_ = addItem(edit, "&Undo", this, [this] { state_.appControllerProvider.undo(); },
+                  {QKeySequence::Undo});
+  redo_ = addItem(edit, "&Redo", this, [this] { state_.appControllerProvider.redo(); },
+                  {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+  edit->addSeparator();
+  // A text field with the focus copies its own text first: it takes the shortcut.
+  addItem(edit, "&Copy Image", this, [this] { copyPng(); }, {QKeySequence::Copy});
+
+  QMenu* view = menuBar()->addMenu("&View");
+  view->setObjectName("viewMenu");
+  showInputs_ = addItem(view, "&Inputs Sidebar", this, [this] {
+    showSidebar(0, showInputs_->isChecked());
+  });
+  showLog_ = addItem(view, "Serialization &Log", this, [this] {
+    showSidebar(2, showLog_->isChecked());
+  });
+  for (QAction* sidebar : {showInputs_, showLog_})
+    sidebar->setCheckable(true);
+  view->addSeparator();
+  addItem(view, "&Actual Size (100 %)", this, [this] { setZoom(PreviewZoom::percent(100)); },
+          {QKeySequence(Qt::CTRL | Qt::Key_1)});
+  addItem(view, "Zoom &In", this,
+          [this] { setZoom(zoom_.in(preview_->shownPxPerMm() / screenScale().pxPerMm() * 100)); },
+          {QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+  addItem(view, "Zoom &Out", this,
+          [this] { setZoom(zoom_.out(preview_->shownPxPerMm() / screenScale().pxPerMm() * 100)); },
+          {QKeySequence::ZoomOut});
+  addItem(view, "Zoom to &Fit", this, [this] { setZoom(PreviewZoom::fit()); },
+          {QKeySequence(Qt::CTRL | Qt::Key_0)});
+  view->addSeparator();
+  addItem(view, "&Calibrate True Size…", this, [this] { calibrateScreen(); });
+
+  QMenu* help = menuBar()->addMenu("&Help");
+  help->setObjectName("helpMenu");
+  QAction* about = addItem(help, "&About Kelm", this, [this] { showAbout(); });
+  about->setMenuRole(QAction::AboutRole);
 }
 
 void HomePage::buildToolbar() {
@@ -157,9 +190,23 @@ void HomePage::buildPanes() {
   splitter_->setObjectName("sidebars");
   splitter_->setChildrenCollapsible(true);
 
-  QWidget* inputs = makeInputsPanel(state_.appControllerProvider, splitter_);
-  inputs->setMinimumWidth(kInputsMinWidth);
-  inputs->setMaximumWidth(kInputsMaxWidth);
+  InputsPanelHooks hooks{
+      .notify = [this](const QString& note) { statusBar()->showMessage(note); },
+      .chooseSerialList = [this]() -> std::optional<QString> {
+        const auto path = dialogs_.openFile(kSerialListType);
+        if (!path) return std::nullopt;
+        return QString::fromStdString(path->string());
+      },
+      .firstItem =
+          [this](const AppSettings& settings) {
+            static const std::optional<Batch> noBatch;
+            return firstItemResolution(
+                settings, isSerial(settings.mode) ? state_.batchProvider.value() : noBatch);
+          },
+  };
+  inputs_ = new InputsPanel(state_.appControllerProvider, std::move(hooks), splitter_);
+  inputs_->setMinimumWidth(kInputsMinWidth);
+  inputs_->setMaximumWidth(kInputsMaxWidth);
 
   auto* central = new QWidget(splitter_);
   central->setMinimumWidth(kCentralMinWidth);
@@ -172,9 +219,10 @@ void HomePage::buildPanes() {
   column->addWidget(readout_);
 
   log_ = new SerializationLog(
-      state_, dialogs_, [this](const std::string& text) { saveLogText(text); }, splitter_);
+      state_, dialogs_, [this](const std::string& text) { saveLogText(text); }, splitter_,
+      [this](const LogSource& source) { saveLogCsv(source); });
 
-  splitter_->addWidget(inputs);
+  splitter_->addWidget(inputs_);
   splitter_->addWidget(central);
   splitter_->addWidget(log_);
   // Dragging a sidebar under half its minimum width hides it; the centre never hides.
@@ -185,6 +233,7 @@ void HomePage::buildPanes() {
   splitter_->setStretchFactor(1, 1);
   splitter_->setStretchFactor(2, 0);
   setCentralWidget(splitter_);
+  connect(splitter_, &QSplitter::splitterMoved, this, [this] { refreshSidebarActions(); });
 }
 
 void HomePage::restoreWindowSettings() {
@@ -198,12 +247,19 @@ void HomePage::restoreWindowSettings() {
                          width() - kInputsInitialWidth - SerializationLog::kInitialWidth,
                          SerializationLog::kInitialWidth});
   }
+  const QList<QVariant> widths = settings.value(kSidebarWidthsKey).toList();
+  if (widths.size() == 3) {
+    for (int i : {0, 2})
+      if (widths[i].toInt() > 0) shutWidths_[i] = widths[i].toInt();
+  }
+  refreshSidebarActions();
 }
 
 void HomePage::saveWindowSettings() const {
   QSettings settings;
   settings.setValue(kGeometryKey, saveGeometry());
   settings.setValue(kSplitterKey, splitter_->saveState());
+  settings.setValue(kSidebarWidthsKey, QList<QVariant>{shutWidths_[0], 0, shutWidths_[2]});
 }
 
 QAction* HomePage::command(const QString& label) const {
@@ -212,206 +268,99 @@ QAction* HomePage::command(const QString& label) const {
   return nullptr;
 }
 
-// ---- Running commands ----
-
-void HomePage::finish(const QString& command, CommandOutcome outcome) {
-  if (outcome.status == CommandOutcome::Status::failed) statusBar()->showMessage(outcome.message);
-  emit commandFinished(command, outcome);
-}
-
-void HomePage::fail(const QString& command, const std::string& reason) {
-  finish(command, {CommandOutcome::Status::failed,
-                   command + " failed: " + QString::fromStdString(utf::sanitize(reason))});
-}
-
-void HomePage::failWith(const QString& command, std::exception_ptr error) {
-  fail(command, reasonOf(error));
-}
-
-void HomePage::setProgress(std::optional<int> percent) {
-  progress_->setVisible(percent.has_value());
-  if (percent) progress_->setValue(*percent);
-}
-
-void HomePage::exportFile(const QString& command, Produce produce, Explain nothing,
-                          bool showsProgress,
-                          std::function<void(const std::filesystem::path&)> written) {
-  statusBar()->clearMessage();
-  auto made = std::make_shared<std::optional<SavedFile>>();
-  auto why = std::make_shared<std::string>();
-  ExportProgress progress;
-  if (showsProgress) {
-    setProgress(0);
-    progress = [guard = QPointer<QObject>(this), shown = std::make_shared<std::atomic<int>>(0)](
-                   std::size_t done, std::size_t total) {
-      const int percent = total > 0 ? static_cast<int>(done * 100 / total) : 0;
-      if (shown->exchange(percent) == percent) return;
-      postToWindow(guard, [guard, percent] {
-        auto* page = static_cast<HomePage*>(guard.data());
-        if (page->progress_->isVisible()) page->progress_->setValue(percent);
-      });
-    };
+QAction* HomePage::menuItem(const QString& menu, const QString& text) const {
+  const auto plain = [](QString s) { return s.remove('&'); };
+  for (QAction* top : menuBar()->actions()) {
+    if (plain(top->text()) != menu || top->menu() == nullptr) continue;
+    for (QAction* item : top->menu()->actions())
+      if (plain(item->text()) == text) return item;
   }
-  runInBackground(
-      this,
-      [made, why, produce = std::move(produce), nothing = std::move(nothing), progress] {
-        *made = produce(progress);
-        if (!*made) *why = nothing();
-      },
-      [this, command, made, why, showsProgress,
-       written = std::move(written)](std::exception_ptr error) {
-        if (showsProgress) setProgress(std::nullopt);
-        if (error) return failWith(command, error);
-        if (!*made) return fail(command, *why);
-        deliver(command, std::move(**made), written);
-      });
+  return nullptr;
 }
 
-void HomePage::deliver(const QString& command, SavedFile file,
-                       std::function<void(const std::filesystem::path&)> written) {
-  const std::optional<std::filesystem::path> path =
-      dialogs_.saveFile(file.type, file.suggestedName);
-  if (!path) return finish(command, {CommandOutcome::Status::cancelled, {}});
-  auto bytes =
-      std::make_shared<std::string>(file.bytesFor ? file.bytesFor(*path) : std::move(file.bytes));
-  runInBackground(
-      this, [path = *path, bytes] { writeFileAtomic(path, *bytes); },
-      [this, command, path = *path, written = std::move(written)](std::exception_ptr error) {
-        if (error) return failWith(command, error);
-        if (written) written(path);
-        finish(command, {CommandOutcome::Status::done, {}});
-      });
+// ---- History, sidebars, zoom ----
+
+void HomePage::refreshHistoryActions() {
+  if (undo_ == nullptr) return;
+  undo_->setEnabled(state_.appControllerProvider.canUndo());
+  redo_->setEnabled(state_.appControllerProvider.canRedo());
 }
 
-void HomePage::exportPng() {
-  const AppSettings settings = state_.appControllerProvider.state();
-  exportFile(
-      "PNG export",
-      [settings](const ExportProgress&) -> std::optional<SavedFile> {
-        const auto png = ExportActions::pngExport(settings);
-        if (!png) return std::nullopt;
-        return SavedFile{text(*png), kPngType, "code.png"};
-      },
-      [settings] { return nothingToRender(settings); }, false);
+void HomePage::refreshSidebarActions() {
+  const QList<int> sizes = splitter_->sizes();
+  for (int i : {0, 2})
+    if (sizes[i] > 0) shutWidths_[i] = sizes[i];
+  if (showInputs_ == nullptr) return;
+  showInputs_->setChecked(sizes[0] > 0);
+  showLog_->setChecked(sizes[2] > 0);
 }
 
-void HomePage::exportSvg() {
-  const AppSettings settings = state_.appControllerProvider.state();
-  const std::optional<SizeResult> single = state_.singleSizeProvider.value();
-  exportFile(
-      "SVG export",
-      [settings, single](const ExportProgress&) {
-        return savedFile(ExportActions::exportSvg(settings, single));
-      },
-      [settings] { return svgProblem(settings); }, false);
-}
-
-void HomePage::exportPdf() {
-  const AppSettings settings = state_.appControllerProvider.state();
-  const std::optional<SizeResult> single = state_.singleSizeProvider.value();
-  exportFile(
-      "PDF export",
-      [settings, single](const ExportProgress& progress) {
-        return savedFile(ExportActions::exportPdf(settings, single, progress));
-      },
-      [settings] { return pdfProblem(settings); }, isSerial(settings.mode));
-}
-
-void HomePage::copyPng() {
-  statusBar()->clearMessage();
-  const AppSettings settings = state_.appControllerProvider.state();
-  auto png = std::make_shared<std::optional<std::vector<unsigned char>>>();
-  runInBackground(
-      this, [settings, png] { *png = ExportActions::pngExport(settings); },
-      [this, settings, png](std::exception_ptr error) {
-        if (error) return failWith("Copy", error);
-        if (!*png) return fail("Copy", nothingToRender(settings));
-        try {
-          dialogs_.copyPng(**png);
-        } catch (...) {
-          return failWith("Copy", std::current_exception());
-        }
-        finish("Copy", {CommandOutcome::Status::done, {}});
-      });
-}
-
-void HomePage::saveProject() {
-  statusBar()->clearMessage();
-  const AppSettings settings = state_.appControllerProvider.state();
-  deliver("Save",
-          SavedFile{ProjectIo::encode(settings), kProjectType, "design.kelm",
-                    [settings](const std::filesystem::path& path) {
-                      return ProjectIo::encodeFor(settings, path);
-                    }},
-          [this, settings](const std::filesystem::path& path) { markSaved(path, settings); });
-}
-
-void HomePage::openProject() {
-  statusBar()->clearMessage();
-  const std::optional<std::filesystem::path> path = dialogs_.openFile(kProjectType);
-  if (!path) return finish("Open", {CommandOutcome::Status::cancelled, {}});
-  auto opened = std::make_shared<ProjectReading>();
-  runInBackground(
-      this, [path = *path, opened] { *opened = ProjectIo::readFromPath(path); },
-      [this, path = *path, opened](std::exception_ptr error) {
-        if (error) return failWith("Open", error);
-        applyOpened(path, *opened);
-        finish("Open", {CommandOutcome::Status::done, {}});
-      });
-}
-
-void HomePage::openProjectFile(const std::filesystem::path& path) {
-  try {
-    applyOpened(path, ProjectIo::readFromPath(path));
-  } catch (...) {
-    failWith("Open", std::current_exception());
+void HomePage::showSidebar(int index, bool shown) {
+  QList<int> sizes = splitter_->sizes();
+  if ((sizes[index] > 0) != shown) {
+    const QWidget* bar = splitter_->widget(index);
+    const int width =
+        shown ? std::clamp(shutWidths_[index], bar->minimumWidth(), bar->maximumWidth()) : 0;
+    if (!shown) shutWidths_[index] = sizes[index];
+    // The centre gives the room, or takes it back.
+    sizes[1] = std::max(kCentralMinWidth, sizes[1] + sizes[index] - width);
+    sizes[index] = width;
+    splitter_->setSizes(sizes);
   }
+  refreshSidebarActions();
 }
 
-void HomePage::pickLogo() {
-  statusBar()->clearMessage();
-  const std::optional<std::filesystem::path> path = dialogs_.openFile(kImageType);
-  if (!path) return finish("Pick logo", {CommandOutcome::Status::cancelled, {}});
-  // Applied to the settings current when the dialog closes; the logo size is left alone.
-  state_.appControllerProvider.update([&](const AppSettings& s) {
-    return s.copyWith({.logoImagePath = std::optional<std::string>(path->string())});
-  });
-  finish("Pick logo", {CommandOutcome::Status::done, {}});
+ScreenScale HomePage::screenScale() const {
+  return ScreenScale::of(screen());
 }
 
-void HomePage::showAbout() {
-  showAboutSheet(this);
-  finish("About", {CommandOutcome::Status::done, {}});
+void HomePage::setZoom(const PreviewZoom& zoom) {
+  zoom_ = zoom;
+  const std::optional<double> percent = zoom.percentage();
+  preview_->setTrueScale(percent ? std::optional(screenScale().pxPerMm() * *percent / 100)
+                                 : std::nullopt);
+  zoomLabel_->setText(zoom.label());
 }
 
-void HomePage::saveLogText(const std::string& logText) {
-  deliver("Save log", SavedFile{logText, kTextType, "serials.txt"}, {});
+void HomePage::calibrateScreen() {
+  const ScreenScale scale = screenScale();
+  // The bar fits the window with room to spare.
+  const double shownMm =
+      std::min(kCalibrationMm, std::floor(width() * 0.7 / scale.pxPerMm() / 10) * 10);
+  const std::optional<double> measured = dialogs_.measureOnScreen(shownMm, scale.pxPerMm());
+  if (!measured) return finish("Calibrate", {CommandOutcome::Status::cancelled, {}});
+  const std::optional<double> calibration = scale.recalibrated(shownMm, *measured);
+  if (!calibration) {
+    return fail("Calibrate", "a bar of " + std::to_string(static_cast<int>(shownMm)) +
+                                 " mm cannot measure " + QString::number(*measured).toStdString() +
+                                 " mm on a screen; measure it again");
+  }
+  ScreenScale::storeCalibration(screen(), *calibration);
+  setZoom(zoom_);
+  statusBar()->showMessage("True size calibrated: 100 % now shows " +
+                           QString::number(screenScale().pxPerMm(), 'f', 2) +
+                           " pixels a millimetre on this screen.");
+  finish("Calibrate", {CommandOutcome::Status::done, {}});
+}
+
+// ---- Drag and drop ----
+
+void HomePage::dragEnterEvent(QDragEnterEvent* event) {
+  if (droppedFile(event->mimeData())) event->acceptProposedAction();
+}
+
+void HomePage::dropEvent(QDropEvent* event) {
+  const std::optional<DroppedFile> file = droppedFile(event->mimeData());
+  if (!file) return;
+  event->acceptProposedAction();
+  if (file->kind == DroppedFile::Kind::project) {
+    openProjectFile(file->path);
+  } else {
+    takeLogo(file->path, "Drop logo");
+  }
 }
 
 // ---- The project and the title ----
-
-void HomePage::applyOpened(const std::filesystem::path& path, const ProjectReading& reading) {
-  projectPath_ = path;
-  baseline_ = reading.settings;
-  state_.appControllerProvider.replace(reading.settings);
-  updateTitle();
-  // The file opens as far as it can be read; what was passed over is said, not hidden.
-  const std::vector<std::string> warnings = reading.summary(kOpenWarningLines);
-  if (warnings.empty()) return;
-  QString text = "Opened " + QString::fromStdString(utf::sanitize(path.filename().string())) +
-                 " with defaults where it could not be read: ";
-  for (std::size_t i = 0; i < warnings.size(); ++i) {
-    if (i > 0) text += "; ";
-    text += QString::fromStdString(warnings[i]);
-  }
-  statusBar()->showMessage(text);
-}
-
-void HomePage::markSaved(const std::filesystem::path& path, const AppSettings& settings) {
-  projectPath_ = path;
-  baseline_ = settings;
-  updateTitle();
-}
 
 bool HomePage::hasUnsavedChanges() const {
   return state_.appControllerProvider.state() != baseline_;
@@ -429,36 +378,23 @@ std::string HomePage::documentName() const {
   return projectPath_ ? projectPath_->filename().string() : "this design";
 }
 
-bool HomePage::saveBeforeClosing() {
-  const AppSettings settings = state_.appControllerProvider.state();
-  const std::string suggested = projectPath_ ? projectPath_->filename().string() : "design.kelm";
-  const std::optional<std::filesystem::path> path = dialogs_.saveFile(kProjectType, suggested);
-  if (!path) return false;
-  try {
-    writeFileAtomic(*path, ProjectIo::encodeFor(settings, *path));
-  } catch (...) {
-    failWith("Save", std::current_exception());
-    return false;
+bool HomePage::mayDiscardChanges(const std::string& before) {
+  if (!hasUnsavedChanges()) return true;
+  switch (dialogs_.askToSaveChanges(documentName(), before)) {
+    case UnsavedChoice::cancel:
+      return false;
+    case UnsavedChoice::save:
+      return saveBeforeLeaving();
+    case UnsavedChoice::discard:
+      return true;
   }
-  markSaved(*path, settings);
-  return true;
+  return false;
 }
 
 void HomePage::closeEvent(QCloseEvent* event) {
-  if (hasUnsavedChanges()) {
-    switch (dialogs_.askToSaveChanges(documentName())) {
-      case UnsavedChoice::cancel:
-        event->ignore();
-        return;
-      case UnsavedChoice::save:
-        if (!saveBeforeClosing()) {
-          event->ignore();
-          return;
-        }
-        break;
-      case UnsavedChoice::discard:
-        break;
-    }
+  if (!mayDiscardChanges("closing")) {
+    event->ignore();
+    return;
   }
   saveWindowSettings();
   event->accept();

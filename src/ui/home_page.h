@@ -1,12 +1,14 @@
-// The main window: the "Kelm" application menu, the toolbar of eight commands, the inputs panel
-// in the left sidebar, the preview over the size readout in the centre, the serialization log in
-// the right sidebar, and the status bar where a command that fails says why.
+// The main window: the File, Edit, View and Help menus, the toolbar of eight commands, the inputs
+// panel in the left sidebar, the preview over the size readout in the centre, the serialization
+// log in the right sidebar, and the status bar where a command that fails says why and a sheet
+// being written shows how far it has come.
 //
 // Every command reads the settings at the click and works on that snapshot. Rendering, file
 // writing and project reading run off the window's thread, so the window never blocks; dialogs
-// and the clipboard go through `Dialogs`.
+// and the clipboard go through `Dialogs`. Every settings change is a step of the undo history.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QString>
 #include <exception>
@@ -19,9 +21,13 @@
 #include "state/app_state.h"
 #include "state/project_io.h"
 #include "state/reactive.h"
+#include "ui/preview_zoom.h"
 #include "ui/saved_file.h"
+#include "ui/screen_scale.h"
 
 class QAction;
+class QLabel;
+class QMenu;
 class QProgressBar;
 class QSplitter;
 class QToolBar;
@@ -32,6 +38,7 @@ class Dialogs;
 class PreviewPane;
 class SerializationLog;
 class SizeReadout;
+struct LogSource;
 
 // How a command ended. A cancel is silent; a failure says why in the status bar.
 struct CommandOutcome {
@@ -48,6 +55,8 @@ class HomePage : public QMainWindow {
   static constexpr int kTitleWidth = 180;
   static constexpr int kInputsMinWidth = 320, kInputsMaxWidth = 420, kInputsInitialWidth = 360;
   static constexpr int kCentralMinWidth = 300;
+  // The length of the calibration bar, shortened to fit narrow screens.
+  static constexpr double kCalibrationMm = 100;
 
   // `state` and `dialogs` must outlive the window.
   HomePage(AppState& state, Dialogs& dialogs, QWidget* parent = nullptr);
@@ -56,18 +65,27 @@ class HomePage : public QMainWindow {
   // The toolbar's commands, by their labels: "Open", "Save", "Pick logo", "Copy", "PNG", "SVG",
   // "PDF", "About".
   QAction* command(const QString& label) const;
+  // A menu item by its menu's title and its own text ("File", "Save As…").
+  QAction* menuItem(const QString& menu, const QString& text) const;
   QToolBar* toolbar() const { return toolbar_; }
   QSplitter* splitter() const { return splitter_; }
   PreviewPane* preview() const { return preview_; }
   SizeReadout* readout() const { return readout_; }
   SerializationLog* serialLog() const { return log_; }
+  QWidget* inputs() const { return inputs_; }
 
   // Opens the project at `path` in place of the current workspace, as "Open" does once a file
-  // is chosen; a failure is reported in the status bar and changes nothing.
+  // is chosen: unsaved changes are asked about first; a failure is reported in the status bar
+  // and changes nothing.
   void openProjectFile(const std::filesystem::path& path);
 
   const std::optional<std::filesystem::path>& projectPath() const { return projectPath_; }
   bool hasUnsavedChanges() const;
+
+  const PreviewZoom& zoom() const { return zoom_; }
+  void setZoom(const PreviewZoom& zoom);
+  // The screen's true-size scale the preview uses at 100 %.
+  ScreenScale screenScale() const;
 
  signals:
   // Emitted when a command has ended, after the window has shown its outcome.
@@ -75,23 +93,34 @@ class HomePage : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
-  void buildMenu();
+  void buildMenus();
   void buildToolbar();
   void buildPanes();
   void restoreWindowSettings();
   void saveWindowSettings() const;
+  void refreshHistoryActions();
+  void refreshSidebarActions();
+  void showSidebar(int index, bool shown);
+  void rebuildRecentMenu();
+  void calibrateScreen();
 
   void openProject();
+  void openRecent(const QString& path);
   void saveProject();
+  void saveProjectAs();
   void pickLogo();
   void copyPng();
   void exportPng();
   void exportSvg();
   void exportPdf();
+  void exportListRunPdf();
   void showAbout();
   void saveLogText(const std::string& text);
+  void saveLogCsv(const LogSource& source);
 
   using Produce = std::function<std::optional<SavedFile>(const ExportProgress&)>;
   using Explain = std::function<std::string()>;
@@ -101,29 +130,53 @@ class HomePage : public QMainWindow {
   // Asks where to save `file` and writes it off the window's thread.
   void deliver(const QString& command, SavedFile file,
                std::function<void(const std::filesystem::path&)> written);
+  // Writes the project to `path` off the window's thread.
+  void writeProject(const QString& command, const std::filesystem::path& path,
+                    const AppSettings& settings);
 
   void finish(const QString& command, CommandOutcome outcome);
   void fail(const QString& command, const std::string& reason);
   void failWith(const QString& command, std::exception_ptr error);
-  void setProgress(std::optional<int> percent);
+  // The status bar's progress of a sheet: none hides it.
+  void startProgress(const QString& what);
+  void showProgress(std::size_t done, std::size_t total);
+  void endProgress();
+  ExportProgress progressReporter();
 
+  // Asks about unsaved changes before `before` ("closing") would lose them; false to stay.
+  bool mayDiscardChanges(const std::string& before);
+  // Reads the project at `path` off the window's thread and opens it, as the command `command`.
+  void readAndOpen(const QString& command, const std::filesystem::path& path);
   void applyOpened(const std::filesystem::path& path, const ProjectReading& reading);
   void markSaved(const std::filesystem::path& path, const AppSettings& settings);
   void updateTitle();
   std::string documentName() const;
-  bool saveBeforeClosing();
+  bool saveBeforeLeaving();
+  void takeLogo(const std::filesystem::path& path, const QString& command);
 
   AppState& state_;
   Dialogs& dialogs_;
   QToolBar* toolbar_ = nullptr;
   QSplitter* splitter_ = nullptr;
+  QWidget* inputs_ = nullptr;
   PreviewPane* preview_ = nullptr;
   SizeReadout* readout_ = nullptr;
   SerializationLog* log_ = nullptr;
   QProgressBar* progress_ = nullptr;
+  QLabel* zoomLabel_ = nullptr;
+  QAction* undo_ = nullptr;
+  QAction* redo_ = nullptr;
+  QAction* showInputs_ = nullptr;
+  QAction* showLog_ = nullptr;
+  QMenu* recentMenu_ = nullptr;
+  QString progressWhat_;
+  QElapsedTimer progressClock_;
+  PreviewZoom zoom_ = PreviewZoom::fit();
   std::optional<std::filesystem::path> projectPath_;
   AppSettings baseline_;  // the settings last opened or saved
   reactive::Subscription titleSubscription_;
+  // The width each sidebar had before it was shut, to open it again at that width.
+  int shutWidths_[3] = {kInputsInitialWidth, 0, 280};
 };
 
 }  // namespace kelm

@@ -10,9 +10,12 @@
 #include <vector>
 
 #include "state/app_controller.h"
+#include "state/derived_values.h"
+#include "state/edit_followups.h"
 #include "ui/dropdown.h"
 #include "ui/entry_rules.h"
 #include "ui/expiry_field.h"
+#include "ui/file_path_field.h"
 #include "ui/form_style.h"
 #include "ui/inputs_panel_rows.h"
 #include "ui/labeled_field.h"
@@ -67,8 +70,8 @@ void showRow(QWidget* row, bool shown) {
 
 }  // namespace
 
-InputsPanel::InputsPanel(AppController& controller, QWidget* parent)
-    : QWidget(parent), controller_(controller) {
+InputsPanel::InputsPanel(AppController& controller, InputsPanelHooks hooks, QWidget* parent)
+    : QWidget(parent), controller_(controller), hooks_(std::move(hooks)) {
   auto* content = new QWidget;
   auto* cards = new QVBoxLayout(content);
   cards->setContentsMargins(12, 12, 12, 12);
@@ -93,8 +96,18 @@ InputsPanel::InputsPanel(AppController& controller, QWidget* parent)
   subscription_ = controller_.observe([this] { refresh(); });
 }
 
-void InputsPanel::updateSettings(const Edit& fn) {
-  controller_.update(fn);
+void InputsPanel::updateSettings(const Edit& fn, std::string_view group) {
+  std::string note;
+  controller_.update(
+      [&](const AppSettings& s) {
+        AppSettings next = fn(s);
+        std::optional<FollowUp> followUp = followUps(next);
+        if (!followUp) return next;
+        note = std::move(followUp->note);
+        return std::move(followUp->settings);
+      },
+      group);
+  if (!note.empty() && hooks_.notify) hooks_.notify(QString::fromStdString(note));
 }
 
 // ---- controls ----
@@ -138,18 +151,19 @@ Dropdown* InputsPanel::resolverDropdown() {
   });
 }
 
-PlainTextField* InputsPanel::text(Change<std::string> change) {
-  return new PlainTextField({}, [this, change = std::move(change)](const QString& typed) {
+PlainTextField* InputsPanel::text(const char* group, Change<std::string> change) {
+  return new PlainTextField({}, [this, group, change = std::move(change)](const QString& typed) {
     const std::string value = typed.toStdString();
-    updateSettings([&change, &value](const AppSettings& s) { return change(s, value); });
+    updateSettings([&change, &value](const AppSettings& s) { return change(s, value); }, group);
   });
 }
 
-NumberField* InputsPanel::number(Change<double> change, const QString& suffix) {
+NumberField* InputsPanel::number(const char* group, Change<double> change, const QString& suffix) {
   return new NumberField(
-      0,
-      [this, change = std::move(change)](double entered) {
-        updateSettings([&change, entered](const AppSettings& s) { return change(s, entered); });
+      0.0,
+      [this, group, change = std::move(change)](double entered) {
+        updateSettings([&change, entered](const AppSettings& s) { return change(s, entered); },
+                       group);
       },
       suffix);
 }
@@ -179,26 +193,27 @@ SectionCard* InputsPanel::dataSection() {
       [](const AppSettings& s, DataSourceKind v) { return withData(s, {.kind = v}); });
   row(card, QStringLiteral("Data source"), d.kind);
 
-  d.gtin = text([](const AppSettings& s, std::string v) { return withData(s, {.gtin = v}); });
+  d.gtin = text("data.gtin", [](const AppSettings& s, std::string v) { return withData(s, {.gtin = v}); });
   d.gtinRow = row(card, QStringLiteral("GTIN (8/12/13/14)"), d.gtin);
-  d.serial = text([](const AppSettings& s, std::string v) { return withData(s, {.serial = v}); });
+  d.serial = text("data.serial", [](const AppSettings& s, std::string v) { return withData(s, {.serial = v}); });
   d.serialRow = row(card, QStringLiteral("Serial"), d.serial);
-  d.lot = text([](const AppSettings& s, std::string v) { return withData(s, {.lot = v}); });
+  d.lot = text("data.lot", [](const AppSettings& s, std::string v) { return withData(s, {.lot = v}); });
   d.lot->setPlaceholderText(QStringLiteral("empty for none"));
   d.lotRow = row(card, QStringLiteral("Batch/lot (AI 10)"), d.lot);
   d.expiry = new ExpiryField([this](const QString& typed) {
     const std::string value = typed.toStdString();
-    updateSettings([&value](const AppSettings& s) { return withData(s, {.expiry = value}); });
+    updateSettings([&value](const AppSettings& s) { return withData(s, {.expiry = value}); },
+                   "data.expiry");
   });
   d.expiryRow = row(card, QStringLiteral("Expiry (AI 17)"), d.expiry);
-  d.extraAis = text([](const AppSettings& s, std::string v) { return withData(s, {.extraAis = v}); });
+  d.extraAis = text("data.extraAis", [](const AppSettings& s, std::string v) { return withData(s, {.extraAis = v}); });
   d.extraAis->setPlaceholderText(QStringLiteral("(11)250101(15)270131"));
   d.extraAisRow = row(card, QStringLiteral("Further AIs"), d.extraAis);
   d.sgtinFormat = dropdown<SgtinFormat>(
       labelled<SgtinFormat>(EnumValues<SgtinFormat>::all),
       [](const AppSettings& s, SgtinFormat v) { return withData(s, {.sgtinFormat = v}); });
   d.sgtinFormatRow = row(card, QStringLiteral("SGTIN format"), d.sgtinFormat);
-  d.companyPrefixLength = number([](const AppSettings& s, double v) {
+  d.companyPrefixLength = number("data.companyPrefixLength", [](const AppSettings& s, double v) {
     return withData(s, {.companyPrefixLength = entry::companyPrefixLength(v)});
   });
   d.companyPrefixLengthRow =
@@ -206,11 +221,11 @@ SectionCard* InputsPanel::dataSection() {
   d.resolver = resolverDropdown();
   d.resolverRow = row(card, QStringLiteral("Resolver"), d.resolver);
   d.domain = text(
-      [](const AppSettings& s, std::string v) { return withData(s, {.digitalLinkDomain = v}); });
+      "data.digitalLinkDomain", [](const AppSettings& s, std::string v) { return withData(s, {.digitalLinkDomain = v}); });
   d.domainRow = row(card, QStringLiteral("Digital Link domain"), d.domain);
-  d.nsn = text([](const AppSettings& s, std::string v) { return withData(s, {.nsn = v}); });
+  d.nsn = text("data.nsn", [](const AppSettings& s, std::string v) { return withData(s, {.nsn = v}); });
   d.nsnRow = row(card, QStringLiteral("NATO Stock Number"), d.nsn);
-  d.rawText = text([](const AppSettings& s, std::string v) { return withData(s, {.rawText = v}); });
+  d.rawText = text("data.rawText", [](const AppSettings& s, std::string v) { return withData(s, {.rawText = v}); });
   d.rawTextRow = row(card, QStringLiteral("Text"), d.rawText);
   d.preview = new ResolvedPreview;
   card->addChild(d.preview);
@@ -241,10 +256,10 @@ SectionCard* InputsPanel::comboLayoutSection() {
       labelled<LabelArrangement>(EnumValues<LabelArrangement>::all),
       [](const AppSettings& s, LabelArrangement v) { return s.copyWith({.arrangement = v}); });
   c.arrangementRow = row(c.card, QStringLiteral("Arrangement"), c.arrangement);
-  c.gap = number([](const AppSettings& s, double v) { return s.copyWith({.labelGapMm = v}); });
+  c.gap = number("label.gap", [](const AppSettings& s, double v) { return s.copyWith({.labelGapMm = v}); });
   c.gapRow = row(c.card, QStringLiteral("Gap between 1D & 2D (mm)"), c.gap);
   c.padding =
-      number([](const AppSettings& s, double v) { return s.copyWith({.labelPaddingMm = v}); });
+      number("label.padding", [](const AppSettings& s, double v) { return s.copyWith({.labelPaddingMm = v}); });
   c.paddingRow = row(c.card, QStringLiteral("Outer padding (mm)"), c.padding);
   return c.card;
 }
@@ -252,26 +267,41 @@ SectionCard* InputsPanel::comboLayoutSection() {
 SectionCard* InputsPanel::batchSection() {
   BatchCard& c = batchCard_;
   c.card = new SectionCard(QStringLiteral("Serialization"));
-  c.prefix =
-      text([](const AppSettings& s, std::string v) { return s.copyWith({.batchPrefix = v}); });
-  row(c.card, QStringLiteral("Serial prefix (printed normal)"), c.prefix);
-  c.start = number([](const AppSettings& s, double v) {
-    return s.copyWith({.batchStart = entry::batchStart(v)});
+  c.source = dropdown<SerialSource>(
+      labelled<SerialSource>(EnumValues<SerialSource>::all),
+      [](const AppSettings& s, SerialSource v) { return s.copyWith({.serialSource = v}); });
+  row(c.card, QStringLiteral("Serials from"), c.source);
+  c.list = new FilePathField(
+      [this](const QString& path, bool chosen) {
+        const std::string value = path.toStdString();
+        updateSettings(
+            [&value](const AppSettings& s) { return s.copyWith({.serialListPath = value}); },
+            chosen ? "" : "serialization.listPath");
+      },
+      hooks_.chooseSerialList ? FilePathField::Choose(hooks_.chooseSerialList)
+                              : FilePathField::Choose());
+  c.listRow = row(c.card, QStringLiteral("Serial list file (CSV or text)"), c.list);
+  c.prefix = text("serialization.prefix",
+                  [](const AppSettings& s, std::string v) { return s.copyWith({.batchPrefix = v}); });
+  c.prefixRow = row(c.card, QStringLiteral("Serial prefix (printed normal)"), c.prefix);
+  c.start = new NumberField(std::int64_t{1}, [this](std::int64_t entered) {
+    updateSettings([entered](const AppSettings& s) { return s.copyWith({.batchStart = entered}); },
+                   "serialization.start");
   });
-  row(c.card, QStringLiteral("Start number (printed bold)"), c.start);
-  c.count = number([](const AppSettings& s, double v) {
+  c.startRow = row(c.card, QStringLiteral("Start number (printed bold)"), c.start);
+  c.count = number("serialization.count", [](const AppSettings& s, double v) {
     return s.copyWith({.batchCount = entry::batchCount(v)});
   });
-  row(c.card, QStringLiteral("Count"), c.count);
-  c.padding = number([](const AppSettings& s, double v) {
+  c.countRow = row(c.card, QStringLiteral("Count"), c.count);
+  c.padding = number("serialization.padding", [](const AppSettings& s, double v) {
     return s.copyWith({.batchPadding = entry::batchPadding(v)});
   });
-  row(c.card, QStringLiteral("Zero-pad digits"), c.padding);
+  c.paddingRow = row(c.card, QStringLiteral("Zero-pad digits"), c.padding);
   c.pageFormat = dropdown<PageFormat>(
       labelled<PageFormat>(EnumValues<PageFormat>::all),
       [](const AppSettings& s, PageFormat v) { return s.copyWith({.pageFormat = v}); });
   row(c.card, QStringLiteral("Page size"), c.pageFormat);
-  c.columns = number([](const AppSettings& s, double v) {
+  c.columns = number("serialization.columns", [](const AppSettings& s, double v) {
     return s.copyWith({.batchColumns = entry::batchColumns(v)});
   });
   row(c.card, QStringLiteral("Columns (0 = auto-fit)"), c.columns);
@@ -281,15 +311,15 @@ SectionCard* InputsPanel::batchSection() {
 SectionCard* InputsPanel::printSection() {
   auto* card = new SectionCard(QStringLiteral("Print"));
   PrintCard& c = printCard_;
-  c.dpi = number([](const AppSettings& s, double v) { return s.copyWith({.dpi = v}); },
+  c.dpi = number("print.dpi", [](const AppSettings& s, double v) { return s.copyWith({.dpi = v}); },
                  QStringLiteral("DPI"));
   row(card, QStringLiteral("Resolution"), c.dpi);
   c.xDimension =
-      number([](const AppSettings& s, double v) { return s.copyWith({.xDimensionMm = v}); },
+      number("print.xDimension", [](const AppSettings& s, double v) { return s.copyWith({.xDimensionMm = v}); },
              QStringLiteral("mm"));
   row(card, QStringLiteral("X-dimension (module / narrow bar)"), c.xDimension);
   c.barHeight =
-      number([](const AppSettings& s, double v) { return s.copyWith({.barHeightMm = v}); },
+      number("print.barHeight", [](const AppSettings& s, double v) { return s.copyWith({.barHeightMm = v}); },
              QStringLiteral("mm"));
   c.barHeightRow = row(card, QStringLiteral("Bar height"), c.barHeight);
   return card;
@@ -298,10 +328,10 @@ SectionCard* InputsPanel::printSection() {
 SectionCard* InputsPanel::logoSection() {
   LogoCard& c = logoCard_;
   c.card = new SectionCard(QStringLiteral("Logo dead-space"));
-  c.side = number([](const AppSettings& s, double v) { return s.copyWith({.logoSideMm = v}); },
+  c.side = number("logo.side", [](const AppSettings& s, double v) { return s.copyWith({.logoSideMm = v}); },
                   QStringLiteral("mm"));
   row(c.card, QStringLiteral("Logo size (square side)"), c.side);
-  c.share = number([](const AppSettings& s,
+  c.share = number("logo.share", [](const AppSettings& s,
                       double v) { return s.copyWith({.logoEcBudget = entry::logoEcBudget(v)}); },
                    QStringLiteral("%"));
   row(c.card, QStringLiteral("Logo may use this share of EC capacity"), c.share);
@@ -343,8 +373,9 @@ void InputsPanel::refreshData(const AppSettings& s, const InputsPanelRows& rows)
   d.nsn->setValue(QString::fromStdString(data.nsn));
   d.rawText->setValue(QString::fromStdString(data.rawText));
   d.rawTextRow->setLabel(qText(rows.rawTextCaption));
-  // Resolved as stored, including fields this workspace hides.
-  d.preview->setResolution(data.resolve());
+  // Resolved as stored, including fields this workspace hides; on a sheet, its first item.
+  d.preview->setResolution(hooks_.firstItem ? hooks_.firstItem(s)
+                                            : firstItemResolution(s, buildBatchFor(s)));
 
   showRow(d.gtinRow, rows.gtin);
   showRow(d.serialRow, rows.serial);
@@ -382,13 +413,18 @@ void InputsPanel::refreshComboLayout(const AppSettings& s, const InputsPanelRows
 
 void InputsPanel::refreshBatch(const AppSettings& s, const InputsPanelRows& rows) {
   BatchCard& c = batchCard_;
+  c.source->setValue(keyOf(s.serialSource));
+  c.list->setValue(QString::fromStdString(s.serialListPath));
   c.prefix->setValue(QString::fromStdString(s.batchPrefix));
-  c.start->setValue(static_cast<double>(s.batchStart));
+  c.start->setWholeValue(s.batchStart);
   c.count->setValue(static_cast<double>(s.batchCount));
   c.padding->setValue(static_cast<double>(s.batchPadding));
   c.pageFormat->setValue(keyOf(s.pageFormat));
   c.columns->setValue(static_cast<double>(s.batchColumns));
   showRow(c.card, rows.serializationCard);
+  showRow(c.listRow, rows.serialList);
+  for (LabeledField* sequenceRow : {c.prefixRow, c.startRow, c.countRow, c.paddingRow})
+    showRow(sequenceRow, rows.runningNumbers);
 }
 
 void InputsPanel::refreshPrint(const AppSettings& s, const InputsPanelRows& rows) {

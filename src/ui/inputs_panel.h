@@ -7,7 +7,9 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -19,6 +21,7 @@ namespace kelm {
 class AppController;
 class Dropdown;
 class ExpiryField;
+class FilePathField;
 class LabeledField;
 class NumberField;
 class PlainTextField;
@@ -26,17 +29,31 @@ class ResolvedPreview;
 class SectionCard;
 struct InputsPanelRows;
 
+// What the panel asks of the window around it; each may be left out.
+struct InputsPanelHooks {
+  // Says what an edit brought along besides itself (a start brought back, a format changed).
+  std::function<void(const QString& note)> notify;
+  // Asks for the serial list file: its path, or none when cancelled.
+  std::function<std::optional<QString>()> chooseSerialList;
+  // What the box under the data fields shows; when not given, firstItemResolution of a batch
+  // built for the purpose (the window hands in the one it keeps).
+  std::function<Resolution(const AppSettings&)> firstItem;
+};
+
 class InputsPanel : public QWidget {
  public:
   // The controller must outlive the panel.
-  explicit InputsPanel(AppController& controller, QWidget* parent = nullptr);
+  explicit InputsPanel(AppController& controller, InputsPanelHooks hooks = {},
+                       QWidget* parent = nullptr);
 
  private:
   using Edit = std::function<AppSettings(const AppSettings&)>;
   template <class T>
   using Change = std::function<AppSettings(const AppSettings&, T)>;
 
-  void updateSettings(const Edit& fn);
+  // Stores `fn`'s settings with whatever the edit brings along (edit_followups.h), as one step
+  // of the history; keystrokes into the field named `group` follow on from each other.
+  void updateSettings(const Edit& fn, std::string_view group = {});
   // Brings every card, row and field up to date with the current settings.
   void refresh();
 
@@ -53,8 +70,8 @@ class InputsPanel : public QWidget {
   Dropdown* dropdown(const std::vector<std::pair<E, QString>>& items, Change<E> change);
   Dropdown* ecDropdown();
   Dropdown* resolverDropdown();
-  PlainTextField* text(Change<std::string> change);
-  NumberField* number(Change<double> change, const QString& suffix = {});
+  PlainTextField* text(const char* group, Change<std::string> change);
+  NumberField* number(const char* group, Change<double> change, const QString& suffix = {});
   LabeledField* row(SectionCard* card, const QString& caption, QWidget* control);
 
   void refreshData(const AppSettings& s, const InputsPanelRows& rows);
@@ -65,6 +82,7 @@ class InputsPanel : public QWidget {
   void refreshLogo(const AppSettings& s, const InputsPanelRows& rows);
 
   AppController& controller_;
+  InputsPanelHooks hooks_;
   reactive::Subscription subscription_;
 
   struct ModeCard {
@@ -115,9 +133,16 @@ class InputsPanel : public QWidget {
   } comboLayoutCard_;
   struct BatchCard {
     SectionCard* card = nullptr;
+    Dropdown* source = nullptr;
+    LabeledField* listRow = nullptr;
+    FilePathField* list = nullptr;
+    LabeledField* prefixRow = nullptr;
     PlainTextField* prefix = nullptr;
+    LabeledField* startRow = nullptr;
     NumberField* start = nullptr;
+    LabeledField* countRow = nullptr;
     NumberField* count = nullptr;
+    LabeledField* paddingRow = nullptr;
     NumberField* padding = nullptr;
     Dropdown* pageFormat = nullptr;
     NumberField* columns = nullptr;

@@ -24,6 +24,9 @@ InputsPanelRows inputsPanelRows(const AppSettings& settings) {
   rows.rawText = data.kind == DataSourceKind::rawText;
   rows.rawTextCaption = isSerial(mode) ? "Text (serial appended)" : "Text";
 
+  rows.serialList = isSerial(mode) && settings.serialSource == SerialSource::list;
+  rows.runningNumbers = isSerial(mode) && settings.serialSource == SerialSource::sequence;
+
   rows.twoDSymbology = hasTwoD(mode);
   rows.ecLevel = hasTwoD(mode) && settings.twoDSymbology == Symbology::qrCode;
   rows.oneDSymbology = hasOneD(mode);

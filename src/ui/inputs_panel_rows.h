@@ -30,6 +30,11 @@ struct InputsPanelRows {
   bool ecLevel = false;
   bool oneDSymbology = false;
 
+  // "Serialization" card: the list file, or the running numbers' prefix, start, count and
+  // zero-padding.
+  bool serialList = false;
+  bool runningNumbers = false;
+
   // "Label layout" card.
   bool arrangement = false;
   bool labelGap = false;

@@ -10,6 +10,8 @@
 #include <QSettings>
 #include <QStringList>
 
+#include "ui/screen_calibration.h"
+
 namespace kelm {
 namespace {
 
@@ -57,11 +59,12 @@ void NativeDialogs::copyText(const std::string& text) {
   QGuiApplication::clipboard()->setText(QString::fromStdString(text));
 }
 
-UnsavedChoice NativeDialogs::askToSaveChanges(const std::string& documentName) {
+UnsavedChoice NativeDialogs::askToSaveChanges(const std::string& documentName,
+                                              const std::string& before) {
   QMessageBox box(parent_);
   box.setIcon(QMessageBox::Warning);
-  box.setText(QObject::tr("Save the changes to %1 before closing?")
-                  .arg(QString::fromStdString(documentName)));
+  box.setText(QObject::tr("Save the changes to %1 before %2?")
+                  .arg(QString::fromStdString(documentName), QString::fromStdString(before)));
   box.setInformativeText(QObject::tr("Your changes are lost if you don't save them."));
   box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
   box.setDefaultButton(QMessageBox::Save);
@@ -73,6 +76,10 @@ UnsavedChoice NativeDialogs::askToSaveChanges(const std::string& documentName) {
     default:
       return UnsavedChoice::cancel;
   }
+}
+
+std::optional<double> NativeDialogs::measureOnScreen(double shownMm, double pxPerMm) {
+  return ScreenCalibrationSheet::ask(parent_, shownMm, pxPerMm);
 }
 
 }  // namespace kelm

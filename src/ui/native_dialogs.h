@@ -19,7 +19,9 @@ class NativeDialogs : public Dialogs {
   std::optional<std::filesystem::path> openFile(const FileTypeGroup& type) override;
   void copyPng(const std::vector<unsigned char>& png) override;
   void copyText(const std::string& text) override;
-  UnsavedChoice askToSaveChanges(const std::string& documentName) override;
+  UnsavedChoice askToSaveChanges(const std::string& documentName,
+                                 const std::string& before) override;
+  std::optional<double> measureOnScreen(double shownMm, double pxPerMm) override;
 
   // The QSettings key of the last folder a dialog answered.
   static constexpr const char* kLastFolderKey = "dialogs/lastFolder";

@@ -1,5 +1,6 @@
 #include "ui/preview_pane.h"
 
+#include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -13,15 +14,21 @@
 #include "models/caption.h"
 #include "ui/export_actions.h"
 #include "ui/ruler_strip.h"
+#include "ui/sheet_grid_view.h"
 #include "ui/symbol_picture.h"
 #include "ui/ui_helpers.h"
 
 namespace kelm {
 namespace {
 
-const QColor kPaneBackground(0xF2, 0xF2, 0xF4);
+constexpr int kPanePadding = 24;
 constexpr QSizeF kBox2D{240, 240};
 constexpr QSizeF kBox1D{320, 120};
+// Around a single code: the gap to the vertical ruler and its thickness; below it, the gap to the
+// horizontal ruler, its thickness and the gap to the caption; and about two caption lines.
+constexpr double kRulerRoom = 16 + RulerStrip::kThickness;
+constexpr double kBelowRoom = 12 + RulerStrip::kThickness + 14 + 36;
+constexpr double kCaptionRoom = 6 + 36;
 
 // Painted pieces report their paints so that a repaint can be waited for.
 class Painted : public QWidget {
@@ -44,7 +51,9 @@ class PictureWidget : public Painted {
  public:
   PictureWidget(std::shared_ptr<const SymbolPicture> picture, int* paints, QWidget* parent)
       : Painted(paints, parent), picture_(std::move(picture)) {
-    setFixedSize(picture_->size().toSize());
+    const QSizeF size = picture_->size();
+    setFixedSize(static_cast<int>(std::ceil(size.width())),
+                 static_cast<int>(std::ceil(size.height())));
   }
 
  protected:
@@ -71,78 +80,6 @@ class CaptionWidget : public Painted {
   std::shared_ptr<const TextBlock> block_;
 };
 
-// The cells of a sheet page, flowing left to right in rows that wrap.
-struct BatchCell {
-  std::shared_ptr<const SymbolPicture> twoD;
-  std::shared_ptr<const TextBlock> twoDCaption;
-  std::shared_ptr<const SymbolPicture> oneD;
-  std::shared_ptr<const TextBlock> oneDCaption;
-
-  double height() const {
-    double h = 0;
-    if (twoD) h += twoD->size().height() + 6 + twoDCaption->height();
-    if (oneD) h += (twoD ? 12 : 0) + oneD->size().height() + 6 + oneDCaption->height();
-    return h;
-  }
-};
-
-class BatchGrid : public Painted {
- public:
-  static constexpr double kGap = 14;
-  static constexpr double kMaxWidth = 940;
-
-  // How many cells of `cellWidth` fit in `width` (at most 940), at least one.
-  static int perRow(double width, double cellWidth) {
-    return std::max(1, static_cast<int>((std::min(width, kMaxWidth) + kGap) / (cellWidth + kGap)));
-  }
-
-  BatchGrid(std::vector<BatchCell> cells, double cellWidth, int perRow, int* paints,
-            QWidget* parent)
-      : Painted(paints, parent), cells_(std::move(cells)), cellWidth_(cellWidth) {
-    perRow_ = std::max(1, std::min<int>(perRow, static_cast<int>(cells_.size())));
-    double top = 0;
-    for (std::size_t first = 0; first < cells_.size(); first += perRow_) {
-      double rowHeight = 0;
-      for (std::size_t i = first; i < std::min(cells_.size(), first + perRow_); ++i)
-        rowHeight = std::max(rowHeight, cells_[i].height());
-      rowTops_.push_back(top);
-      top += rowHeight + kGap;
-    }
-    const double width = perRow_ * cellWidth + (perRow_ - 1) * kGap;
-    setFixedSize(static_cast<int>(std::ceil(width)),
-                 static_cast<int>(std::ceil(std::max(0.0, top - kGap))));
-  }
-
- protected:
-  void draw(QPainter& painter, const QRect& dirty) override {
-    for (std::size_t i = 0; i < cells_.size(); ++i) {
-      const QPointF at((i % perRow_) * (cellWidth_ + kGap), rowTops_[i / perRow_]);
-      const BatchCell& cell = cells_[i];
-      if (!dirty.intersects(QRectF(at, QSizeF(cellWidth_, cell.height())).toAlignedRect()))
-        continue;
-      double y = at.y();
-      const auto centred = [&](double w) { return at.x() + (cellWidth_ - w) / 2; };
-      if (cell.twoD) {
-        cell.twoD->paint(painter, {centred(cell.twoD->size().width()), y});
-        y += cell.twoD->size().height() + 6;
-        cell.twoDCaption->paint(painter, {centred(cell.twoDCaption->width()), y}, kCaptionInk);
-        y += cell.twoDCaption->height() + 12;
-      }
-      if (cell.oneD) {
-        cell.oneD->paint(painter, {centred(cell.oneD->size().width()), y});
-        y += cell.oneD->size().height() + 6;
-        cell.oneDCaption->paint(painter, {centred(cell.oneDCaption->width()), y}, kCaptionInk);
-      }
-    }
-  }
-
- private:
-  std::vector<BatchCell> cells_;
-  double cellWidth_;
-  int perRow_ = 1;
-  std::vector<double> rowTops_;
-};
-
 // Box width ÷ physical width, 0 without a positive width.
 double scaleOf(double boxPx, double mm) {
   return mm > 0 && std::isfinite(mm) ? boxPx / mm : 0;
@@ -157,6 +94,13 @@ QVBoxLayout* column(QWidget* parent, int spacing = 0) {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(spacing);
   return layout;
+}
+
+double widthOf(const std::optional<SizeResult>& size) {
+  return size && size->hasSize() ? size->physical.widthMm : 0;
+}
+double heightOf(const std::optional<SizeResult>& size) {
+  return size && size->hasSize() ? size->physical.heightMm : 0;
 }
 
 }  // namespace
@@ -191,24 +135,39 @@ QPixmap LogoThumbnails::fitted(const std::optional<std::string>& path, double si
 
 PreviewPane::PreviewPane(AppState& state, QWidget* parent) : QWidget(parent), state_(state) {
   setAutoFillBackground(true);
-  QPalette palette = this->palette();
-  palette.setColor(QPalette::Window, kPaneBackground);
-  setPalette(palette);
+  applyBackground();
 
   auto* outer = column(this);
-  auto* scroll = new QScrollArea(this);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->viewport()->setAutoFillBackground(false);
-  holder_ = new QWidget(scroll);
+  scroll_ = new QScrollArea(this);
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setWidgetResizable(true);
+  scroll_->viewport()->setAutoFillBackground(false);
+  holder_ = new QWidget(scroll_);
   holder_->setAutoFillBackground(false);
   holderLayout_ = new QGridLayout(holder_);
-  holderLayout_->setContentsMargins(24, 24, 24, 24);
-  scroll->setWidget(holder_);
-  outer->addWidget(scroll);
+  holderLayout_->setContentsMargins(kPanePadding, kPanePadding, kPanePadding, kPanePadding);
+  scroll_->setWidget(holder_);
+  outer->addWidget(scroll_);
 
   subscription_ = state_.appControllerProvider.observe([this] { rebuild(); });
   rebuild();
+}
+
+// The pane stands for the desk the printed sheet lies on: a light grey in the light appearance, a
+// dark one in the dark, with the white card (the paper) on it either way.
+void PreviewPane::applyBackground() {
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window,
+                   isDarkAppearance() ? QColor(0x26, 0x26, 0x28) : QColor(0xF2, 0xF2, 0xF4));
+  setPalette(palette);
+}
+
+void PreviewPane::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::ApplicationPaletteChange) {
+    applyBackground();
+    rebuild();
+  }
 }
 
 std::shared_ptr<SymbolPicture> PreviewPane::picture(const EncodeConfig& config, QSizeF box,
@@ -223,9 +182,27 @@ std::shared_ptr<SymbolPicture> PreviewPane::picture(const EncodeConfig& config, 
   return picture;
 }
 
+void PreviewPane::setTrueScale(std::optional<double> pxPerMm) {
+  if (pxPerMm && !(*pxPerMm > 0 && std::isfinite(*pxPerMm))) pxPerMm.reset();
+  if (pxPerMm == trueScale_) return;
+  trueScale_ = pxPerMm;
+  rebuild();
+}
+
+QSizeF PreviewPane::trueBox(double widthMm, double heightMm) const {
+  QSizeF box(widthMm * *trueScale_, heightMm * *trueScale_);
+  const double longer = std::max(box.width(), box.height());
+  if (longer > kMaxBoxPx) box *= kMaxBoxPx / longer;
+  return box;
+}
+
 void PreviewPane::rebuild() {
   symbols_.clear();
   message_.clear();
+  messageIsError_ = false;
+  sheetGrid_ = nullptr;
+  shownPxPerMm_ = 0;
+  fitNeeded_ = {};
   QWidget* next = nullptr;
   switch (state_.appControllerProvider.state().mode) {
     case AppMode::oneD:
@@ -246,30 +223,44 @@ void PreviewPane::rebuild() {
   content_->show();
 }
 
-int PreviewPane::perRow(double width, double cellWidth) const {
-  return static_cast<int>(
-      std::min<std::int64_t>(BatchGrid::perRow(width, cellWidth), batchColumns_));
+QSizeF PreviewPane::available() const {
+  const double card = 2 * (Card::kShadow + Card::kPadding);
+  return {std::max(1.0, width() - 2.0 * kPanePadding - card),
+          std::max(1.0, height() - 2.0 * kPanePadding - card)};
 }
 
-double PreviewPane::availableWidth() const {
-  // The pane's padding on both sides and the card's shadow and padding.
-  return width() - 2 * 24 - 2 * (Card::kShadow + Card::kPadding);
+double PreviewPane::fitFactor(QSizeF needed) const {
+  const QSizeF room = available();
+  return std::clamp(std::min(room.width() / needed.width(), room.height() / needed.height()),
+                    kMinFit, 1.0);
+}
+
+int PreviewPane::perRow(double cellWidth) const {
+  return static_cast<int>(std::min<std::int64_t>(
+      SheetGridView::perRow(available().width(), cellWidth), batchColumns_));
 }
 
 void PreviewPane::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  // The sheet's cells wrap at the pane's width.
-  if (view_ == View::batch && perRow(availableWidth(), batchCellWidth_) != batchPerRow_) rebuild();
+  // The sheet's cells wrap at the pane's width; Fit follows the pane's size.
+  if (view_ == View::batch) {
+    if (perRow(batchCellWidth_) != batchPerRow_) rebuild();
+  } else if (!fitNeeded_.isEmpty() && std::abs(fitFactor(fitNeeded_) - fit_) > 0.01) {
+    rebuild();
+  }
 }
 
-QWidget* PreviewPane::buildMessage(const QString& text) {
+QWidget* PreviewPane::buildMessage(const QString& text, bool error) {
   view_ = View::message;
   message_ = text;
+  messageIsError_ = error;
   auto* label = new QLabel(text, holder_);
   label->setFont(textFont(15));
   label->setWordWrap(true);
   label->setAlignment(Qt::AlignCenter);
-  setTextColour(label, isDarkAppearance() ? QColor(0x98, 0x98, 0x9D) : QColor(0x8E, 0x8E, 0x93));
+  label->setMaximumWidth(std::max(240, static_cast<int>(available().width())));
+  const QColor grey = isDarkAppearance() ? QColor(0x98, 0x98, 0x9D) : QColor(0x8E, 0x8E, 0x93);
+  setTextColour(label, error ? systemColours().red : grey);
   return label;
 }
 
@@ -282,34 +273,50 @@ QWidget* PreviewPane::buildSingle() {
   view_ = View::single;
   const EncodeConfig config = settings.singleConfig();
   const std::optional<SizeResult>& size = state_.singleSizeProvider.value();
-  const double widthMm = size ? size->physical.widthMm : 0;
-  const double heightMm = size ? size->physical.heightMm : 0;
-  const QSizeF box = is2D(config.symbology) ? kBox2D : kBox1D;
+  const double widthMm = widthOf(size);
+  const double heightMm = heightOf(size);
+  const bool twoD = is2D(config.symbology);
+  const QSizeF standard = twoD ? kBox2D : kBox1D;
+  QSizeF box;
+  if (trueScale_ && widthMm > 0 && heightMm > 0) {
+    box = trueBox(widthMm, heightMm);
+  } else {
+    const double band = twoD ? 0 : SymbolPicture::kHriFontHeight + SymbolPicture::kHriPadding;
+    fitNeeded_ = {standard.width() + kRulerRoom, standard.height() + band + kBelowRoom};
+    fit_ = fitFactor(fitNeeded_);
+    box = standard * fit_;
+  }
   const double horizontal = scaleOf(box.width(), widthMm);
   const double vertical = scaleOf(box.height(), heightMm);
+  shownPxPerMm_ = horizontal;
 
   auto* card = new Card(holder_);
   auto* lines = column(card);
-  auto* first = new QHBoxLayout;
-  first->setSpacing(16);
+  // The symbol with the vertical ruler beside it and the horizontal one below it: both rulers
+  // start at the edge of the symbol's box, the quiet zone's outer edge.
+  auto* grid = new QGridLayout;
+  grid->setHorizontalSpacing(16);
+  grid->setVerticalSpacing(12);
   const auto symbol =
       picture(config, box, true, size ? logoFractionOf(config.logoSideMm, widthMm) : 0);
-  first->addWidget(new PictureWidget(symbol, &paintCount_, card), 0, Qt::AlignTop);
+  grid->addWidget(new PictureWidget(symbol, &paintCount_, card), 0, 0, Qt::AlignLeft | Qt::AlignTop);
   if (horizontal > 0 && vertical > 0) {
-    first->addWidget(new RulerStrip(vertical, box.height(), false, card), 0, Qt::AlignTop);
+    grid->addWidget(new RulerStrip(vertical, box.height(), false, card), 0, 1,
+                    Qt::AlignLeft | Qt::AlignTop);
   }
-  lines->addLayout(first);
-  lines->setAlignment(first, Qt::AlignHCenter);
   if (horizontal > 0) {
-    lines->addSpacing(12);
-    lines->addWidget(new RulerStrip(horizontal, box.width(), true, card), 0, Qt::AlignHCenter);
+    grid->addWidget(new RulerStrip(horizontal, box.width(), true, card), 1, 0,
+                    Qt::AlignLeft | Qt::AlignTop);
   }
+  lines->addLayout(grid);
+  lines->setAlignment(grid, Qt::AlignHCenter);
   const LabelCaption caption = LabelCaption::hri(resolution.shown());
   if (caption.isNotEmpty()) {
     lines->addSpacing(14);
     lines->addWidget(
-        new CaptionWidget(captionBlock(caption, box.width() + 40, this), &paintCount_, card), 0,
-        Qt::AlignHCenter);
+        new CaptionWidget(captionBlock(caption, std::max(box.width(), standard.width()) + 40, this),
+                          &paintCount_, card),
+        0, Qt::AlignHCenter);
   }
   return card;
 }
@@ -320,8 +327,29 @@ QWidget* PreviewPane::buildCombined() {
 
   view_ = View::combined;
   const AppSettings& settings = state_.appControllerProvider.state();
-  auto* card = new Card(holder_);
   const bool stacked = label->arrangement == LabelArrangement::stacked;
+  const double twoDMm = label->twoDSize.hasSize() ? label->twoDSize.physical.widthMm : 0;
+  const bool oneDSized = label->oneDSize.hasSize();
+  QSizeF twoDBox = kBox2D, oneDBox = kBox1D;
+  if (trueScale_ && twoDMm > 0 && oneDSized) {
+    twoDBox = trueBox(twoDMm, twoDMm);
+    oneDBox = trueBox(label->oneDSize.physical.widthMm, label->oneDSize.physical.heightMm);
+  } else {
+    const double oneDHeight =
+        kBox1D.height() + SymbolPicture::kHriFontHeight + SymbolPicture::kHriPadding;
+    const QSizeF needed =
+        stacked ? QSizeF(std::max(kBox2D.width(), kBox1D.width()),
+                         kBox2D.height() + kCaptionRoom + 18 + oneDHeight + kCaptionRoom)
+                : QSizeF(kBox2D.width() + 20 + kBox1D.width(),
+                         std::max(kBox2D.height(), oneDHeight) + kCaptionRoom);
+    fitNeeded_ = needed;
+    fit_ = fitFactor(needed);
+    twoDBox *= fit_;
+    oneDBox *= fit_;
+  }
+  shownPxPerMm_ = scaleOf(twoDBox.width(), twoDMm);
+
+  auto* card = new Card(holder_);
   QBoxLayout* blocks = stacked ? static_cast<QBoxLayout*>(column(card, 18))
                                : static_cast<QBoxLayout*>(new QHBoxLayout(card));
   blocks->setContentsMargins(0, 0, 0, 0);
@@ -333,16 +361,16 @@ QWidget* PreviewPane::buildCombined() {
     lines->addWidget(
         new PictureWidget(picture(config, box, true, logoFraction), &paintCount_, widget), 0,
         Qt::AlignHCenter);
-    lines->addWidget(new CaptionWidget(captionBlock(LabelCaption::hri(config.shownText()), 260, this),
+    lines->addWidget(new CaptionWidget(captionBlock(LabelCaption::hri(config.shownText()),
+                                                    std::max(260.0, box.width()), this),
                                        &paintCount_, widget),
                      0, Qt::AlignHCenter);
     return widget;
   };
   const Qt::Alignment align = stacked ? Qt::AlignHCenter : Qt::AlignTop;
-  blocks->addWidget(block(label->twoD, kBox2D,
-                          logoFractionOf(settings.logoSideMm, label->twoDSize.physical.widthMm)),
-                    0, align);
-  blocks->addWidget(block(label->oneD, kBox1D, 0), 0, align);
+  blocks->addWidget(block(label->twoD, twoDBox, logoFractionOf(settings.logoSideMm, twoDMm)), 0,
+                    align);
+  blocks->addWidget(block(label->oneD, oneDBox, 0), 0, align);
   return card;
 }
 
@@ -353,18 +381,27 @@ QWidget* PreviewPane::buildBatch() {
   view_ = View::batch;
   const bool withOneD = batch->oneD.has_value();
   const bool withTwoD = batch->twoD.has_value();
-  const double cellWidth = withOneD ? 150 : 110;
-  const double side = withOneD ? 100 : 110;
+  double cellWidth = withOneD ? 150 : 110;
+  double side = withOneD ? 100 : 110;
+  QSizeF oneDBox(cellWidth, 48);
+  const double twoDMm = widthOf(batch->twoDSize);
+  const double oneDMm = widthOf(batch->oneDSize);
+  if (trueScale_ && (!withTwoD || twoDMm > 0) && (!withOneD || oneDMm > 0)) {
+    side = withTwoD ? trueBox(twoDMm, twoDMm).width() : 0;
+    if (withOneD) oneDBox = trueBox(oneDMm, heightOf(batch->oneDSize));
+    // Room for a caption of a few characters a line, however small the zoom.
+    cellWidth = std::max({side, oneDBox.width(), 60.0});
+  }
   // The sheet's first page, as the PDF prints it, in the sheet's columns where the pane is
   // wide enough.
   const SheetGrid sheet = batch->hasGrid() ? batch->grid() : SheetGrid{};
   const auto shown = static_cast<std::size_t>(
       std::min<std::int64_t>(std::max<std::int64_t>(sheet.perPage, 1), 60));
 
-  std::vector<BatchCell> cells;
+  std::vector<SheetCellView> cells;
   for (std::size_t i = 0; i < std::min(shown, batch->items.size()); ++i) {
     const BatchItem& item = batch->items[i];
-    BatchCell cell;
+    SheetCellView cell;
     if (withTwoD && item.twoDData) {
       EncodeConfig config = *batch->twoD;
       config.data = *item.twoDData;
@@ -375,31 +412,39 @@ QWidget* PreviewPane::buildBatch() {
     if (withOneD && item.oneDData) {
       EncodeConfig config = *batch->oneD;
       config.data = *item.oneDData;
-      cell.oneD = picture(config, {cellWidth, 48}, false, 0);
+      cell.oneD = picture(config, oneDBox, false, 0);
       cell.oneDCaption =
           captionBlock(LabelCaption::hri(config.shownText(), item.number), cellWidth, this);
     }
     cells.push_back(std::move(cell));
   }
 
+  // Every symbol refused for the same reason: one message for the sheet, not a grid of it.
+  const auto refused = [](const std::shared_ptr<const SymbolPicture>& s) {
+    return s->error().has_value();
+  };
+  if (!symbols_.empty() && std::all_of(symbols_.begin(), symbols_.end(), refused) &&
+      std::all_of(symbols_.begin(), symbols_.end(), [&](const auto& s) {
+        return *s->error() == *symbols_.front()->error();
+      })) {
+    const QString why = *symbols_.front()->error();
+    symbols_.clear();
+    return buildMessage("No code of this sheet can be drawn: " + why, true);
+  }
+
   auto* card = new Card(holder_);
   auto* lines = column(card, 10);
   batchColumns_ = std::max<std::int64_t>(sheet.columns, 1);
-  batchPerRow_ = perRow(availableWidth(), cellWidth);
+  batchPerRow_ = perRow(cellWidth);
   batchCellWidth_ = cellWidth;
-  auto* grid = new BatchGrid(std::move(cells), cellWidth, batchPerRow_, &paintCount_, card);
-  auto* scroll = new QScrollArea(card);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidget(grid);
-  scroll->setStyleSheet("QScrollArea, QScrollArea > QWidget > QWidget { background: white; }");
-  scroll->setMaximumSize(static_cast<int>(BatchGrid::kMaxWidth), 700);
-  scroll->setMinimumSize(std::min(grid->width(), static_cast<int>(BatchGrid::kMaxWidth)),
-                         std::min(grid->height(), 700));
-  lines->addWidget(scroll, 0, Qt::AlignHCenter);
+  auto* grid = new SheetGridView(std::move(cells), cellWidth, batchPerRow_, &paintCount_, card);
+  sheetGrid_ = grid;
+  lines->addWidget(grid, 0, Qt::AlignHCenter);
 
   const std::optional<SizeResult>& reference = batch->twoDSize ? batch->twoDSize : batch->oneDSize;
   const double scale =
-      scaleOf(withTwoD ? side : cellWidth, reference ? reference->physical.widthMm : 0);
+      scaleOf(withTwoD ? side : oneDBox.width(), reference ? reference->physical.widthMm : 0);
+  shownPxPerMm_ = scale;
   if (scale > 0) {
     auto* strip = new QHBoxLayout;
     strip->setSpacing(0);

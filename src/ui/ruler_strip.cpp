@@ -25,7 +25,7 @@ void RulerStrip::setScale(double pxPerMm, double length) {
   const bool repaint = pxPerMm != pxPerMm_;
   pxPerMm_ = pxPerMm;
   length_ = length;
-  const int along = static_cast<int>(std::lround(std::max(0.0, length)));
+  const int along = static_cast<int>(std::lround(std::max(0.0, length))) + 1;
   if (horizontal_) {
     setFixedSize(along, kThickness);
   } else {
@@ -70,19 +70,67 @@ std::vector<RulerMark> RulerStrip::marks(double pxPerMm, double extent) {
   return marks;
 }
 
+QFont RulerStrip::labelFont() {
+  QFont font("monospace");
+  font.setStyleHint(QFont::TypeWriter);
+  font.setPixelSize(8);
+  return font;
+}
+
+std::vector<PlacedLabel> RulerStrip::placeLabels(const std::vector<RulerMark>& marks,
+                                                 double extent, bool horizontal,
+                                                 const QFontMetricsF& metrics) {
+  const double t = kThickness;
+  const double along = extent + 1;  // the strip's length
+  const double height = std::ceil(metrics.height());
+  std::vector<PlacedLabel> placed;
+  const auto fits = [&](const QRectF& r) {
+    const QRectF strip = horizontal ? QRectF(0, 0, along, t) : QRectF(0, 0, t, along);
+    if (!strip.contains(r)) return false;
+    for (const PlacedLabel& other : placed)
+      if (other.rect.adjusted(-1, -1, 1, 1).intersects(r)) return false;
+    return true;
+  };
+  // Millimetres first, then inches: both scales' labels share the band between their ticks.
+  for (const bool inch : {false, true}) {
+    for (const RulerMark& mark : marks) {
+      if (mark.inch != inch || mark.label.isEmpty()) continue;
+      const double width = std::ceil(metrics.horizontalAdvance(mark.label)) + 1;
+      const double p = mark.position;
+      std::vector<QRectF> tries;
+      if (horizontal) {
+        // Between the millimetre ticks hanging from the top and the inch ticks rising from the
+        // bottom, beside the labelled tick: after it, or before it near the end.
+        const double top = 11.5;
+        tries = {QRectF(p + 1.5, top, width, height), QRectF(p - 1.5 - width, top, width, height)};
+      } else {
+        // Millimetres to the right of the short ticks, inches against the far edge; below the
+        // labelled tick, or above it near the end.
+        const double left = inch ? t - width : 8;
+        tries = {QRectF(left, p + 1, width, height), QRectF(left, p - 1 - height, width, height)};
+      }
+      for (const QRectF& r : tries) {
+        if (!fits(r)) continue;
+        placed.push_back({mark.label, r, inch});
+        break;
+      }
+    }
+  }
+  return placed;
+}
+
 void RulerStrip::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), Qt::white);
   painter.setRenderHint(QPainter::Antialiasing);
-  QFont font("monospace");
-  font.setStyleHint(QFont::TypeWriter);
-  font.setPixelSize(8);
+  const QFont font = labelFont();
   painter.setFont(font);
   const QPen thin(kInk, 0.7);
   const QPen thick(kInk, 1.2);
-  const double extent = horizontal_ ? width() : height();
+  const double extent = std::max(0.0, length_);
   const double t = kThickness;
-  for (const RulerMark& mark : marks(pxPerMm_, extent)) {
+  const std::vector<RulerMark> all = marks(pxPerMm_, extent);
+  for (const RulerMark& mark : all) {
     painter.setPen(mark.thick ? thick : thin);
     const double p = mark.position;
     const double from = mark.inch ? t - mark.length : 0;
@@ -92,11 +140,14 @@ void RulerStrip::paintEvent(QPaintEvent*) {
     } else {
       painter.drawLine(QPointF(from, p), QPointF(to, p));
     }
-    if (mark.label.isEmpty()) continue;
+  }
+  // Each label on a white ground, so the ticks it stands on never cross its text.
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  for (const PlacedLabel& label :
+       placeLabels(all, extent, horizontal_, QFontMetricsF(font, this))) {
+    painter.fillRect(label.rect, Qt::white);
     painter.setPen(kInk);
-    const QPointF topLeft =
-        horizontal_ ? QPointF(p + 1, mark.inch ? 17 : 11) : QPointF(mark.inch ? 14 : 9, p + 1);
-    painter.drawText(QRectF(topLeft, QSizeF(1000, 1000)), Qt::AlignLeft | Qt::AlignTop, mark.label);
+    painter.drawText(label.rect, Qt::AlignCenter, label.text);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "ui/serialization_log.h"
 
 #include <QEvent>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
@@ -9,6 +10,7 @@
 
 #include "state/derived_values.h"
 #include "ui/dialogs.h"
+#include "ui/sheet_veil.h"
 #include "ui/ui_helpers.h"
 
 namespace kelm {
@@ -26,7 +28,8 @@ QListView* makeList(QWidget* parent, LogRowsModel* model, double pointSize, bool
   list->setSelectionMode(QAbstractItemView::ExtendedSelection);
   list->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list->setWordWrap(false);
-  list->setTextElideMode(elide ? Qt::ElideRight : Qt::ElideNone);
+  // The serial is at a row's end and is all that changes from row to row: it stays in view.
+  list->setTextElideMode(elide ? Qt::ElideMiddle : Qt::ElideNone);
   list->setHorizontalScrollBarPolicy(elide ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
   return list;
 }
@@ -57,8 +60,12 @@ QString LogRowsModel::rowText(std::size_t position, int width, const std::string
 }
 
 SerializationLog::SerializationLog(AppState& state, Dialogs& dialogs, SaveLogText saveText,
-                                   QWidget* parent)
-    : QWidget(parent), state_(state), dialogs_(dialogs), saveText_(std::move(saveText)) {
+                                   QWidget* parent, SaveLogCsv saveCsv)
+    : QWidget(parent),
+      state_(state),
+      dialogs_(dialogs),
+      saveText_(std::move(saveText)),
+      saveCsv_(std::move(saveCsv)) {
   setMinimumWidth(kMinWidth);
   setMaximumWidth(kMaxWidth);
   auto* layout = new QVBoxLayout(this);
@@ -71,8 +78,11 @@ SerializationLog::SerializationLog(AppState& state, Dialogs& dialogs, SaveLogTex
   count_->setWordWrap(true);
   list_ = makeList(this, &rows_, 10, true);
   open_ = new QPushButton("Open full log…", this);
-  connect(open_, &QPushButton::clicked, this,
-          [this] { showSheet(window(), log_, dialogs_, saveText_); });
+  connect(open_, &QPushButton::clicked, this, [this] {
+    showSheet(window(), log_, dialogs_, saveText_, saveCsv_,
+              LogSource{state_.appControllerProvider.snapshot(), state_.batchProvider.get(),
+                        state_.combinedLabelProvider.get()});
+  });
   layout->addWidget(title);
   layout->addWidget(count_);
   layout->addSpacing(8);
@@ -86,15 +96,20 @@ SerializationLog::SerializationLog(AppState& state, Dialogs& dialogs, SaveLogTex
 void SerializationLog::rebuild() {
   log_ = state_.serialLogProvider.get();
   setTextColour(count_, systemColours().secondary);
-  count_->setText(countLine(log_->size()));
+  const AppSettings& settings = state_.appControllerProvider.state();
+  count_->setText(countLine(
+      log_->size(), isListRun(settings)
+                        ? QFileInfo(QString::fromStdString(settings.serialListPath)).fileName()
+                        : QString()));
   rows_.setLog(log_, kPreviewLength);
   open_->setEnabled(!log_->empty());
 }
 
-QString SerializationLog::countLine(std::size_t entries) {
+QString SerializationLog::countLine(std::size_t entries, const QString& listName) {
   if (entries == 0) return "No codes in this workspace.";
-  QString line =
-      QString::number(entries) + " code" + (entries == 1 ? "" : "s") + " · full encoded link";
+  QString line = QString::number(entries) + " code" + (entries == 1 ? "" : "s");
+  if (!listName.isEmpty()) line += " from " + listName;
+  line += " · full encoded link";
   if (entries > kPreviewLength) line += " · first " + QString::number(kPreviewLength);
   return line;
 }
@@ -104,9 +119,10 @@ QString SerializationLog::countText() const {
 }
 
 void SerializationLog::showSheet(QWidget* parent, LogSnapshot log, Dialogs& dialogs,
-                                 const SaveLogText& saveText) {
-  SerialLogSheet sheet(parent, std::move(log), dialogs, saveText);
-  sheet.exec();
+                                 const SaveLogText& saveText, const SaveLogCsv& saveCsv,
+                                 const LogSource& source) {
+  SerialLogSheet sheet(parent, std::move(log), dialogs, saveText, saveCsv, source);
+  execSheet(sheet, parent != nullptr ? parent->window() : nullptr);
 }
 
 void SerializationLog::changeEvent(QEvent* event) {
@@ -115,7 +131,7 @@ void SerializationLog::changeEvent(QEvent* event) {
 }
 
 SerialLogSheet::SerialLogSheet(QWidget* parent, LogSnapshot log, Dialogs& dialogs,
-                               SaveLogText saveText)
+                               SaveLogText saveText, SaveLogCsv saveCsv, LogSource source)
     : QDialog(parent), text_(serialLogText(*log)) {
   setModal(true);
   setWindowTitle("Serialization Log");
@@ -157,6 +173,15 @@ SerialLogSheet::SerialLogSheet(QWidget* parent, LogSnapshot log, Dialogs& dialog
   connect(done, &QPushButton::clicked, this, &QDialog::accept);
   buttons->addWidget(copy);
   buttons->addWidget(save);
+  if (saveCsv && source.settings) {
+    auto* csv = new QPushButton("Save .csv", this);
+    csv->setAutoDefault(false);
+    csv->setToolTip("The reconciliation log: one row an item with its serial, AI values, "
+                    "payloads and page");
+    connect(csv, &QPushButton::clicked, this,
+            [saveCsv = std::move(saveCsv), source = std::move(source)] { saveCsv(source); });
+    buttons->addWidget(csv);
+  }
   buttons->addWidget(done);
   layout->addLayout(buttons);
 }

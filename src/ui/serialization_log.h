@@ -1,15 +1,19 @@
 // The serialization log: every payload the workspace encodes, one per line. The right-hand
 // panel follows the log live and previews its first 300 entries; its button opens the sheet with
-// every entry, which can copy them all or save them as a text file.
+// every entry, which can copy them all, save them as a text file or save the reconciliation log
+// (one CSV row an item).
 #pragma once
 
 #include <QAbstractListModel>
 #include <QDialog>
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "labels/batch.h"
+#include "labels/combined_label.h"
 #include "state/app_state.h"
 #include "state/reactive.h"
 
@@ -46,18 +50,29 @@ class LogRowsModel : public QAbstractListModel {
 // Saves the log text where the user chooses; the window runs it like its other commands.
 using SaveLogText = std::function<void(const std::string& text)>;
 
+// The workspace a log was made from, as it was when the sheet opened: what the reconciliation
+// CSV is written from.
+struct LogSource {
+  reactive::Snapshot<AppSettings> settings;
+  reactive::Snapshot<std::optional<Batch>> batch;
+  reactive::Snapshot<std::optional<CombinedLabel>> label;
+};
+// Saves the reconciliation CSV of `source` where the user chooses.
+using SaveLogCsv = std::function<void(const LogSource& source)>;
+
 class SerializationLog : public QWidget {
  public:
   static constexpr std::size_t kPreviewLength = 300;
   static constexpr int kMinWidth = 240, kMaxWidth = 360, kInitialWidth = 280;
 
   SerializationLog(AppState& state, Dialogs& dialogs, SaveLogText saveText,
-                   QWidget* parent = nullptr);
+                   QWidget* parent = nullptr, SaveLogCsv saveCsv = {});
 
   void rebuild();
 
-  // "24 codes · full encoded link", "1000 codes · full encoded link · first 300".
-  static QString countLine(std::size_t entries);
+  // "24 codes · full encoded link", "1000 codes · full encoded link · first 300"; a list run
+  // names its file: "12000 codes from run.csv · …".
+  static QString countLine(std::size_t entries, const QString& listName = {});
 
   QString countText() const;
   const LogRowsModel& rows() const { return rows_; }
@@ -65,7 +80,8 @@ class SerializationLog : public QWidget {
 
   // The sheet with every entry of `log`; modal over `parent`, returns when it closes.
   static void showSheet(QWidget* parent, LogSnapshot log, Dialogs& dialogs,
-                        const SaveLogText& saveText);
+                        const SaveLogText& saveText, const SaveLogCsv& saveCsv = {},
+                        const LogSource& source = {});
 
  protected:
   void changeEvent(QEvent* event) override;
@@ -74,6 +90,7 @@ class SerializationLog : public QWidget {
   AppState& state_;
   Dialogs& dialogs_;
   SaveLogText saveText_;
+  SaveLogCsv saveCsv_;
   reactive::Subscription subscription_;
   QLabel* count_;
   QListView* list_;
@@ -82,10 +99,12 @@ class SerializationLog : public QWidget {
   LogSnapshot log_;
 };
 
-// The full log sheet: the title, every row, and "Copy all", "Save .txt" and "Done".
+// The full log sheet: the title, every row, and "Copy all", "Save .txt", "Save .csv" (when the
+// window can save it) and "Done".
 class SerialLogSheet : public QDialog {
  public:
-  SerialLogSheet(QWidget* parent, LogSnapshot log, Dialogs& dialogs, SaveLogText saveText);
+  SerialLogSheet(QWidget* parent, LogSnapshot log, Dialogs& dialogs, SaveLogText saveText,
+                 SaveLogCsv saveCsv = {}, LogSource source = {});
 
   QString title() const;
   const std::string& text() const { return text_; }

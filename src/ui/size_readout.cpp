@@ -1,20 +1,25 @@
 #include "ui/size_readout.h"
 
+#include <QBoxLayout>
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
-#include <QVBoxLayout>
+#include <QScrollBar>
+#include <algorithm>
 
+#include "ui/readout_text.h"
 #include "ui/ui_helpers.h"
 
 namespace kelm {
 namespace {
 
+constexpr int kPaddingX = 20, kPaddingY = 12, kColumnGap = 24;
+
 QLabel* makeLabel(QWidget* parent, const QFont& font) {
   auto* label = new QLabel(parent);
   label->setFont(font);
+  label->setWordWrap(true);
   label->setTextInteractionFlags(Qt::TextSelectableByMouse);
   return label;
 }
@@ -38,60 +43,77 @@ QPixmap statusIcon(bool ok, const QColor& colour, double ratio) {
   return pixmap;
 }
 
+// The width `label` takes without wrapping: its widest line.
+int unwrappedWidth(const QLabel* label) {
+  if (label->isHidden() || label->text().isEmpty()) return 0;
+  int widest = 0;
+  for (const QString& line : label->text().split(QChar('\n')))
+    widest = std::max(widest, label->fontMetrics().horizontalAdvance(line));
+  return widest + label->contentsMargins().left() + label->contentsMargins().right() + 2;
+}
+
 }  // namespace
 
 SizeReadout::SizeReadout(AppState& state, QWidget* parent) : QWidget(parent), state_(state) {
-  setFixedHeight(kHeight);
-  auto* columns = new QHBoxLayout(this);
-  columns->setContentsMargins(20, 12, 20, 12);
-  columns->setSpacing(24);
+  QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+  policy.setHeightForWidth(true);
+  setSizePolicy(policy);
 
-  auto* left = new QVBoxLayout;
-  left->setSpacing(0);
-  caption_ = makeLabel(this, textFont(10));
+  // No layout of its own: the window's layout asks this widget's heightForWidth, which a layout
+  // around the scroll area would answer for it. The scroll area is placed in resizeEvent.
+  scroll_ = new QScrollArea(this);
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setWidgetResizable(true);
+  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll_->viewport()->setAutoFillBackground(false);
+
+  content_ = new QWidget(scroll_);
+  content_->setAutoFillBackground(false);
+  columns_ = new QBoxLayout(QBoxLayout::TopToBottom, content_);
+  columns_->setContentsMargins(kPaddingX, kPaddingY - 1, kPaddingX, kPaddingY);
+  columns_->setSpacing(kColumnGap);
+
+  facts_ = new QWidget(content_);
+  auto* facts = new QVBoxLayout(facts_);
+  facts->setContentsMargins(0, 0, 0, 0);
+  facts->setSpacing(0);
+  caption_ = makeLabel(facts_, textFont(10));
   caption_->setText("Outer perimeter");
-  size_ = makeLabel(this, textFont(20, QFont::DemiBold));
-  detail_ = makeLabel(this, textFont(11));
-  description_ = makeLabel(this, textFont(12));
-  description_->setWordWrap(true);
-  bytes_ = makeLabel(this, textFont(12));
-  left->addWidget(caption_);
-  left->addSpacing(4);
-  left->addWidget(size_);
-  left->addWidget(detail_);
-  left->addSpacing(8);
-  left->addWidget(description_);
-  left->addWidget(bytes_);
-  left->addStretch(1);
+  size_ = makeLabel(facts_, textFont(20, QFont::DemiBold));
+  detailLabel_ = makeLabel(facts_, textFont(11));
+  descriptionLabel_ = makeLabel(facts_, textFont(12));
+  bytes_ = makeLabel(facts_, textFont(12));
+  facts->addWidget(caption_);
+  facts->addSpacing(4);
+  facts->addWidget(size_);
+  facts->addWidget(detailLabel_);
+  facts->addSpacing(8);
+  facts->addWidget(descriptionLabel_);
+  facts->addWidget(bytes_);
+  facts->addStretch(1);
 
-  auto* right = new QVBoxLayout;
-  right->setSpacing(6);
-  logoRow_ = new QWidget(this);
+  notes_ = new QWidget(content_);
+  auto* notes = new QVBoxLayout(notes_);
+  notes->setContentsMargins(0, 0, 0, 0);
+  notes->setSpacing(6);
+  logoRow_ = new QWidget(notes_);
   auto* logoLayout = new QHBoxLayout(logoRow_);
   logoLayout->setContentsMargins(0, 0, 0, 0);
   logoLayout->setSpacing(6);
   logoIcon_ = new QLabel(logoRow_);
   logoIcon_->setFixedSize(14, 14);
   logoText_ = makeLabel(logoRow_, textFont(12));
-  logoLayout->addWidget(logoIcon_);
+  logoLayout->addWidget(logoIcon_, 0, Qt::AlignTop);
   logoLayout->addWidget(logoText_, 1);
-  right->addWidget(logoRow_);
-
-  auto* scroll = new QScrollArea(this);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->viewport()->setAutoFillBackground(false);
-  auto* list = new QWidget(scroll);
-  list->setAutoFillBackground(false);
-  warningList_ = new QVBoxLayout(list);
-  warningList_->setContentsMargins(0, 0, 0, 0);
+  notes->addWidget(logoRow_);
+  warningList_ = new QVBoxLayout;
   warningList_->setSpacing(4);
-  warningList_->addStretch(1);
-  scroll->setWidget(list);
-  right->addWidget(scroll, 1);
+  notes->addLayout(warningList_);
+  notes->addStretch(1);
 
-  columns->addLayout(left, 1);
-  columns->addLayout(right, 1);
+  columns_->addWidget(facts_);
+  columns_->addWidget(notes_, 1);
+  scroll_->setWidget(content_);
 
   subscription_ = state_.appControllerProvider.observe([this] { rebuild(); });
   rebuild();
@@ -113,56 +135,139 @@ void SizeReadout::rebuild() {
 void SizeReadout::show(const SizeReport& report) {
   update();
   const SystemColours colours = systemColours();
-  for (QLabel* grey : {caption_, detail_})
+  for (QLabel* grey : {caption_, detailLabel_})
     setTextColour(grey, colours.secondary);
-  size_->setText(qs(report.sizeText()));
-  detail_->setText(qs(report.detailText()));
-  description_->setText(qs(report.description));
-  bytes_->setText(qs(report.byteText()));
+  // A refused code has no size: "—" in its place and the whole reason among the warnings.
+  size_->setText(wrapAtSeparators(qs(report.size ? report.size->mm() : std::string("—"))));
+  detail_ = qs(report.detailText());
+  detailLabel_->setText(wrapAtSeparators(detail_));
+  detailLabel_->setVisible(!detail_.isEmpty());
+  description_ = qs(report.description);
+  descriptionLabel_->setText(wrapAtSeparators(description_));
+  bytes_->setText(wrapAtSeparators(qs(report.byteText())));
   bytes_->setVisible(report.byteCount.has_value());
 
   logoRow_->setVisible(report.logoLine.has_value());
   logoOk_ = report.logoLine && report.logoLine->ok;
+  logoLine_.clear();
   if (report.logoLine) {
     const QColor colour = logoOk_ ? colours.green : colours.red;
     logoIcon_->setPixmap(statusIcon(logoOk_, colour, devicePixelRatioF()));
-    logoText_->setText(qs(report.logoLine->text));
+    logoLine_ = qs(report.logoLine->text);
+    logoText_->setText(wrapAtSeparators(logoLine_));
     setTextColour(logoText_, colour);
   } else {
     logoText_->clear();
   }
 
-  while (warningList_->count() > 1) {
-    QLayoutItem* item = warningList_->takeAt(0);
-    delete item->widget();
-    delete item;
-  }
+  for (QLabel* label : warningLabels_)
+    delete label;
+  warningLabels_.clear();
   warnings_.clear();
-  for (const std::string& warning : report.warnings) {
+  std::vector<std::string> lines;
+  if (report.refusal) lines.push_back(*report.refusal);
+  for (const std::string& warning : report.warnings)
+    if (!report.refusal || warning != *report.refusal) lines.push_back(warning);
+  for (const std::string& warning : lines) {
     const QString text = "⚠  " + qs(warning);
     warnings_ << text;
-    auto* label = makeLabel(warningList_->parentWidget(), textFont(12));
-    label->setText(text);
-    label->setWordWrap(true);
+    auto* label = makeLabel(notes_, textFont(12));
+    label->setText(QString("⚠") + kNoBreakSpace + kNoBreakSpace + breakLongWords(qs(warning)));
     setTextColour(label, colours.orange);
-    warningList_->insertWidget(warningList_->count() - 1, label);
+    warningList_->addWidget(label);
+    warningLabels_.push_back(label);
   }
+  notes_->setVisible(report.logoLine.has_value() || !lines.empty());
+  arrange(width());
+  updateGeometry();
 }
 
 QString SizeReadout::sizeText() const {
-  return size_->text();
-}
-QString SizeReadout::detailText() const {
-  return detail_->text();
-}
-QString SizeReadout::description() const {
-  return description_->text();
+  return plainReadoutText(size_->text());
 }
 QString SizeReadout::byteText() const {
-  return bytes_->isHidden() ? QString() : bytes_->text();
+  return bytes_->isHidden() ? QString() : plainReadoutText(bytes_->text());
 }
 QString SizeReadout::logoText() const {
-  return logoRow_->isHidden() ? QString() : logoText_->text();
+  return logoRow_->isHidden() ? QString() : logoLine_;
+}
+
+bool SizeReadout::notesBesideFacts() const {
+  return columns_->direction() == QBoxLayout::LeftToRight && !notes_->isHidden();
+}
+
+std::vector<const QLabel*> SizeReadout::textLabels() const {
+  std::vector<const QLabel*> labels{caption_, size_, detailLabel_, descriptionLabel_, bytes_,
+                                    logoText_};
+  labels.insert(labels.end(), warningLabels_.begin(), warningLabels_.end());
+  std::erase_if(labels, [this](const QLabel* l) { return !l->isVisibleTo(this); });
+  return labels;
+}
+
+QRect SizeReadout::visibleContent() const {
+  const QWidget* viewport = scroll_->viewport();
+  return QRect(viewport->mapTo(this, QPoint(0, 0)), viewport->size());
+}
+
+// The facts column's width when the warnings stand beside it, or 0 when they go below.
+static int besideWidth(const QWidget* facts, const QWidget* notes,
+                       const std::vector<const QLabel*>& factLabels, int width) {
+  if (notes->isHidden()) return 0;
+  int natural = 0;
+  for (const QLabel* label : factLabels)
+    natural = std::max(natural, unwrappedWidth(label));
+  (void)facts;
+  const int inner = width - 2 * kPaddingX;
+  return inner >= natural + kColumnGap + SizeReadout::kMinNotesWidth ? natural : 0;
+}
+
+void SizeReadout::arrange(int width) {
+  const int beside =
+      besideWidth(facts_, notes_, {caption_, size_, detailLabel_, descriptionLabel_, bytes_}, width);
+  const auto direction = beside > 0 ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+  if (columns_->direction() != direction) columns_->setDirection(direction);
+  if (beside > 0) {
+    if (facts_->minimumWidth() != beside || facts_->maximumWidth() != beside)
+      facts_->setFixedWidth(beside);
+  } else if (facts_->minimumWidth() != 0 || facts_->maximumWidth() != QWIDGETSIZE_MAX) {
+    facts_->setMinimumWidth(0);
+    facts_->setMaximumWidth(QWIDGETSIZE_MAX);
+  }
+}
+
+int SizeReadout::contentHeight(int width) const {
+  const int beside =
+      besideWidth(facts_, notes_, {caption_, size_, detailLabel_, descriptionLabel_, bytes_}, width);
+  const int inner = std::max(1, width - 2 * kPaddingX);
+  const int notes = notes_->isHidden() ? 0 : notes_->heightForWidth(beside > 0 ? inner - beside - kColumnGap : inner);
+  const int facts = facts_->heightForWidth(beside > 0 ? beside : inner);
+  const int columns = beside > 0 ? std::max(facts, notes)
+                                 : facts + (notes_->isHidden() ? 0 : kColumnGap + notes);
+  return columns + 2 * kPaddingY + 1;
+}
+
+int SizeReadout::maxHeight() const {
+  if (parentWidget() == nullptr) return QWIDGETSIZE_MAX;
+  return std::max(kMinHeight, static_cast<int>(parentWidget()->height() * kMaxParentShare));
+}
+
+int SizeReadout::heightForWidth(int width) const {
+  return std::clamp(contentHeight(width), kMinHeight, maxHeight());
+}
+
+QSize SizeReadout::sizeHint() const {
+  const int width = std::max(QWidget::sizeHint().width(), 300);
+  return {width, heightForWidth(this->width() > 0 ? this->width() : width)};
+}
+
+QSize SizeReadout::minimumSizeHint() const {
+  return {0, kMinHeight};
+}
+
+void SizeReadout::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  scroll_->setGeometry(0, 1, width(), std::max(0, height() - 1));  // below the divider line
+  arrange(width());
 }
 
 void SizeReadout::paintEvent(QPaintEvent*) {

@@ -1,5 +1,6 @@
 #include "ui/symbol_picture.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 
 #include "symbols/barcode_factory.h"
@@ -23,7 +24,7 @@ QFont hriFont(double height) {
 
 SymbolPicture::SymbolPicture(const EncodeConfig& config, QSizeF box, bool humanReadable,
                              const QPaintDevice* device)
-    : box_(box) {
+    : box_(box), errorWidth_(std::min(kErrorWidth, box.width())) {
   try {
     const BarcodeEncoder encoder =
         BarcodeFactory::build(config.symbology, config.ecLevel, config.gs1);
@@ -52,7 +53,7 @@ SymbolPicture::SymbolPicture(const EncodeConfig& config, QSizeF box, bool humanR
   } catch (const EncoderError& e) {
     error_ = QString::fromStdString(e.what());
     errorText_ = std::make_shared<TextBlock>(std::vector<StyledSpan>{{*error_, false}},
-                                             "sans-serif", kErrorPixels * 0.8, kErrorWidth,
+                                             "sans-serif", kErrorPixels * 0.8, errorWidth_,
                                              TextAlign::center, std::nullopt, device);
   }
 }
@@ -63,13 +64,13 @@ void SymbolPicture::setLogoOverlay(double side, QPixmap logo) {
 }
 
 QSizeF SymbolPicture::size() const {
-  if (errorText_) return {kErrorWidth, errorText_->height()};
+  if (errorText_) return {errorWidth_, errorText_->height()};
   return {box_.width(), box_.height() + textBand_};
 }
 
 void SymbolPicture::paint(QPainter& painter, QPointF topLeft) const {
   if (errorText_) {
-    errorText_->paint(painter, topLeft + QPointF((kErrorWidth - errorText_->width()) / 2, 0),
+    errorText_->paint(painter, topLeft + QPointF((errorWidth_ - errorText_->width()) / 2, 0),
                       kErrorInk);
     return;
   }
@@ -112,10 +113,19 @@ void SymbolPicture::paint(QPainter& painter, QPointF topLeft) const {
 std::shared_ptr<const TextBlock> captionBlock(const LabelCaption& caption, double maxWidth,
                                               const QPaintDevice* device) {
   std::vector<StyledSpan> spans;
-  if (!caption.plain.empty()) spans.push_back({QString::fromStdString(caption.plain), false});
+  if (!caption.plain.empty())
+    spans.push_back({withAiBreaks(QString::fromStdString(caption.plain)), false});
   if (!caption.boldTail.empty()) spans.push_back({QString::fromStdString(caption.boldTail), true});
   return std::make_shared<TextBlock>(spans, "monospace", kCaptionPixels, maxWidth,
                                      TextAlign::center, 1.3, device);
+}
+
+QString withAiBreaks(const QString& text) {
+  // "(21)" in an element string, "/21/" in a Digital Link path, "?" and "&" before its attributes.
+  static const QRegularExpression aiStart(QStringLiteral(R"((?<=.)(\(\d{2,4}\)|/\d{2,4}/|[?&]\d{2,4}=))"));
+  QString result = text;
+  result.replace(aiStart, QString(QChar(0x200B)) + QStringLiteral("\\1"));
+  return result;
 }
 
 }  // namespace kelm

@@ -1,7 +1,8 @@
 // A symbol as the preview draws it: the encoder's bars laid out in a box of logical pixels, the
 // quiet zone kept inside the box so that the box stands for the symbol's outer printed size and
 // the on-screen rulers read true. An encoder's refusal replaces the symbol with its message in
-// red. Built once per preview rebuild, painted as often as needed.
+// red, wrapped within the box's width (240 at most). Built once per preview rebuild, painted as
+// often as needed.
 #pragma once
 
 #include <QPainter>
@@ -40,6 +41,7 @@ class SymbolPicture {
 
  private:
   QSizeF box_;
+  double errorWidth_ = kErrorWidth;
   QPointF origin_;  // where the encoder's box starts inside ours
   BarcodeLayout layout_;
   double textBand_ = 0;
@@ -50,9 +52,13 @@ class SymbolPicture {
 };
 
 // A caption line: `plain` and, when set, the bold tail, in monospace, centred and wrapped
-// within `maxWidth`.
+// within `maxWidth`. A GS1 caption breaks between its AIs ("(01)…" and "(21)…", "/01/…" and
+// "/21/…" in a Digital Link), never inside one, where a line has room for a whole AI.
 std::shared_ptr<const TextBlock> captionBlock(const LabelCaption& caption, double maxWidth,
                                               const QPaintDevice* device);
+// `text` with a break opportunity before each AI of an element string or a Digital Link and
+// before a link's query attributes.
+QString withAiBreaks(const QString& text);
 inline const QColor kCaptionInk(0x1C, 0x1C, 0x1E);
 
 }  // namespace kelm

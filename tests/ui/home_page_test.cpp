@@ -29,6 +29,7 @@ using Status = CommandOutcome::Status;
 using testing::FakeDialogs;
 using testing::readText;
 using testing::runCommand;
+using testing::runMenuItem;
 using testing::TempDir;
 using testing::writeText;
 
@@ -57,12 +58,42 @@ TEST_F(Window, ToolbarMenuAndSidebars) {
   for (const QString& label : labels)
     EXPECT_TRUE(page.command(label)->isEnabled());
 
-  const QList<QAction*> menus = page.menuBar()->actions();
-  ASSERT_EQ(menus.size(), 1);
-  EXPECT_EQ(menus[0]->text(), "Kelm");
-  const QList<QAction*> items = menus[0]->menu()->actions();
-  EXPECT_EQ(items.front()->text(), "About Kelm");
-  EXPECT_EQ(items.back()->shortcut(), QKeySequence(QKeySequence::Quit));
+  // File, Edit, View and Help, with the shortcuts a desktop program has; Ctrl+P is left for
+  // printing.
+  QStringList titles;
+  for (QAction* menu : page.menuBar()->actions())
+    titles << menu->text().remove('&');
+  EXPECT_EQ(titles, QStringList({"File", "Edit", "View", "Help"}));
+  const struct {
+    const char* menu;
+    const char* item;
+    QKeySequence key;
+  } items[] = {
+      {"File", "Open…", QKeySequence(Qt::CTRL | Qt::Key_O)},
+      {"File", "Open Recent", {}},
+      {"File", "Save", QKeySequence(Qt::CTRL | Qt::Key_S)},
+      {"File", "Save As…", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+      {"File", "Export PDF…", {}},
+      {"File", "Quit", QKeySequence(QKeySequence::Quit)},
+      {"Edit", "Undo", QKeySequence(Qt::CTRL | Qt::Key_Z)},
+      {"Edit", "Redo", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
+      {"Edit", "Copy Image", QKeySequence(Qt::CTRL | Qt::Key_C)},
+      {"View", "Inputs Sidebar", {}},
+      {"View", "Serialization Log", {}},
+      {"View", "Actual Size (100 %)", QKeySequence(Qt::CTRL | Qt::Key_1)},
+      {"View", "Zoom to Fit", QKeySequence(Qt::CTRL | Qt::Key_0)},
+      {"View", "Calibrate True Size…", {}},
+      {"Help", "About Kelm", {}},
+  };
+  for (const auto& item : items) {
+    QAction* action = page.menuItem(item.menu, item.item);
+    ASSERT_NE(action, nullptr) << item.item;
+    if (!item.key.isEmpty()) EXPECT_EQ(action->shortcut(), item.key) << item.item;
+  }
+  const QKeySequence print(Qt::CTRL | Qt::Key_P);
+  for (QAction* menu : page.menuBar()->actions())
+    for (QAction* action : menu->menu()->actions())
+      EXPECT_FALSE(action->shortcuts().contains(print)) << action->text().toStdString();
 
   const QList<int> sizes = page.splitter()->sizes();
   ASSERT_EQ(sizes.size(), 3);
@@ -153,11 +184,22 @@ TEST_F(Window, SaveWritesTheProjectAndClearsTheUnsavedMark) {
   EXPECT_FALSE(page.isWindowModified());
   EXPECT_TRUE(page.windowTitle().contains(QString::fromStdString(out.string())));
 
+  // Saved once, "Save" writes over the project's own file without asking.
+  dialogs.asked.clear();
+  edit({.dpi = 203.0});
+  EXPECT_EQ(runCommand(page, "Save").status, Status::done);
+  EXPECT_TRUE(dialogs.asked.empty());
+  EXPECT_EQ(readText(out), ProjectIo::encode(settings()));
+  EXPECT_FALSE(page.hasUnsavedChanges());
+
+  // "Save As…" asks, suggesting the project's own name.
   dialogs.answers = {std::nullopt};
-  EXPECT_EQ(runCommand(page, "Save").status, Status::cancelled);
+  EXPECT_EQ(runMenuItem(page, "File", "Save As…").status, Status::cancelled);
+  EXPECT_EQ(dialogs.asked.back().suggestedName, "design.kelm");
   dialogs.answers = {dir / "missing" / "x.kelm"};
-  EXPECT_EQ(runCommand(page, "Save").status, Status::failed);
+  EXPECT_EQ(runMenuItem(page, "File", "Save As…").status, Status::failed);
   EXPECT_TRUE(status().startsWith("Save failed: ")) << status().toStdString();
+  EXPECT_EQ(page.projectPath(), out);
 }
 
 TEST_F(Window, OpenReplacesTheSettingsAndTheViewsFollow) {
@@ -200,7 +242,7 @@ TEST_F(Window, OpenSaysWhatFellBackAndSavesTheLogoBesideTheProject) {
   // The relative logo path is the project's folder's, and is saved relative again.
   EXPECT_EQ(settings().logoImagePath, (dir / "art" / "logo.png").string());
   dialogs.answers = {dir / "saved.kelm"};
-  EXPECT_EQ(runCommand(page, "Save").status, Status::done);
+  EXPECT_EQ(runMenuItem(page, "File", "Save As…").status, Status::done);
   EXPECT_NE(readText(dir / "saved.kelm").find(R"("imagePath": "art/logo.png")"), std::string::npos);
 }
 

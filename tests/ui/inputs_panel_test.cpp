@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include <QToolButton>
+
+#include "labels/batch.h"
 #include "state/app_controller.h"
 #include "ui/dropdown.h"
 #include "ui/labeled_field.h"
@@ -18,10 +21,12 @@
 #include "ui/number_field.h"
 #include "ui/plain_text_field.h"
 #include "ui/expiry_field.h"
+#include "ui/file_path_field.h"
 #include "ui/resolved_preview.h"
 #include "ui/resolver_presets.h"
 #include "ui/section_card.h"
 #include "widget_driver.h"
+#include "window_support.h"
 
 namespace kelm {
 namespace {
@@ -51,6 +56,8 @@ const QString kOneD = "1D symbology";
 const QString kArrangement = "Arrangement";
 const QString kGap = "Gap between 1D & 2D (mm)";
 const QString kPadding = "Outer padding (mm)";
+const QString kSerialsFrom = "Serials from";
+const QString kListFile = "Serial list file (CSV or text)";
 const QString kBatchPrefix = "Serial prefix (printed normal)";
 const QString kStart = "Start number (printed bold)";
 const QString kCount = "Count";
@@ -63,7 +70,7 @@ const QString kBarHeight = "Bar height";
 const QString kLogoSide = "Logo size (square side)";
 const QString kLogoShare = "Logo may use this share of EC capacity";
 
-const Captions kBatchRows{kBatchPrefix, kStart, kCount, kZeroPad, kPage, kColumns};
+const Captions kBatchRows{kSerialsFrom, kBatchPrefix, kStart, kCount, kZeroPad, kPage, kColumns};
 const Captions kLogoRows{kLogoSide, kLogoShare};
 
 Captions join(std::initializer_list<Captions> parts) {
@@ -286,8 +293,8 @@ TEST_F(InputsPanelTest, CardsAndRowsFollowTheWorkspaceAndDataSource) {
 
 TEST_F(InputsPanelTest, ChoosingWorkspaceOrSourceChangesOnlyThatField) {
   const AppSettings before = settings();
-  ASSERT_TRUE(choose(modePopup(), "1D — Serialized sheet"));
-  EXPECT_EQ(settings(), before.copyWith({.mode = AppMode::oneDSerial}));
+  ASSERT_TRUE(choose(modePopup(), "2D — Serialized sheet"));
+  EXPECT_EQ(settings(), before.copyWith({.mode = AppMode::twoDSerial}));
   EXPECT_FALSE(row(kSerial)->isVisibleTo(&panel));
   EXPECT_TRUE(card("Serialization")->isVisibleTo(&panel));
 
@@ -300,6 +307,85 @@ TEST_F(InputsPanelTest, ChoosingWorkspaceOrSourceChangesOnlyThatField) {
   ASSERT_TRUE(choose(modePopup(), "2D"));
   EXPECT_EQ(settings(), before);
   EXPECT_EQ(text(kSerial)->text(), "6789");
+}
+
+// A choice that leaves the workspace unable to encode brings along what makes it work again, in
+// the same step of the history, and says so.
+TEST(InputsPanelFollowUps, OneDGetsAFormatItCarriesAndTheStartKeepsTheWholeRun) {
+  AppController controller;
+  std::vector<QString> notes;
+  InputsPanel panel(controller, {.notify = [&](const QString& note) { notes.push_back(note); }});
+  panel.resize(360, 1400);
+  panel.show();
+  const auto modePopup = widgetsOf<Dropdown>(panel).front();
+  ASSERT_TRUE(choose(modePopup, "1D — Serialized sheet"));
+  EXPECT_EQ(controller.state().data.sgtinFormat, SgtinFormat::elementString);
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes[0], "GS1-128 cannot carry “GS1 Digital Link”; the SGTIN format is now “GS1 "
+                      "element string”.");
+  EXPECT_TRUE(buildBatchFor(controller.state()));
+  // One undo takes back the choice and what it brought along.
+  EXPECT_TRUE(controller.undo());
+  EXPECT_EQ(controller.state(), AppSettings{});
+
+  ASSERT_TRUE(choose(modePopup, "2D — Serialized sheet"));
+  NumberField* start = nullptr;
+  NumberField* count = nullptr;
+  for (LabeledField* row : widgetsOf<LabeledField>(panel)) {
+    if (row->label() == kStart) start = dynamic_cast<NumberField*>(row->child());
+    if (row->label() == kCount) count = dynamic_cast<NumberField*>(row->child());
+  }
+  ASSERT_TRUE(start && count);
+  paste(count, "5000");
+  paste(start, "1e30");
+  EXPECT_EQ(controller.state().batchStart, 999'999'999'999'995'001);
+  EXPECT_EQ(start->text(), "999999999999995001");
+  EXPECT_EQ(notes.back(),
+            "Start number lowered to 999999999999995001 so that all 5000 codes fit below the "
+            "largest running number, 1000000000000000000.");
+  // The sheet keeps every code the count asks for.
+  EXPECT_EQ(buildBatchFor(controller.state())->items.size(), 5000u);
+}
+
+TEST(InputsPanelSerialList, TheSourceChoiceShowsTheListFileAndItsPicker) {
+  AppController controller;
+  int asked = 0;
+  InputsPanel panel(controller, {.chooseSerialList = [&]() -> std::optional<QString> {
+                                   return ++asked == 1 ? std::optional<QString>("/data/run.csv")
+                                                       : std::nullopt;
+                                 }});
+  panel.resize(360, 1400);
+  panel.show();
+  controller.replace(AppSettings{}.copyWith({.mode = AppMode::twoDSerial}));
+  const auto rowOf = [&](const QString& caption) -> LabeledField* {
+    for (LabeledField* row : widgetsOf<LabeledField>(panel))
+      if (row->label() == caption) return row;
+    return nullptr;
+  };
+  ASSERT_TRUE(choose(dynamic_cast<Dropdown*>(rowOf(kSerialsFrom)->child()), "Serial list"));
+  EXPECT_EQ(controller.state().serialSource, SerialSource::list);
+  Captions shown;
+  for (SectionCard* card : widgetsOf<SectionCard>(panel)) {
+    if (card->title() != "Serialization") continue;
+    for (LabeledField* row : widgetsOf<LabeledField>(*card))
+      if (row->isVisibleTo(&panel)) shown.push_back(row->label());
+  }
+  // A list brings its own serials and their count: no prefix, start, count or padding.
+  EXPECT_EQ(shown, (Captions{kSerialsFrom, kListFile, kPage, kColumns}));
+
+  auto* list = dynamic_cast<FilePathField*>(rowOf(kListFile)->child());
+  ASSERT_NE(list, nullptr);
+  list->chooseButton()->click();
+  EXPECT_EQ(controller.state().serialListPath, "/data/run.csv");
+  EXPECT_EQ(list->entry()->text(), "/data/run.csv");
+  list->chooseButton()->click();  // cancelled: nothing changes
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(controller.state().serialListPath, "/data/run.csv");
+  retype(list->entry(), "/data/other.txt");
+  EXPECT_EQ(controller.state().serialListPath, "/data/other.txt");
+  // Typing the path is one step, and the chosen path another.
+  EXPECT_TRUE(controller.undo());
+  EXPECT_EQ(controller.state().serialListPath, "/data/run.csv");
 }
 
 TEST_F(InputsPanelTest, EachPopupStoresItsChoice) {
@@ -403,7 +489,11 @@ TEST_F(InputsPanelTest, WholeNumberRowsRoundHalfAwayAndClamp) {
       {kCount, "9999", [](const AppSettings& s) { return s.batchCount; }, 5000, "5000"},
       {kCount, "-7", [](const AppSettings& s) { return s.batchCount; }, 1, "1"},
       {kCount, "1e9", [](const AppSettings& s) { return s.batchCount; }, 5000, "5000"},
-      {kStart, "-2.5", [](const AppSettings& s) { return s.batchStart; }, -3, "-3"},
+      // A start below the first running number is brought back to it.
+      {kStart, "-2.5", [](const AppSettings& s) { return s.batchStart; }, 0, "0"},
+      // Integers are read exactly, beyond a double's whole digits.
+      {kStart, "999999999999990001", [](const AppSettings& s) { return s.batchStart; },
+       999'999'999'999'990'001, "999999999999990001"},
       {kStart, "1e12", [](const AppSettings& s) { return s.batchStart; }, 1'000'000'000'000,
        "1e12"},
       {kZeroPad, "20", [](const AppSettings& s) { return s.batchPadding; }, 12, "12"},
@@ -509,7 +599,8 @@ TEST_F(InputsPanelTest, FollowsSettingsReplacedFromOutside) {
   EXPECT_EQ(text(kBatchPrefix)->text(), "A-");
   EXPECT_EQ(number(kCount)->text(), "100");
   EXPECT_EQ(text(kGtin)->text(), "4006381333931");
-  EXPECT_EQ(preview()->text(), "https://id.gs1.org/01/04006381333931/21/6789");
+  EXPECT_EQ(preview()->text(),
+            "(01)04006381333931(21)A-00001\nhttps://id.gs1.org/01/04006381333931/21/A-00001");
 }
 
 TEST_F(InputsPanelTest, PreviewResolvesTheStoredInputIncludingHiddenFields) {
@@ -522,11 +613,19 @@ TEST_F(InputsPanelTest, PreviewResolvesTheStoredInputIncludingHiddenFields) {
   EXPECT_FALSE(preview()->showsError());
   EXPECT_EQ(preview()->text(), "A");
 
-  // The single code's serial is hidden on a sheet, yet still resolved.
+  // On a sheet the box shows what the sheet's first item encodes, not the hidden single serial;
+  // a combined sheet both its payloads.
   controller.replace(AppSettings{}.copyWith(
       {.mode = AppMode::twoDSerial, .data = DataSourceInput{}.copyWith({.serial = ""})}));
+  EXPECT_FALSE(preview()->showsError());
+  EXPECT_EQ(preview()->text(), "https://id.gs1.org/01/80614141123458/21/00001");
+  controller.replace(AppSettings{}.copyWith(
+      {.mode = AppMode::comboSerial, .batchPrefix = "A", .batchStart = 7, .batchPadding = 2}));
+  EXPECT_EQ(preview()->text(),
+            "(01)80614141123458(21)A07\nhttps://id.gs1.org/01/80614141123458/21/A07");
+  controller.replace(AppSettings{}.copyWith(
+      {.mode = AppMode::twoDSerial, .data = DataSourceInput{}.copyWith({.gtin = "1"})}));
   EXPECT_TRUE(preview()->showsError());
-  EXPECT_EQ(preview()->text(), "SGTIN serial must not be empty");
 
   controller.replace(
       AppSettings{}.copyWith({.data = DataSourceInput{}.copyWith({.kind = DataSourceKind::nsn})}));

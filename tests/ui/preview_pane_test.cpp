@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QImage>
 
 #include "support/temp_dir.h"
 #include "ui/ruler_strip.h"
+#include "ui/sheet_grid_view.h"
+#include <QScrollArea>
 #include "ui/symbol_picture.h"
 
 namespace kelm {
@@ -41,6 +44,8 @@ TEST(PreviewPane, ChoosesTheViewByMode) {
                {AppMode::comboSerial, PreviewPane::View::batch}};
   AppState state;
   PreviewPane pane(state);
+  // GS1-128 carries the element string.
+  edit(state, {.data = DataSourceInput{}.copyWith({.sgtinFormat = SgtinFormat::elementString})});
   for (const auto& c : cases) {
     edit(state, {.mode = c.mode});
     EXPECT_EQ(pane.view(), c.view) << enumName(c.mode);
@@ -176,6 +181,103 @@ TEST(PreviewPane, SheetScaleStripFollowsTheTwoDSymbol) {
   // A large symbol: the strip is raised to 140.
   edit(state, {.xDimensionMm = 2.0});
   EXPECT_EQ(strip(pane, true)->length(), 140);
+}
+
+}  // namespace
+}  // namespace kelm
+
+namespace kelm {
+namespace {
+
+TEST(PreviewPane, ASheetRefusedAlikeInEveryCellShowsOneMessage) {
+  AppState state;
+  PreviewPane pane(state);
+  // GS1-128 cannot carry a Digital Link: every cell would say so.
+  edit(state, {.mode = AppMode::oneDSerial});
+  EXPECT_EQ(pane.view(), PreviewPane::View::message);
+  EXPECT_TRUE(pane.messageIsError());
+  EXPECT_TRUE(pane.message().startsWith("No code of this sheet can be drawn: "))
+      << pane.message().toStdString();
+  EXPECT_TRUE(pane.message().contains("GS1-128")) << pane.message().toStdString();
+  EXPECT_EQ(pane.sheetGrid(), nullptr);
+}
+
+struct SheetCase {
+  const char* name;
+  AppSettings::Changes changes;
+  bool someCellsRefused;
+};
+
+// Every piece of every cell lies in the cell's box, no two boxes overlap, the grid fits the pane's
+// width (a taller page scrolls), and what is painted red (a refusal) stays inside the boxes.
+TEST(PreviewPane, SheetCellsAreDrawnInsideTheirBoxes) {
+  const DataSourceInput ean =
+      DataSourceInput{}.copyWith({.kind = DataSourceKind::rawText, .rawText = "400638133393"});
+  const SheetCase cases[] = {
+      {"comboSerial", {.mode = AppMode::comboSerial, .batchCount = 60}, false},
+      {"twoDSerial", {.mode = AppMode::twoDSerial, .batchCount = 60}, false},
+      {"oneDSerial element string",
+       {.mode = AppMode::oneDSerial,
+        .data = DataSourceInput{}.copyWith({.lot = "LOT-2026-0042-A",
+                                            .sgtinFormat = SgtinFormat::elementString})},
+       false},
+      // Thirteen digits a cell, the first with the right check digit: the others are refused,
+      // each naming its own digits.
+      {"EAN-13 check digits",
+       {.mode = AppMode::oneDSerial,
+        .oneDSymbology = Symbology::ean13,
+        .data = ean,
+        .batchStart = 1,
+        .batchCount = 9,
+        .batchPadding = 0},
+       true},
+  };
+  for (const QSize window : {QSize(632, 547), QSize(1272, 827)}) {
+    for (const SheetCase& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(window.width()));
+      AppState state;
+      PreviewPane pane(state);
+      pane.resize(window);
+      pane.show();
+      edit(state, c.changes);
+      QCoreApplication::processEvents();  // the layouts settle
+      ASSERT_EQ(pane.view(), PreviewPane::View::batch) << pane.message().toStdString();
+      const SheetGridView* grid = pane.sheetGrid();
+      ASSERT_NE(grid, nullptr);
+      std::size_t refused = 0;
+      for (const auto& symbol : pane.symbols()) refused += symbol->error() ? 1 : 0;
+      EXPECT_EQ(refused > 0, c.someCellsRefused);
+
+      std::vector<QRectF> boxes;
+      for (std::size_t i = 0; i < grid->cellCount(); ++i) {
+        const SheetCellPlaces places = grid->places(i);
+        for (const QRectF& piece : places.pieces)
+          EXPECT_TRUE(places.box.adjusted(-0.01, -0.01, 0.01, 0.01).contains(piece))
+              << "cell " << i;
+        for (const QRectF& other : boxes) EXPECT_FALSE(other.intersects(places.box)) << i;
+        boxes.push_back(places.box);
+      }
+      // The grid is as wide as the pane shows; its whole height is in the scrolled area.
+      QWidget* scrolled = pane.scrollArea()->widget();
+      const QRect inScrolled(grid->mapTo(scrolled, QPoint(0, 0)), grid->size());
+      EXPECT_TRUE(scrolled->rect().contains(inScrolled));
+      EXPECT_LE(inScrolled.right(), pane.scrollArea()->viewport()->width());
+
+      const QImage shot = const_cast<SheetGridView*>(grid)->grab().toImage();
+      int redOutside = 0;
+      for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+          const QColor px = shot.pixelColor(x, y);
+          if (px.red() < 150 || px.green() > 90) continue;
+          const bool inside = std::any_of(boxes.begin(), boxes.end(), [&](const QRectF& b) {
+            return b.adjusted(-1, -1, 1, 1).contains(QPointF(x + 0.5, y + 0.5));
+          });
+          redOutside += inside ? 0 : 1;
+        }
+      }
+      EXPECT_EQ(redOutside, 0);
+    }
+  }
 }
 
 }  // namespace

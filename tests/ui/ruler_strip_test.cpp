@@ -73,7 +73,8 @@ TEST(RulerStrip, NoTicksForScalesThatCannotBeDrawn) {
 
 TEST(RulerStrip, PaintsMillimetresFromTheTopAndInchesFromTheBottom) {
   RulerStrip strip(12, 240, true);
-  EXPECT_EQ(strip.size(), QSize(240, 30));
+  // One pixel longer than its scale, so the tick at 240 is drawn whole.
+  EXPECT_EQ(strip.size(), QSize(241, 30));
   const QImage image = strip.grab().toImage();
   const auto dark = [&](int x, int y) { return qGray(image.pixel(x, y)) < 160; };
   // The 10 mm tick at x = 120 hangs 11 from the top; no inch tick stands there.
@@ -84,7 +85,7 @@ TEST(RulerStrip, PaintsMillimetresFromTheTopAndInchesFromTheBottom) {
   EXPECT_TRUE(dark(152, 27));
   EXPECT_FALSE(dark(152, 2));
   RulerStrip vertical(12, 240, false);
-  EXPECT_EQ(vertical.size(), QSize(30, 240));
+  EXPECT_EQ(vertical.size(), QSize(30, 241));
 }
 
 }  // namespace

@@ -128,7 +128,7 @@ TEST_P(SizeReadoutTexts, ShowsTheReportOfTheMode) {
   AppState state;
   SizeReadout readout(state);
   state.appControllerProvider.update(c.edit);  // the readout follows the edit
-  EXPECT_EQ(readout.height(), 168);
+  EXPECT_GE(readout.heightForWidth(600), SizeReadout::kMinHeight);
   if (!c.size.isEmpty()) {
     EXPECT_EQ(readout.sizeText(), c.size);
   }

@@ -37,6 +37,10 @@ class FakeDialogs : public Dialogs {
   };
   std::vector<Asked> asked;
   int unsavedQuestions = 0;
+  std::vector<std::string> unsavedBefore;
+  // The calibration sheet's answer, and what it was shown (length, scale).
+  std::optional<double> measuredAnswer;
+  std::vector<std::pair<double, double>> measured;
   std::optional<std::vector<unsigned char>> clipboardPng;
   std::optional<std::string> clipboardText;
 
@@ -51,9 +55,14 @@ class FakeDialogs : public Dialogs {
   }
   void copyPng(const std::vector<unsigned char>& png) override { clipboardPng = png; }
   void copyText(const std::string& text) override { clipboardText = text; }
-  UnsavedChoice askToSaveChanges(const std::string&) override {
+  UnsavedChoice askToSaveChanges(const std::string&, const std::string& before) override {
     ++unsavedQuestions;
+    unsavedBefore.push_back(before);
     return unsavedAnswer;
+  }
+  std::optional<double> measureOnScreen(double shownMm, double pxPerMm) override {
+    measured.push_back({shownMm, pxPerMm});
+    return measuredAnswer;
   }
 
  private:
@@ -76,6 +85,25 @@ inline CommandOutcome runCommand(HomePage& page, const QString& label) {
                                            });
   QTimer::singleShot(60000, &loop, &QEventLoop::quit);
   page.command(label)->trigger();
+  if (!outcome) loop.exec();
+  QObject::disconnect(connection);
+  if (!outcome) return {CommandOutcome::Status::failed, "timed out"};
+  return *outcome;
+}
+
+// Triggers the menu item `text` of `menu` and waits until its command has ended.
+inline CommandOutcome runMenuItem(HomePage& page, const QString& menu, const QString& text) {
+  std::optional<CommandOutcome> outcome;
+  QEventLoop loop;
+  const auto connection = QObject::connect(&page, &HomePage::commandFinished,
+                                           [&](const QString&, const CommandOutcome& o) {
+                                             outcome = o;
+                                             loop.quit();
+                                           });
+  QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+  QAction* item = page.menuItem(menu, text);
+  if (item == nullptr) return {CommandOutcome::Status::failed, "no menu item " + text};
+  item->trigger();
   if (!outcome) loop.exec();
   QObject::disconnect(connection);
   if (!outcome) return {CommandOutcome::Status::failed, "timed out"};

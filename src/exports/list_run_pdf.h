@@ -1,0 +1,49 @@
+// A serial-list run's sheet as numbered files beside the name the user gave: run.pdf gives
+// run-0001.pdf, run-0002.pdf, … of at most `perFile` items each, every one a complete sheet with
+// rulers and page numbers, written atomically, so memory stays bounded by one file.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "labels/batch.h"
+#include "models/app_settings.h"
+#include "ui/export_actions.h"
+
+namespace kelm {
+
+inline constexpr std::size_t kListRunItemsPerFile = 5000;
+
+// "run.pdf", 3 → "run-0003.pdf" beside it.
+std::filesystem::path listRunPartPath(const std::filesystem::path& output, std::size_t part);
+
+// The run stopped: a file failed, or the user stopped it. Names the files completed, which stay
+// whole; nothing partial is left under a final name.
+class ListRunError : public std::runtime_error {
+ public:
+  ListRunError(const std::string& reason, std::vector<std::filesystem::path> completed,
+               std::size_t parts);
+  const std::vector<std::filesystem::path>& completed() const { return completed_; }
+
+ private:
+  std::vector<std::filesystem::path> completed_;
+};
+
+struct ListRunWritten {
+  std::vector<std::filesystem::path> files;
+  std::size_t items = 0;
+  std::optional<std::string> logoProblem;  // the logo was left out, and why
+};
+
+// Writes `batch` (the run of `settings`) in parts. `progress` counts items over the whole run;
+// `stopRequested` is asked between files. Throws ListRunError.
+ListRunWritten writeListRunPdf(const AppSettings& settings, const Batch& batch,
+                               const std::filesystem::path& output, std::size_t perFile,
+                               const ExportProgress& progress = {},
+                               const std::function<bool()>& stopRequested = {});
+
+}  // namespace kelm
