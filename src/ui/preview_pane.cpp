@@ -258,7 +258,9 @@ QWidget* PreviewPane::buildMessage(const QString& text, bool error) {
   label->setFont(textFont(15));
   label->setWordWrap(true);
   label->setAlignment(Qt::AlignCenter);
-  label->setMaximumWidth(std::max(240, static_cast<int>(available().width())));
+  const int room = std::max(240, static_cast<int>(available().width()));
+  label->setMaximumWidth(room);
+  label->setMinimumWidth(std::min(room, 420));
   const QColor grey = isDarkAppearance() ? QColor(0x98, 0x98, 0x9D) : QColor(0x8E, 0x8E, 0x93);
   setTextColour(label, error ? systemColours().red : grey);
   return label;
@@ -376,7 +378,10 @@ QWidget* PreviewPane::buildCombined() {
 
 QWidget* PreviewPane::buildBatch() {
   const std::optional<Batch>& batch = state_.batchProvider.value();
-  if (!batch || batch->items.empty()) return buildMessage("Set a valid data source and count");
+  if (!batch || batch->items.empty()) {
+    return buildMessage(qs(batchRefusal(state_.appControllerProvider.state())
+                               .value_or("Set a valid data source and count")));
+  }
 
   view_ = View::batch;
   const bool withOneD = batch->oneD.has_value();

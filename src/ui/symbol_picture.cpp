@@ -123,8 +123,11 @@ std::shared_ptr<const TextBlock> captionBlock(const LabelCaption& caption, doubl
 QString withAiBreaks(const QString& text) {
   // "(21)" in an element string, "/21/" in a Digital Link path, "?" and "&" before its attributes.
   static const QRegularExpression aiStart(QStringLiteral(R"((?<=.)(\(\d{2,4}\)|/\d{2,4}/|[?&]\d{2,4}=))"));
+  // After each ":" of an EPC URI ("urn:epc:id:sgtin:"), not the one of "https://".
+  static const QRegularExpression uriPart(QStringLiteral(R"((:)(?=[^/]))"));
   QString result = text;
   result.replace(aiStart, QString(QChar(0x200B)) + QStringLiteral("\\1"));
+  result.replace(uriPart, QStringLiteral("\\1") + QString(QChar(0x200B)));
   return result;
 }
 

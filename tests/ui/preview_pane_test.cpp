@@ -62,8 +62,9 @@ TEST(PreviewPane, MessagesWhenThereIsNothingToDraw) {
             *state.appControllerProvider.state().data.resolve().error);
   edit(state, {.mode = AppMode::combo, .data = DataSourceInput{}.copyWith({.gtin = "1"})});
   EXPECT_EQ(pane.message(), "Enter a valid GTIN and serial");
+  // A sheet that cannot be built says why.
   edit(state, {.mode = AppMode::twoDSerial});
-  EXPECT_EQ(pane.message(), "Set a valid data source and count");
+  EXPECT_EQ(pane.message().toStdString(), *batchRefusal(state.appControllerProvider.state()));
 }
 
 TEST(PreviewPane, SingleCodeRulersReadThePrintedSize) {
