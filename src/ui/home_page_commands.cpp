@@ -2,7 +2,6 @@
 // the status bar.
 #include <QApplication>
 #include <QFileInfo>
-#include <QLocale>
 #include <QMenu>
 #include <QProgressBar>
 #include <QStatusBar>
@@ -69,7 +68,7 @@ QString fileName(const std::filesystem::path& path) {
 }
 
 QString count(std::size_t n) {
-  return QLocale::c().toString(static_cast<qulonglong>(n)).replace(',', QChar(0x2009));
+  return QString::number(static_cast<qulonglong>(n));
 }
 
 }  // namespace

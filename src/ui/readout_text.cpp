@@ -28,8 +28,8 @@ QString line(const QString& text) {
     result += whole(text.mid(from, next - from));
     if (separator.isEmpty()) break;
     // "   ·   " → "\u00a0\u00a0\u00a0·   ": the spaces after the dot are where the line may break.
-    const qsizetype mark = separator.indexOf(QChar('·')) >= 0 ? separator.indexOf(QChar('·'))
-                                                              : separator.indexOf(QChar('+'));
+    const qsizetype dot = separator.indexOf(QChar(0x00B7));
+    const qsizetype mark = dot >= 0 ? dot : separator.indexOf(QChar('+'));
     result += whole(separator.left(mark + 1)) + separator.mid(mark + 1);
     from = next + separator.size();
   }

@@ -90,3 +90,49 @@ TEST(RulerStrip, PaintsMillimetresFromTheTopAndInchesFromTheBottom) {
 
 }  // namespace
 }  // namespace kelm
+
+namespace kelm {
+namespace {
+
+// Labels stand inside the strip, never on each other: at the scales of a 2D and a 1D preview and
+// of a sheet's scale strip, in both directions.
+TEST(RulerStrip, LabelsStayInsideTheStripAndApart) {
+  const QFontMetricsF metrics(RulerStrip::labelFont());
+  const struct {
+    double pxPerMm;
+    double length;
+  } scales[] = {{240 / 20.83, 240}, {320 / 95.0, 320}, {120 / 15.0, 120}, {2, 240},
+                {12, 240},          {1.1, 360},        {3.37, 337}};
+  for (const auto& s : scales) {
+    for (const bool horizontal : {true, false}) {
+      const auto marks = RulerStrip::marks(s.pxPerMm, s.length);
+      const auto labels = RulerStrip::placeLabels(marks, s.length, horizontal, metrics);
+      const QRectF strip = horizontal ? QRectF(0, 0, s.length + 1, RulerStrip::kThickness)
+                                      : QRectF(0, 0, RulerStrip::kThickness, s.length + 1);
+      for (std::size_t i = 0; i < labels.size(); ++i) {
+        EXPECT_TRUE(strip.contains(labels[i].rect))
+            << labels[i].text.toStdString() << " at " << s.pxPerMm;
+        EXPECT_GE(labels[i].rect.width(), metrics.horizontalAdvance(labels[i].text));
+        for (std::size_t j = 0; j < i; ++j)
+          EXPECT_FALSE(labels[i].rect.intersects(labels[j].rect))
+              << labels[i].text.toStdString() << " and " << labels[j].text.toStdString();
+      }
+      // Every millimetre label of a scale with room for them is shown, the last one too.
+      if (s.pxPerMm >= 3) {
+        int mm = 0;
+        for (const RulerMark& m : marks) mm += !m.inch && !m.label.isEmpty();
+        int placed = 0;
+        for (const PlacedLabel& l : labels) placed += !l.inch;
+        EXPECT_EQ(placed, mm) << s.pxPerMm;
+      }
+    }
+  }
+  // "20" at the end of a 20.83 mm symbol shown 240 wide stands before its tick, whole.
+  const auto labels = RulerStrip::placeLabels(RulerStrip::marks(12, 240), 240, true, metrics);
+  ASSERT_EQ(labels.size(), 2u);
+  EXPECT_EQ(labels[1].text, "20");
+  EXPECT_LE(labels[1].rect.right(), 240);
+}
+
+}  // namespace
+}  // namespace kelm
