@@ -17,11 +17,13 @@ packages=(
   qt6-qpa-plugins
   libzint-dev
   libpng-dev
+  libjpeg62-turbo-dev  # logos decoded without Qt by the vector exports
   zlib1g-dev
   libhpdf-dev
   nlohmann-json3-dev
   libzxing-dev
   fonts-dejavu-core
+  libfontconfig-dev  # exports paint with a font configuration of their own
   poppler-utils
   qpdf
   librsvg2-bin  # rsvg-convert: the tests draw exported SVG documents and scan them

@@ -1,5 +1,8 @@
 #include "exports/list_run_pdf.h"
 
+#include <algorithm>
+
+#include "exports/vector_exports.h"
 #include "state/atomic_file.h"
 
 namespace kelm {
@@ -48,7 +51,7 @@ ListRunWritten writeListRunPdf(const AppSettings& settings, const Batch& batch,
           progress(first + done, total);
         };
       }
-      ExportedFile file = ExportActions::exportBatchPdfOf(settings, part, partProgress);
+      ExportedFile file = VectorExports::batchPdfOf(settings, part, partProgress);
       if (i == 0) written.logoProblem = std::move(file.logoProblem);
       const std::filesystem::path path = listRunPartPath(output, i + 1);
       writeFileAtomic(path, file.text());

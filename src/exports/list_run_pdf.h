@@ -6,13 +6,14 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "exports/exported_file.h"
 #include "labels/batch.h"
 #include "models/app_settings.h"
-#include "ui/export_actions.h"
 
 namespace kelm {
 

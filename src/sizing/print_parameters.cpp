@@ -14,8 +14,9 @@ std::string rangeText(double min, double max, std::string_view unit) {
 std::optional<std::string> outsideRange(std::string_view name, double value, double min, double max,
                                         std::string_view unit) {
   if (value >= min && value <= max) return std::nullopt;  // false for NaN
-  return std::string(name) + " must be between " + rangeText(min, max, unit) + " (got " +
-         shortNumber(value) + ")" + ".";
+  // Not a number is no value to quote.
+  const std::string got = std::isnan(value) ? "" : " (got " + shortNumber(value) + ")";
+  return std::string(name) + " must be between " + rangeText(min, max, unit) + got + ".";
 }
 
 }  // namespace
@@ -26,8 +27,9 @@ std::string shortNumber(double value) {
   return text;
 }
 
+// One wording for every resolution out of range, 0 and below included, so the user meets one
+// message for one mistake.
 std::optional<std::string> resolutionProblem(double dpi) {
-  if (!(dpi > 0)) return "Resolution must be greater than 0 DPI.";
   return outsideRange("Resolution", dpi, PrintRanges::kMinDpi, PrintRanges::kMaxDpi, " DPI");
 }
 

@@ -19,7 +19,7 @@
 #include "ui/about_pane.h"
 #include "ui/background.h"
 #include "ui/dialogs.h"
-#include "ui/export_actions.h"
+#include "exports/painted/export_actions.h"
 #include "ui/home_page.h"
 #include "ui/recent_projects.h"
 #include "ui/serialization_log.h"

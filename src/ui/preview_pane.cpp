@@ -12,7 +12,7 @@
 #include <cmath>
 
 #include "models/caption.h"
-#include "ui/export_actions.h"
+#include "exports/painted/export_actions.h"
 #include "ui/ruler_strip.h"
 #include "ui/sheet_grid_view.h"
 #include "ui/symbol_picture.h"

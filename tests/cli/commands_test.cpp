@@ -83,7 +83,7 @@ TEST(SizeCommand, EveryWorkspaceMode) {
   const Outcome noDpi = runKelm({"size", "--set", "print.dpi=0"});
   EXPECT_EQ(noDpi.status, 1);
   EXPECT_EQ(noDpi.out.rfind("—\nVersion 4 · 33×33 modules\n44 / 62 bytes used\n"
-                            "⚠  Resolution must be greater than 0 DPI.\n",
+                            "⚠  Resolution must be between 1 and 100000 DPI (got 0).\n",
                             0),
             0u);
 }

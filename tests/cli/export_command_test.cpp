@@ -14,7 +14,7 @@
 #include "support/run_kelm.h"
 #include "support/shell.h"
 #include "support/temp_dir.h"
-#include "ui/export_actions.h"
+#include "exports/painted/export_actions.h"
 
 namespace kelm::cli {
 namespace {
@@ -154,7 +154,7 @@ TEST(ExportCommand, NothingToExportIsStatusOneWithTheReasonAndTheOldFileSurvives
       {{"workspace.mode=oneD", "workspace.oneDSymbology=ean13", "data.kind=rawText",
         "data.rawText=12345"},
        "Unable to encode \"12345\" to EAN 13 Barcode, it is not 13 digits"},
-      {{"print.dpi=0"}, "Resolution must be greater than 0 DPI."},
+      {{"print.dpi=0"}, "Resolution must be between 1 and 100000 DPI (got 0)."},
       {{"workspace.mode=combo", "label.paddingMm=-1"},
        "Outer padding must be between 0 and 1000 mm (got -1)."},
       {{"print.dpi=100000"}, "The image would be"},
@@ -247,11 +247,43 @@ TEST(KelmBinary, AnExportWithoutThePaintingBinaryFailsWithTheReason) {
                   err.string() + "'"),
             kExitNothing);
   EXPECT_FALSE(fs::exists(out));
-  EXPECT_NE(readText(err).find("cannot start the painting program '" + (dir / "kelm-gui").string() +
+  EXPECT_NE(readText(err).find("cannot start the painting program '" + (dir / "kelm-paint").string() +
                                "': No such file or directory"),
             std::string::npos)
       << readText(err);
   EXPECT_EQ(shell("'" + (dir / "kelm").string() + "' size >/dev/null 2>&1"), kExitOk);
+}
+
+// SVG and the PDFs need no painting: the light binary writes them alone, logo included.
+TEST(KelmBinary, WritesSvgAndPdfWithoutThePaintingBinary) {
+  TempDir dir;
+  fs::copy_file(KELM_BINARY, dir / "kelm");
+  const std::string alone = "'" + (dir / "kelm").string() + "' export";
+  const std::string logo = " --set logo.imagePath='" +
+                           (fs::path(KELM_TEST_DATA_DIR) / "logo.png").string() +
+                           "' --set logo.sideMm=4 --set workspace.errorCorrection=high";
+  const std::vector<std::pair<std::string, std::string>> cases{
+      {"code.svg", ""},
+      {"logo.svg", logo},
+      {"code.pdf", " --set workspace.twoDSymbology=dataMatrix"},
+      {"logo.pdf", logo},
+      {"sheet.pdf", " --set workspace.mode=twoDSerial --set serialization.count=12"},
+  };
+  for (const auto& [name, settings] : cases) {
+    const fs::path out = dir / name;
+    const fs::path err = dir / (name + ".err");
+    ASSERT_EQ(shell(alone + settings + " -o '" + out.string() + "' 2>'" + err.string() + "'"),
+              kExitOk)
+        << name << ": " << readText(err);
+    EXPECT_EQ(readText(err), "") << name;
+    const std::string check = name.ends_with(".svg") ? "xmllint --noout '" : "qpdf --check '";
+    EXPECT_EQ(shell(check + out.string() + "' >/dev/null"), 0) << name;
+  }
+  EXPECT_NE(readText(dir / "logo.svg").find("data:image/png;base64,"), std::string::npos);
+  EXPECT_NE(kelm::testing::commandOutput(
+                "pdfimages -list '" + (dir / "logo.pdf").string() + "'").find(" rgb "),
+            std::string::npos);
+  EXPECT_FALSE(fs::exists(dir / "kelm-paint"));
 }
 
 }  // namespace

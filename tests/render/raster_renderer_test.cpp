@@ -1,5 +1,5 @@
 // Sizes, pixels, captions and logos of rendered symbols; one pixel is one printer dot.
-#include "render/raster_renderer.h"
+#include "render/raster/raster_renderer.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 #include "render/qr_structure.h"
 #include "render/render_error.h"
-#include "render/text_block.h"
+#include "render/raster/text_block.h"
 #include "symbols/barcode_factory.h"
 #include "symbols/datamatrix_choice.h"
 #include "symbols/encoder_error.h"
@@ -332,9 +332,9 @@ TEST(RasterRenderer, PrintParametersWithoutAPhysicalSizeAreRefused) {
     std::string message;
   };
   const Case cases[] = {
-      {{.dpi = 0}, "Resolution must be greater than 0 DPI."},
-      {{.dpi = -300}, "Resolution must be greater than 0 DPI."},
-      {{.dpi = nan}, "Resolution must be greater than 0 DPI."},
+      {{.dpi = 0}, "Resolution must be between 1 and 100000 DPI (got 0)."},
+      {{.dpi = -300}, "Resolution must be between 1 and 100000 DPI (got -300)."},
+      {{.dpi = nan}, "Resolution must be between 1 and 100000 DPI."},
       {{.xDimensionMm = 0}, "X-dimension must be greater than 0 mm."},
       {{.xDimensionMm = -0.5}, "X-dimension must be greater than 0 mm."},
       {{.xDimensionMm = nan}, "X-dimension must be greater than 0 mm."},

@@ -324,11 +324,16 @@ TEST(Sizer, NonPositivePrintParametersGiveNoSizeButAWarning) {
     double xDimensionMm;
     std::vector<std::string> leading;
   };
-  const std::string dpiMessage = "Resolution must be greater than 0 DPI.";
+  // One wording for a resolution out of range, whichever side it is out on.
+  const std::string dpiZero = "Resolution must be between 1 and 100000 DPI (got 0).";
   const std::string xMessage = "X-dimension must be greater than 0 mm.";
   const std::vector<Case> cases{
-      {0, 0.5, {dpiMessage}}, {-300, 0.5, {dpiMessage}}, {std::nan(""), 0.5, {dpiMessage}},
-      {300, 0, {xMessage}},   {300, -1, {xMessage}},     {0, 0, {dpiMessage, xMessage}},
+      {0, 0.5, {dpiZero}},
+      {-300, 0.5, {"Resolution must be between 1 and 100000 DPI (got -300)."}},
+      {std::nan(""), 0.5, {"Resolution must be between 1 and 100000 DPI."}},
+      {300, 0, {xMessage}},
+      {300, -1, {xMessage}},
+      {0, 0, {dpiZero, xMessage}},
   };
   for (Symbology s : EnumValues<Symbology>::all) {
     for (const auto& c : cases) {

@@ -62,7 +62,7 @@ TEST(SizeReport, BadResolutionShowsNoSize) {
   const SizeReport r = reportOf(AppSettings{}.copyWith({.dpi = 0.0}));
   EXPECT_EQ(r.sizeText(), "—");
   EXPECT_EQ(r.detailText(), "");
-  EXPECT_EQ(r.warnings.front(), "Resolution must be greater than 0 DPI.");
+  EXPECT_EQ(r.warnings.front(), "Resolution must be between 1 and 100000 DPI (got 0).");
   EXPECT_EQ(reportOf(AppSettings{}.copyWith({.mode = AppMode::combo, .dpi = -1.0})).sizeText(),
             "—");
   EXPECT_EQ(reportOf(AppSettings{}.copyWith({.mode = AppMode::twoDSerial, .dpi = 0.0})).sizeText(),
@@ -166,8 +166,11 @@ TEST(SizeReport, ParametersOutsideTheirRangeShowADashAndNameTheParameter) {
   for (const Case& c : cases) {
     const SizeReport r = reportOf(c.settings);
     SCOPED_TRACE(c.warning);
-    if (isSerial(c.settings.mode)) {
+    if (isSerial(c.settings.mode) && r.size) {
       EXPECT_NE(r.description.find("\nGrid — · 24 codes"), std::string::npos) << r.description;
+    } else if (isSerial(c.settings.mode)) {
+      // No page size: no cell figures beside the "—" either.
+      EXPECT_EQ(r.description, "—");
     } else {
       EXPECT_EQ(r.sizeText(), "—");
       EXPECT_EQ(r.detailText(), "");
