@@ -10,8 +10,9 @@ namespace {
 
 std::string completedText(const std::vector<std::filesystem::path>& done, std::size_t parts) {
   if (done.empty()) return "no file was completed";
-  return std::to_string(done.size()) + " of " + std::to_string(parts) +
-         " files were completed, " + done.front().filename().string() + " to " +
+  const std::string of = std::to_string(done.size()) + " of " + std::to_string(parts);
+  if (done.size() == 1) return of + " files was completed, " + done.front().filename().string();
+  return of + " files were completed, " + done.front().filename().string() + " to " +
          done.back().filename().string();
 }
 
@@ -25,9 +26,11 @@ std::filesystem::path listRunPartPath(const std::filesystem::path& output, std::
 }
 
 ListRunError::ListRunError(const std::string& reason,
-                           std::vector<std::filesystem::path> completed, std::size_t parts)
+                           std::vector<std::filesystem::path> completed, std::size_t parts,
+                           bool stopped)
     : std::runtime_error(reason + "; " + completedText(completed, parts)),
-      completed_(std::move(completed)) {}
+      completed_(std::move(completed)),
+      stopped_(stopped) {}
 
 ListRunWritten writeListRunPdf(const AppSettings& settings, const Batch& batch,
                                const std::filesystem::path& output, std::size_t perFile,
@@ -39,7 +42,7 @@ ListRunWritten writeListRunPdf(const AppSettings& settings, const Batch& batch,
   ListRunWritten written{.items = total};
   Batch part = batch;
   for (std::size_t i = 0; i < parts; ++i) {
-    if (stopRequested && stopRequested()) throw ListRunError("stopped", written.files, parts);
+    if (stopRequested && stopRequested()) throw ListRunError("stopped", written.files, parts, true);
     const std::size_t first = i * per;
     const std::size_t last = std::min(total, first + per);
     part.items.assign(batch.items.begin() + static_cast<std::ptrdiff_t>(first),

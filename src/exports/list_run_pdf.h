@@ -27,11 +27,14 @@ std::filesystem::path listRunPartPath(const std::filesystem::path& output, std::
 class ListRunError : public std::runtime_error {
  public:
   ListRunError(const std::string& reason, std::vector<std::filesystem::path> completed,
-               std::size_t parts);
+               std::size_t parts, bool stopped = false);
   const std::vector<std::filesystem::path>& completed() const { return completed_; }
+  // The user stopped the run; nothing failed.
+  bool stopped() const { return stopped_; }
 
  private:
   std::vector<std::filesystem::path> completed_;
+  bool stopped_;
 };
 
 struct ListRunWritten {

@@ -15,6 +15,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "models/utf.h"
@@ -64,6 +65,16 @@ HomePage::HomePage(AppState& state, Dialogs& dialogs, QWidget* parent)
   progress_->setTextVisible(false);
   progress_->hide();
   statusBar()->addPermanentWidget(progress_);
+  stop_ = new QToolButton(this);
+  stop_->setText("Stop");
+  stop_->setToolTip("Stop the run after the file being written; the files completed stay");
+  stop_->hide();
+  connect(stop_, &QToolButton::clicked, this, [this] {
+    if (stopRequested_) stopRequested_->store(true);
+    stop_->setEnabled(false);
+    progressWhat_ = "Stopping after the file under way";
+  });
+  statusBar()->addPermanentWidget(stop_);
   zoomLabel_ = new QLabel(zoom_.label(), this);
   zoomLabel_->setToolTip("Preview zoom: Fit, or a share of the printed size on this screen");
   statusBar()->addPermanentWidget(zoomLabel_);
@@ -396,6 +407,8 @@ void HomePage::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  // A list run being written stops after its file under way; the files completed stay whole.
+  if (stopRequested_) stopRequested_->store(true);
   saveWindowSettings();
   event->accept();
 }

@@ -11,9 +11,11 @@
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <QString>
+#include <atomic>
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -31,6 +33,7 @@ class QMenu;
 class QProgressBar;
 class QSplitter;
 class QToolBar;
+class QToolButton;
 
 namespace kelm {
 
@@ -68,6 +71,8 @@ class HomePage : public QMainWindow {
   // A menu item by its menu's title and its own text ("File", "Save As…").
   QAction* menuItem(const QString& menu, const QString& text) const;
   QToolBar* toolbar() const { return toolbar_; }
+  // The status bar's button that stops a list run being written.
+  QToolButton* stopButton() const { return stop_; }
   QSplitter* splitter() const { return splitter_; }
   PreviewPane* preview() const { return preview_; }
   SizeReadout* readout() const { return readout_; }
@@ -163,6 +168,9 @@ class HomePage : public QMainWindow {
   SizeReadout* readout_ = nullptr;
   SerializationLog* log_ = nullptr;
   QProgressBar* progress_ = nullptr;
+  // Stops a list run after the file under way; shown while one is written.
+  QToolButton* stop_ = nullptr;
+  std::shared_ptr<std::atomic<bool>> stopRequested_;
   QLabel* zoomLabel_ = nullptr;
   QAction* undo_ = nullptr;
   QAction* redo_ = nullptr;

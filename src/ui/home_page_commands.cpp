@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <QToolButton>
 #include <atomic>
 #include <memory>
 #include <sstream>
@@ -224,15 +225,34 @@ void HomePage::exportListRunPdf() {
   const std::optional<std::filesystem::path> path = dialogs_.saveFile(kPdfType, "run.pdf");
   if (!path) return finish(command, {CommandOutcome::Status::cancelled, {}});
   auto written = std::make_shared<ListRunWritten>();
+  auto stop = std::make_shared<std::atomic<bool>>(false);
+  stopRequested_ = stop;
   startProgress("Writing the list run");
+  stop_->setEnabled(true);
+  stop_->show();
   runInBackground(
       this,
-      [settings, batch, path = *path, written, progress = progressReporter()] {
-        *written = writeListRunPdf(settings, **batch, path, kListRunItemsPerFile, progress);
+      [settings, batch, path = *path, written, stop, progress = progressReporter()] {
+        *written = writeListRunPdf(settings, **batch, path, kListRunItemsPerFile, progress,
+                                   [stop] { return stop->load(); });
       },
       [this, command, written](std::exception_ptr error) {
+        stop_->hide();
+        stopRequested_.reset();
         endProgress();
-        if (error) return failWith(command, error);
+        if (error) {
+          try {
+            std::rethrow_exception(error);
+          } catch (const ListRunError& e) {
+            if (e.stopped()) {
+              // What the user asked for is no failure: say where the run stands.
+              statusBar()->showMessage(QString("PDF export ") + e.what() + ".");
+              return finish(command, {CommandOutcome::Status::cancelled, {}});
+            }
+          } catch (...) {
+          }
+          return failWith(command, error);
+        }
         const auto& files = written->files;
         statusBar()->showMessage(
             "Wrote " + count(written->items) + " codes to " +

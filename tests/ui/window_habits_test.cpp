@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QUrl>
 #include <sstream>
 
@@ -381,6 +382,19 @@ TEST_F(Habits, AListRunIsWrittenAsNumberedPdfsOfFiveThousandCodes) {
   EXPECT_EQ(dir.entries(), (std::vector<std::string>{"run-0001.pdf", "run-0002.pdf", "serials.txt"}));
   EXPECT_EQ(status(), "Wrote 5001 codes to 2 files, run-0001.pdf to run-0002.pdf.");
   EXPECT_EQ(testing::pdfPageCount(dir / "run-0002.pdf"), 1);
+  EXPECT_FALSE(page.stopButton()->isVisible());
+
+  // Stopped while the first file is made: that file is finished, the run goes no further.
+  dialogs.answers = {dir / "stopped.pdf"};
+  const CommandOutcome stopped = waitFor([&] {
+    page.command("PDF")->trigger();
+    ASSERT_TRUE(page.stopButton()->isVisible());
+    page.stopButton()->click();
+  });
+  EXPECT_EQ(stopped.status, Status::cancelled);
+  EXPECT_EQ(status(), "PDF export stopped; 1 of 2 files was completed, stopped-0001.pdf.");
+  EXPECT_TRUE(std::filesystem::exists(dir / "stopped-0001.pdf"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "stopped-0002.pdf"));
 }
 
 TEST_F(Habits, TheLogSheetSavesTheReconciliationCsv) {
