@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 
 #include "offscreen_app.h"
@@ -52,6 +53,28 @@ void BM_WindowEditComboSerial5000(benchmark::State& state) {
 BENCHMARK(BM_WindowEditComboSerial5000)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
+    ->ReportAggregatesOnly();
+
+// A list run's edit rebuilds the run from its file: the list read again, every item's payloads
+// made, the sheet's captions measured and the log's lines written.
+void BM_WindowEditListRun(benchmark::State& state) {
+  const auto rows = static_cast<int>(state.range(0));
+  const std::filesystem::path list =
+      std::filesystem::temp_directory_path() / ("kelm-bench-list-" + std::to_string(rows) + ".txt");
+  {
+    std::ofstream out(list);
+    for (int i = 0; i < rows; ++i) out << "A" << (1000000 + i) << "\n";
+  }
+  editThroughTheWindow(state, {.mode = kelm::AppMode::comboSerial,
+                               .serialSource = kelm::SerialSource::list,
+                               .serialListPath = list.string()});
+  std::filesystem::remove(list);
+}
+BENCHMARK(BM_WindowEditListRun)
+    ->Arg(20000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
     ->ReportAggregatesOnly();
 
 }  // namespace
