@@ -17,7 +17,7 @@ QString line(const QString& text) {
   while (from <= text.size()) {
     qsizetype next = text.size();
     QString separator;
-    for (const QString candidate : {QStringLiteral("   ·   "), QStringLiteral(" · "),
+    for (const QString& candidate : {QStringLiteral("   ·   "), QStringLiteral(" · "),
                                     QStringLiteral(" + ")}) {
       const qsizetype at = text.indexOf(candidate, from);
       if (at >= 0 && at < next) {

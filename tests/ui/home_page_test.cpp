@@ -88,7 +88,9 @@ TEST_F(Window, ToolbarMenuAndSidebars) {
   for (const auto& item : items) {
     QAction* action = page.menuItem(item.menu, item.item);
     ASSERT_NE(action, nullptr) << item.item;
-    if (!item.key.isEmpty()) EXPECT_EQ(action->shortcut(), item.key) << item.item;
+    if (!item.key.isEmpty()) {
+      EXPECT_EQ(action->shortcut(), item.key) << item.item;
+    }
   }
   const QKeySequence print(Qt::CTRL | Qt::Key_P);
   for (QAction* menu : page.menuBar()->actions())

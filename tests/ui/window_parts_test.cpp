@@ -102,7 +102,9 @@ TEST(DroppedFile, ProjectsAndImagesByTheirExtension) {
     mime.setUrls(c.urls);
     const std::optional<DroppedFile> file = droppedFile(&mime);
     ASSERT_EQ(file.has_value(), c.kind.has_value()) << c.urls.value(0).toString().toStdString();
-    if (file) EXPECT_EQ(file->kind, *c.kind);
+    if (file) {
+      EXPECT_EQ(file->kind, *c.kind);
+    }
   }
   EXPECT_FALSE(droppedFile(nullptr));
 }
@@ -117,7 +119,7 @@ TEST(ReadoutText, FactsStayWholeAndLinesBreakAfterTheirSeparators) {
                 nb + "1" + nb + "×" + nb + "5");
   EXPECT_EQ(wrapAtSeparators("—"), "—");
   // What the user reads and copies is the text as it was.
-  for (const QString text : {QStringLiteral("Logo 8.3% of 6.4% budget · max ≈ 2.6 mm"),
+  for (const QString& text : {QStringLiteral("Logo 8.3% of 6.4% budget · max ≈ 2.6 mm"),
                              QStringLiteral("a · b + c\nd")})
     EXPECT_EQ(plainReadoutText(wrapAtSeparators(text)), text);
 }
