@@ -80,6 +80,16 @@ TEST(PreviewPane, SingleCodeRulersReadThePrintedSize) {
   EXPECT_EQ(beside->length(), 240);
   ASSERT_EQ(pane.symbols().size(), 1u);
   EXPECT_EQ(pane.symbols()[0]->size(), QSizeF(240, 240));
+  // Both rulers start at the edge of the symbol's box: the horizontal one under its left edge,
+  // the vertical one beside its top.
+  pane.resize(800, 700);
+  pane.show();
+  QCoreApplication::processEvents();
+  const QWidget* symbol = below->parentWidget()->childAt(below->mapToParent(QPoint(0, 0)) -
+                                                          QPoint(0, 20));
+  ASSERT_NE(symbol, nullptr);
+  EXPECT_EQ(below->mapTo(&pane, QPoint(0, 0)).x(), symbol->mapTo(&pane, QPoint(0, 0)).x());
+  EXPECT_EQ(beside->mapTo(&pane, QPoint(0, 0)).y(), symbol->mapTo(&pane, QPoint(0, 0)).y());
 
   // A 1D code: 320 × 120, the vertical ruler against the bar height.
   edit(state, {.mode = AppMode::oneD,

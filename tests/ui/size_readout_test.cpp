@@ -114,6 +114,31 @@ const std::vector<ReadoutCase>& cases() {
        "",
        false,
        {}},
+      // A logo size left from a 2D design concerns no 1D code: no logo line, no logo warning.
+      {"OneDWithALogoSizeLeftFromTwoD",
+       [](const AppSettings& s) {
+         return with(s, {.mode = AppMode::oneD,
+                         .data = s.data.copyWith({.sgtinFormat = SgtinFormat::elementString}),
+                         .logoSideMm = 12.0});
+       },
+       "95.00 × 14.99 mm",
+       "",
+       "GS1-128",
+       "23 bytes",
+       "",
+       false,
+       {}},
+      // A sheet the encoder refuses: "—" for the size and the cell, the reason first among the
+      // warnings.
+      {"SheetRefused",
+       [](const AppSettings& s) { return with(s, {.mode = AppMode::oneDSerial}); },
+       "—",
+       "",
+       "—",
+       "",
+       "",
+       false,
+       {"⚠  Unable to encode"}},
       invalidGtin("ComboInvalidGtin", AppMode::combo),
       // A sheet says why it cannot be built.
       invalidGtin("SerialInvalidGtin", AppMode::twoDSerial, {"⚠  GTIN must be"}),

@@ -34,6 +34,7 @@
 #include "ui/preview_pane.h"
 #include "ui/recent_projects.h"
 #include "ui/serialization_log.h"
+#include "ui/size_readout.h"
 #include "ui/symbol_picture.h"
 #include "widget_driver.h"
 #include "window_support.h"
@@ -201,6 +202,17 @@ TEST_F(Habits, UndoAndRedoStepThroughEveryEditAndGiveBackTheExactSettings) {
   page.openProjectFile(file);
   QTRY_COMPARE(settings(), AppSettings{});
   EXPECT_FALSE(undo->isEnabled());
+}
+
+// The window starts no user in an error: 1D gets a format GS1-128 carries, and says so.
+TEST_F(Habits, ChoosingOneDSaysWhichFormatItTook) {
+  Dropdown* mode = widgetsOf<Dropdown>(page).front();
+  ASSERT_TRUE(testing::choose(mode, "1D — Serialized sheet"));
+  EXPECT_EQ(status(), "GS1-128 cannot carry “GS1 Digital Link”; the SGTIN format is now “GS1 "
+                      "element string”.");
+  EXPECT_EQ(page.preview()->view(), PreviewPane::View::batch);
+  EXPECT_TRUE(page.readout()->warnings().isEmpty())
+      << page.readout()->warnings().join('|').toStdString();
 }
 
 TEST_F(Habits, DroppedFilesOpenOrBecomeTheLogo) {
@@ -386,11 +398,16 @@ TEST_F(Habits, AListRunIsWrittenAsNumberedPdfsOfFiveThousandCodes) {
 
   // Stopped while the first file is made: that file is finished, the run goes no further.
   dialogs.answers = {dir / "stopped.pdf"};
+  const auto stopWhileWriting =
+      QObject::connect(page.statusBar(), &QStatusBar::messageChanged, [&](const QString& m) {
+        if (m.contains(" of 5001 codes") && page.stopButton()->isEnabled())
+          page.stopButton()->click();
+      });
   const CommandOutcome stopped = waitFor([&] {
     page.command("PDF")->trigger();
-    ASSERT_TRUE(page.stopButton()->isVisible());
-    page.stopButton()->click();
+    EXPECT_TRUE(page.stopButton()->isVisible());
   });
+  QObject::disconnect(stopWhileWriting);
   EXPECT_EQ(stopped.status, Status::cancelled);
   EXPECT_EQ(status(), "PDF export stopped; 1 of 2 files was completed, stopped-0001.pdf.");
   EXPECT_TRUE(std::filesystem::exists(dir / "stopped-0001.pdf"));
