@@ -5,6 +5,7 @@
 
 #include "command.h"
 #include "exit_codes.h"
+#include "file_export.h"
 #include "output_format.h"
 #include "per_file_option.h"
 #include "sizing/sizer.h"
@@ -97,7 +98,8 @@ void refuseOverwritingInputs(const Arguments& args, const AppSettings& settings,
 }
 
 // Everything that needs no painting is settled here, so a usage error, an unreadable project, an
-// output the workspace cannot fill or an empty workspace never starts the painting.
+// output the workspace cannot fill or an empty workspace never starts the painting, and SVG and
+// PDF are written here without it.
 int exportFile(const Arguments& args, Streams& io, const ExportPainter& paint) {
   const std::string output = args.value(kOutputOption);
   if (output.empty()) {
@@ -122,6 +124,8 @@ int exportFile(const Arguments& args, Streams& io, const ExportPainter& paint) {
   if (const auto refusal = logoRefusal(settings); refusal && !args.has(kForceOption)) {
     return refuse(*refusal + "; --force exports it anyway");
   }
+  // The vector formats need no painting; only a PNG goes to the painter.
+  if (format != OutputFormat::png) return exportVector(workspace, request, io);
   return paint(workspace, request, io);
 }
 

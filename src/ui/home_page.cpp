@@ -22,7 +22,7 @@
 #include "ui/about_pane.h"
 #include "ui/background.h"
 #include "ui/dialogs.h"
-#include "ui/export_actions.h"
+#include "exports/painted/export_actions.h"
 #include "ui/inputs_panel.h"
 #include "ui/preview_pane.h"
 #include "ui/serialization_log.h"

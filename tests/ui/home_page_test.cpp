@@ -16,7 +16,7 @@
 
 #include "state/project_io.h"
 #include "support/temp_dir.h"
-#include "ui/export_actions.h"
+#include "exports/painted/export_actions.h"
 #include "ui/native_dialogs.h"
 #include "ui/preview_pane.h"
 #include "ui/size_readout.h"
