@@ -100,6 +100,21 @@ TEST(SerialList, RefusesMoreThanAMillionRows) {
   EXPECT_EQ(parseSerialList(bytes).size(), kMaxSerialListItems);
 }
 
+TEST(SerialList, RowsOfOneSetOfValuesShareThem) {
+  std::string bytes = "serial,lot,expiry\n";
+  for (int i = 0; i < 3000; ++i) {
+    bytes += "S" + std::to_string(i) + (i < 1000 ? ",L1,271231\n" : i < 2000 ? ",L2,271231\n" : ",L1,271231\n");
+  }
+  const SerialList list = parseSerialList(bytes);
+  ASSERT_EQ(list.size(), 3000u);
+  EXPECT_EQ(list.valueSets(),
+            (std::vector<std::vector<std::string>>{{"L1", "271231"}, {"L2", "271231"}}));
+  EXPECT_EQ(list.valueSet(999), 0u);
+  EXPECT_EQ(list.valueSet(1000), 1u);
+  EXPECT_EQ(list.valueSet(2999), 0u);
+  EXPECT_EQ(list.item(2999), (SerialListItem{3001, "S2999", {"L1", "271231"}}));
+}
+
 TEST(SerialList, ReadsOnlyRegularFiles) {
   const testing::TempDir dir;
   testing::writeText(dir / "list.csv", "serial\nA1\n");
