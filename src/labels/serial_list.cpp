@@ -222,7 +222,11 @@ void SerialList::shrinkToFit() {
 SerialListError::SerialListError(std::size_t line, std::size_t column, const std::string& message)
     : std::runtime_error(lineText(line, column) + ": " + message), line_(line), column_(column) {}
 
-SerialList parseSerialList(std::string_view bytes) {
+namespace {
+
+// The rows of the list, each checked on its own; the serials are not yet checked for repeats.
+// `serialColumn` is set to the serial's column, from 0.
+SerialList parseRows(std::string_view bytes, std::size_t& serialColumn) {
   // Rows are numbered in 32 bits; a list that could pass them is refused as readSerialList does.
   if (bytes.size() > kMaxSerialListBytes) throw SerialListError("the list is larger than 256 MiB");
   if (bytes.starts_with(kBom)) bytes.remove_prefix(kBom.size());
@@ -237,7 +241,7 @@ SerialList parseSerialList(std::string_view bytes) {
   if (!found) throw SerialListError("the list holds no serials");
 
   SerialList list;
-  std::size_t serialColumn = 0;
+  serialColumn = 0;
   const std::optional<std::vector<std::string>> header = headerAis(record);
   if (header) {
     serialColumn = static_cast<std::size_t>(
@@ -289,11 +293,23 @@ SerialList parseSerialList(std::string_view bytes) {
   }
   if (list.size() == 0) throw SerialListError("the list holds a header but no serials");
   list.shrinkToFit();
+  return list;
+}
+
+void refuseRepeats(const SerialList& list, std::size_t serialColumn) {
   if (const auto repeat = firstRepeat(list)) {
     throw SerialListError(list.line(repeat->later), serialColumn + 1,
                           "the serial " + quotedExcerpt(std::string(list.serial(repeat->later))) +
                               " repeats line " + std::to_string(list.line(repeat->earlier)));
   }
+}
+
+}  // namespace
+
+SerialList parseSerialList(std::string_view bytes) {
+  std::size_t serialColumn = 0;
+  SerialList list = parseRows(bytes, serialColumn);
+  refuseRepeats(list, serialColumn);
   return list;
 }
 
@@ -331,7 +347,12 @@ SerialList readSerialList(const std::filesystem::path& path) {
   }
   ::close(fd);
   if (!failure.empty()) throw refuse(failure);
-  return parseSerialList(bytes);
+  // The file's text is let go before the serials are checked for repeats.
+  std::size_t serialColumn = 0;
+  SerialList list = parseRows(bytes, serialColumn);
+  bytes = std::string();
+  refuseRepeats(list, serialColumn);
+  return list;
 }
 
 }  // namespace kelm
