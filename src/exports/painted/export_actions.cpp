@@ -125,6 +125,8 @@ std::optional<RasterScene> ExportActions::exportSceneWith(const AppSettings& set
   // rulers, with their own message.
   if (!band) Ruler::bandDots(dpi);
   Ruler::addTo(*scene, scene->width() - *band, scene->height() - *band, dpi);
+  // A print file holds what the printer prints: black and white dots, unless a colour logo shows.
+  scene->makeBilevel();
   return scene;
 }
 

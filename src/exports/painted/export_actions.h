@@ -50,7 +50,8 @@ class ExportActions {
   static LogoFile readLogo(const std::optional<std::string>& path);
 
   // The PNG bytes of the "PNG" and "Copy" commands: renderImage with the rulers added and the
-  // settings' resolution recorded. None when there is nothing to render. The final raster's size
+  // settings' resolution recorded, bi-level (1-bit black and white dots) unless a colour logo
+  // is drawn. None when there is nothing to render. The final raster's size
   // is checked before anything is drawn or the logo is read (RasterTooLargeError).
   static std::optional<std::vector<unsigned char>> pngExport(const AppSettings& settings);
 

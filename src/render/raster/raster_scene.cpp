@@ -57,11 +57,22 @@ int RasterScene::bandRows() const {
 
 void RasterScene::paintBand(QImage& band, int top) const {
   QPainter painter(&band);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setRenderHint(QPainter::TextAntialiasing);
+  painter.setRenderHint(QPainter::Antialiasing, !bilevel_);
+  painter.setRenderHint(QPainter::TextAntialiasing, !bilevel_);
   painter.translate(0, -top);
   paint(painter);
   painter.end();
+  if (bilevel_) thresholdToBlackAndWhite(band);
+}
+
+void RasterScene::thresholdToBlackAndWhite(QImage& band) {
+  // Every band is opaque ARGB, one 32-bit word a dot, weighed by its luminance.
+  for (int y = 0; y < band.height(); ++y) {
+    auto* row = reinterpret_cast<QRgb*>(band.scanLine(y));
+    for (int x = 0; x < band.width(); ++x) {
+      row[x] = qGray(row[x]) < 128 ? 0xFF000000u : 0xFFFFFFFFu;
+    }
+  }
 }
 
 QImage RasterScene::image() const {
