@@ -155,9 +155,9 @@ Command logCommand() {
           "prints the reconciliation\nlog: a header row, then one row an item with its running "
           "number, serial, each GS1 AI's\nvalue, each symbol's payload, and the file and page it "
           "is printed on (CRLF line ends,\nfields quoted where they hold a comma, quotation mark "
-          "or line break). The file is the one `kelm export -o OUT.pdf`\nwrites: give the same "
-          "--pdf OUT.pdf and --per-file N, and a serial-list run's rows name\nOUT-0001.pdf, "
-          "OUT-0002.pdf, … and the page within each. Without --pdf the name is the one\nthe "
+          "or line break). With --pdf OUT.pdf and\n--per-file N the files are those 'kelm export "
+          "-o OUT.pdf --per-file N' writes: a serial-list run's\nrows name OUT-0001.pdf, "
+          "OUT-0002.pdf, … and the page within each. Without --pdf the name is\nthe one the "
           "window's PDF command suggests (batch.pdf for a sheet).",
       .options = {setOptionSpec(),
                   {.name = "--numbered", .help = "lead each line with its position and a tab"},
