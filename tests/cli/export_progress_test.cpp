@@ -50,7 +50,9 @@ TEST(ExportProgress, OnATerminalOnly) {
         (out / "run.pdf").string()};
     int master = -1;
     int slave = -1;
-    if (terminal) ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    if (terminal) {
+      ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    }
     const std::string errPath = (dir / "err.txt").string();
     const pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
