@@ -1,7 +1,6 @@
 // A production run from a serial list as `kelm export` makes it: 100,000 items of the combined
-// sheet (QR Code and GS1-128, the lot and expiry from the list) written as 20 PDFs of 5,000, each
-// file's items made and let go in turn; and reading and checking a list of 1,000,000 rows. Each
-// reports its peak resident memory.
+// sheet (QR Code or Data Matrix, and GS1-128; the lot and expiry from the list) written as 20 PDFs
+// of 5,000, each file's items made and let go in turn, with the run's peak resident memory.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -32,13 +31,14 @@ std::filesystem::path listDirectory(std::size_t rows) {
   return pattern;
 }
 
-void listRunExport(benchmark::State& state) {
+void listRunExport(benchmark::State& state, const std::string& twoDSymbology) {
   const std::filesystem::path dir = listDirectory(static_cast<std::size_t>(state.range(0)));
   const std::vector<std::string> args{
       "export", "--set", "workspace.mode=comboSerial", "--set", "serialization.source=list",
       "--set", "serialization.listPath=" + (dir / "list.csv").string(),
       // 0.33 mm lets the GS1-128 of the element string with lot and expiry fit the page.
-      "--set", "print.xDimensionMm=0.33", "-o", (dir / "run.pdf").string()};
+      "--set", "print.xDimensionMm=0.33", "--set", "workspace.twoDSymbology=" + twoDSymbology,
+      "-o", (dir / "run.pdf").string()};
   kelm::bench::resetPeakMemory();
   for (auto _ : state) {
     std::ostringstream out;
@@ -49,7 +49,13 @@ void listRunExport(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
   std::filesystem::remove_all(dir);
 }
-BENCHMARK(listRunExport)
+BENCHMARK_CAPTURE(listRunExport, qrCode, std::string("qrCode"))
+    ->Arg(100'000)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(3);
+BENCHMARK_CAPTURE(listRunExport, dataMatrix, std::string("dataMatrix"))
     ->Arg(100'000)
     ->Unit(benchmark::kSecond)
     ->UseRealTime()
