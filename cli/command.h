@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "arguments.h"
+#include "labels/run_files.h"
 #include "models/app_settings.h"
 #include "workspace_loader.h"
 
@@ -16,6 +17,8 @@ namespace kelm::cli {
 struct Streams {
   std::ostream& out;
   std::ostream& err;
+  // Error output is a terminal, where a long export shows its progress.
+  bool errIsTerminal = false;
 };
 
 struct Command {
@@ -36,7 +39,7 @@ struct Command {
 struct ExportRequest {
   std::string output;
   // The most items one PDF file of a serial-list run holds; the run is split into numbered files.
-  std::size_t perFile = 5000;
+  std::size_t perFile = RunFiles::kDefaultPerFile;
 };
 using ExportPainter =
     std::function<int(const Workspace& workspace, const ExportRequest& request, Streams& io)>;

@@ -1,6 +1,5 @@
 #include <sys/stat.h>
 
-#include <charconv>
 #include <optional>
 #include <string>
 
@@ -8,6 +7,7 @@
 #include "exit_codes.h"
 #include "file_export.h"
 #include "output_format.h"
+#include "per_file_option.h"
 #include "sizing/sizer.h"
 #include "state/derived_values.h"
 #include "workspace_loader.h"
@@ -18,22 +18,6 @@ namespace {
 
 constexpr std::string_view kOutputOption = "--output";
 constexpr std::string_view kForceOption = "--force";
-constexpr std::string_view kPerFileOption = "--per-file";
-
-// The --per-file count: 1 to 1,000,000 items, 5,000 unless given.
-std::size_t perFile(const Arguments& args) {
-  if (!args.has(kPerFileOption)) return ExportRequest{}.perFile;
-  const std::string text = args.value(kPerFileOption);
-  std::size_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < 1 ||
-      value > 1'000'000) {
-    throw UsageError("--per-file takes a whole number of items from 1 to 1,000,000, got " +
-                     quotedText(text));
-  }
-  return value;
-}
-
 // Why the workspace renders nothing into `format`, or none when it renders. The serialized
 // workspaces export their single code as PNG, so it is the data source's own payload that is
 // missing there, and their sheet as PDF.
@@ -122,7 +106,7 @@ int exportFile(const Arguments& args, Streams& io, const ExportPainter& paint) {
     throw UsageError("-o OUT is required: the .png, .svg or .pdf file to write");
   }
   const OutputFormat format = outputFormat(output);
-  const ExportRequest request{.output = output, .perFile = perFile(args)};
+  const ExportRequest request{.output = output, .perFile = perFileOf(args)};
   const Workspace workspace = loadWorkspace(args);
   const AppSettings& settings = workspace.settings;
   refuseOverwritingInputs(args, settings, output);
@@ -179,9 +163,8 @@ Command exportCommand(const ExportPainter& painter) {
                    .help = "the .png, .svg or .pdf file to write (required); - for standard "
                            "output"},
                   {.name = kForceOption, .help = "export a logo over its budget anyway"},
-                  {.name = kPerFileOption,
-                   .takesValue = true,
-                   .help = "items a PDF of a serial-list run holds at most (default 5000)"}},
+                  perFileOptionSpec("items a PDF of a serial-list run holds at most (default "
+                                    "5000)")},
       .maxPositionals = 1,
       .run = [painter](const Arguments& args,
                        Streams& io) { return exportFile(args, io, painter); },

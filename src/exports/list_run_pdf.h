@@ -1,6 +1,7 @@
-// A serial-list run's sheet as numbered files beside the name the user gave: run.pdf gives
-// run-0001.pdf, run-0002.pdf, … of at most `perFile` items each, every one a complete sheet with
-// rulers and page numbers, written atomically, so memory stays bounded by one file.
+// A serial-list run's sheet as numbered files beside the name the user gave, as `kelm export`
+// writes it: batch.pdf gives batch-0001.pdf, batch-0002.pdf, … of at most `perFile` items each,
+// every one a complete sheet with rulers and page numbers, written atomically. Only the list stays
+// for the whole run: each file's items and document are made when it is written and let go after.
 #pragma once
 
 #include <cstddef>
@@ -12,18 +13,13 @@
 #include <vector>
 
 #include "exports/exported_file.h"
-#include "labels/batch.h"
+#include "labels/run_files.h"
 #include "models/app_settings.h"
 
 namespace kelm {
 
-inline constexpr std::size_t kListRunItemsPerFile = 5000;
-
-// "run.pdf", 3 → "run-0003.pdf" beside it.
-std::filesystem::path listRunPartPath(const std::filesystem::path& output, std::size_t part);
-
-// The run stopped: a file failed, or the user stopped it. Names the files completed, which stay
-// whole; nothing partial is left under a final name.
+// The run stopped: it could not be made, a file failed, or the user stopped it. Names the files
+// completed, which stay whole; nothing partial is left under a final name.
 class ListRunError : public std::runtime_error {
  public:
   ListRunError(const std::string& reason, std::vector<std::filesystem::path> completed,
@@ -43,10 +39,10 @@ struct ListRunWritten {
   std::optional<std::string> logoProblem;  // the logo was left out, and why
 };
 
-// Writes `batch` (the run of `settings`) in parts. `progress` counts items over the whole run;
-// `stopRequested` is asked between files. Throws ListRunError.
-ListRunWritten writeListRunPdf(const AppSettings& settings, const Batch& batch,
-                               const std::filesystem::path& output, std::size_t perFile,
+// Writes the list run of `settings` in parts. `progress` counts items over the whole run;
+// `stopRequested` is asked before each file. Throws ListRunError.
+ListRunWritten writeListRunPdf(const AppSettings& settings, const std::filesystem::path& output,
+                               std::size_t perFile = RunFiles::kDefaultPerFile,
                                const ExportProgress& progress = {},
                                const std::function<bool()>& stopRequested = {});
 

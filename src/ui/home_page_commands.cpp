@@ -9,8 +9,12 @@
 #include <atomic>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
+#include <variant>
 
 #include "exports/list_run_pdf.h"
+#include "labels/run_files.h"
+#include "labels/serial_run.h"
 #include "models/utf.h"
 #include "state/atomic_file.h"
 #include "state/derived_values.h"
@@ -220,9 +224,10 @@ void HomePage::exportListRunPdf() {
   statusBar()->clearMessage();
   const QString command = "PDF export";
   const AppSettings settings = state_.appControllerProvider.state();
-  const reactive::Snapshot<std::optional<Batch>> batch = state_.batchProvider.get();
-  if (!*batch || (*batch)->items.empty()) return fail(command, pdfProblem(settings));
-  const std::optional<std::filesystem::path> path = dialogs_.saveFile(kPdfType, "run.pdf");
+  const std::optional<Batch>& batch = state_.batchProvider.value();
+  if (!batch || batch->items.empty()) return fail(command, pdfProblem(settings));
+  const std::optional<std::filesystem::path> path =
+      dialogs_.saveFile(kPdfType, suggestedExportName(settings.mode));
   if (!path) return finish(command, {CommandOutcome::Status::cancelled, {}});
   auto written = std::make_shared<ListRunWritten>();
   auto stop = std::make_shared<std::atomic<bool>>(false);
@@ -232,8 +237,8 @@ void HomePage::exportListRunPdf() {
   stop_->show();
   runInBackground(
       this,
-      [settings, batch, path = *path, written, stop, progress = progressReporter()] {
-        *written = writeListRunPdf(settings, **batch, path, kListRunItemsPerFile, progress,
+      [settings, path = *path, written, stop, progress = progressReporter()] {
+        *written = writeListRunPdf(settings, path, RunFiles::kDefaultPerFile, progress,
                                    [stop] { return stop->load(); });
       },
       [this, command, written](std::exception_ptr error) {
@@ -451,10 +456,19 @@ void HomePage::saveLogCsv(const LogSource& source) {
       this,
       [source, csv] {
         const AppSettings& settings = *source.settings;
-        const std::vector<SerialLogRecord> records =
-            serialLogRecords(settings, *source.batch, *source.label);
         std::ostringstream out;
-        writeSerialLogCsv(out, settings, *source.batch, records);
+        if (isListRun(settings)) {
+          // Each row names the file of the split run the PDF command writes by default.
+          std::variant<SerialRun, std::string> run = SerialRun::of(settings);
+          if (const std::string* refusal = std::get_if<std::string>(&run))
+            throw std::runtime_error(*refusal);
+          const SerialRun& made = std::get<SerialRun>(run);
+          writeRunLogCsv(out, settings, made,
+                         RunFiles::of(settings, made.layout(), suggestedExportName(settings.mode)));
+        } else {
+          writeSerialLogCsv(out, settings, *source.batch,
+                            serialLogRecords(settings, *source.batch, *source.label));
+        }
         *csv = std::move(out).str();
       },
       [this, csv](std::exception_ptr error) {

@@ -16,20 +16,6 @@ namespace {
 
 using testing::TempDir;
 
-TEST(ListRunPdf, PartsAreNumberedBesideTheNameGiven) {
-  const struct {
-    const char* output;
-    std::size_t part;
-    const char* path;
-  } cases[] = {{"/o/run.pdf", 1, "/o/run-0001.pdf"},
-               {"/o/run.pdf", 12, "/o/run-0012.pdf"},
-               {"/o/run.pdf", 12345, "/o/run-12345.pdf"},
-               {"batch", 2, "batch-0002"},
-               {"/o/a.b.pdf", 3, "/o/a.b-0003.pdf"}};
-  for (const auto& c : cases)
-    EXPECT_EQ(listRunPartPath(c.output, c.part), std::filesystem::path(c.path)) << c.output;
-}
-
 class ListRun : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -39,17 +25,15 @@ class ListRun : public ::testing::Test {
     settings = AppSettings{}.copyWith({.mode = AppMode::twoDSerial,
                                        .serialSource = SerialSource::list,
                                        .serialListPath = (dir / "list.txt").string()});
-    batch = *buildBatchFor(settings);
   }
   TempDir dir;
   AppSettings settings;
-  Batch batch;
 };
 
 TEST_F(ListRun, EveryPartIsACompleteSheetOfItsShare) {
   std::vector<std::size_t> done;
   const ListRunWritten written = writeListRunPdf(
-      settings, batch, dir / "run.pdf", 2,
+      settings, dir / "run.pdf", 2,
       [&](std::size_t d, std::size_t total) {
         EXPECT_EQ(total, 5u);
         done.push_back(d);
@@ -71,7 +55,7 @@ TEST_F(ListRun, AFailureOrAStopNamesTheFilesCompleted) {
   // The second part's name is taken by a directory: the first file stays, whole.
   std::filesystem::create_directory(dir / "run-0002.pdf");
   try {
-    writeListRunPdf(settings, batch, dir / "run.pdf", 2);
+    writeListRunPdf(settings, dir / "run.pdf", 2);
     FAIL() << "no error";
   } catch (const ListRunError& e) {
     EXPECT_EQ(e.completed(), std::vector<std::filesystem::path>{dir / "run-0001.pdf"});
@@ -83,13 +67,25 @@ TEST_F(ListRun, AFailureOrAStopNamesTheFilesCompleted) {
 
   int asked = 0;
   try {
-    writeListRunPdf(settings, batch, dir / "stopped.pdf", 2, {}, [&] { return ++asked > 1; });
+    writeListRunPdf(settings, dir / "stopped.pdf", 2, {}, [&] { return ++asked > 1; });
     FAIL() << "not stopped";
   } catch (const ListRunError& e) {
     EXPECT_TRUE(e.stopped());
     EXPECT_EQ(std::string(e.what()), "stopped; 1 of 3 files was completed, stopped-0001.pdf");
   }
   EXPECT_FALSE(std::filesystem::exists(dir / "stopped-0002.pdf"));
+}
+
+TEST_F(ListRun, AListThatCannotBeReadWritesNothing) {
+  testing::writeText(dir / "list.txt", "S1\nS1\n");  // a serial twice
+  try {
+    writeListRunPdf(settings, dir / "run.pdf");
+    FAIL() << "no error";
+  } catch (const ListRunError& e) {
+    EXPECT_NE(std::string(e.what()).find("line 2"), std::string::npos) << e.what();
+    EXPECT_TRUE(e.completed().empty());
+  }
+  EXPECT_EQ(dir.entries(), std::vector<std::string>{"list.txt"});
 }
 
 }  // namespace

@@ -390,7 +390,7 @@ TEST_F(Habits, AListRunIsWrittenAsNumberedPdfsOfFiveThousandCodes) {
   EXPECT_EQ(page.serialLog()->countText(), "5001 codes from serials.txt · full encoded link · first 300");
   dialogs.answers = {dir / "run.pdf"};
   EXPECT_EQ(runCommand(page, "PDF").status, Status::done);
-  EXPECT_EQ(dialogs.asked.back().suggestedName, "run.pdf");
+  EXPECT_EQ(dialogs.asked.back().suggestedName, "batch.pdf");
   EXPECT_EQ(dir.entries(), (std::vector<std::string>{"run-0001.pdf", "run-0002.pdf", "serials.txt"}));
   EXPECT_EQ(status(), "Wrote 5001 codes to 2 files, run-0001.pdf to run-0002.pdf.");
   EXPECT_EQ(testing::pdfPageCount(dir / "run-0002.pdf"), 1);
@@ -412,6 +412,23 @@ TEST_F(Habits, AListRunIsWrittenAsNumberedPdfsOfFiveThousandCodes) {
   EXPECT_EQ(status(), "PDF export stopped; 1 of 2 files was completed, stopped-0001.pdf.");
   EXPECT_TRUE(std::filesystem::exists(dir / "stopped-0001.pdf"));
   EXPECT_FALSE(std::filesystem::exists(dir / "stopped-0002.pdf"));
+
+  // The log's CSV names the file and page of every item as the PDF command writes them.
+  const auto csv = dir / "serials.csv";
+  dialogs.answers = {csv};
+  EXPECT_EQ(waitFor([&] {
+              QTimer::singleShot(0, [&] {
+                auto* sheet = dynamic_cast<SerialLogSheet*>(QApplication::activeModalWidget());
+                ASSERT_NE(sheet, nullptr);
+                sheet->button("Save .csv")->click();
+                sheet->close();
+              });
+              page.serialLog()->openButton()->click();
+            }).status,
+            Status::done);
+  const std::string log = readText(csv);
+  EXPECT_NE(log.find(",S105001,"), std::string::npos);
+  EXPECT_TRUE(log.ends_with(",batch-0002.pdf,1\r\n")) << log.substr(log.size() - 200);
 }
 
 TEST_F(Habits, TheLogSheetSavesTheReconciliationCsv) {

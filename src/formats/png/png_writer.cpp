@@ -175,10 +175,19 @@ class PngRows {
     unsigned char* out = packed_.data();
     if (colour_ == PngColour::bilevel) {
       // Eight dots a byte, the leftmost in the high bit; a bi-level scene's dots are pure black or
-      // white, so any channel tells which.
-      std::fill(packed_.begin(), packed_.end(), 0);
-      for (int x = 0; x < width_; ++x) {
-        if (qBlue(pixels[x]) >= 128) out[x >> 3] |= static_cast<unsigned char>(0x80u >> (x & 7));
+      // white, so the blue channel's top bit tells which.
+      const int width = width_;
+      const int whole = width / 8;
+      for (int byte = 0; byte < whole; ++byte) {
+        const QRgb* eight = pixels + byte * 8;
+        unsigned bits = 0;
+        for (int i = 0; i < 8; ++i) bits |= ((eight[i] >> 7) & 1u) << (7 - i);
+        out[byte] = static_cast<unsigned char>(bits);
+      }
+      if (whole * 8 < width) {
+        unsigned bits = 0;
+        for (int x = whole * 8; x < width; ++x) bits |= ((pixels[x] >> 7) & 1u) << (7 - (x & 7));
+        out[whole] = static_cast<unsigned char>(bits);
       }
     } else if (colour_ == PngColour::grey) {
       for (int x = 0; x < width_; ++x)
