@@ -73,6 +73,7 @@ void BM_WindowEditListRun(benchmark::State& state) {
 BENCHMARK(BM_WindowEditListRun)
     ->Arg(20000)
     ->Arg(100000)
+    ->Arg(1000000)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(3)
     ->ReportAggregatesOnly();

@@ -9,7 +9,7 @@ AppState::AppState()
                          appControllerProvider.node()),
       combinedLabelProvider([this] { return combinedLabelFor(appControllerProvider.state()); },
                             appControllerProvider.node()),
-      batchProvider([this] { return buildBatchFor(appControllerProvider.state()); },
+      batchProvider([this] { return liveBatchFor(appControllerProvider.state()); },
                     appControllerProvider.node()),
       serialLogProvider(
           [this] {

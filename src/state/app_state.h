@@ -22,7 +22,9 @@ class AppState {
   AppController appControllerProvider;
   reactive::Derived<std::optional<SizeResult>> singleSizeProvider;
   reactive::Derived<std::optional<CombinedLabel>> combinedLabelProvider;
+  // The sheet the live views show (liveBatchFor): of a list run, its first items only.
   reactive::Derived<std::optional<Batch>> batchProvider;
+  // The log of that batch: every item of a sheet of running numbers, a list run's first items.
   reactive::Derived<std::vector<std::string>> serialLogProvider;
 };
 

@@ -1,5 +1,9 @@
 #include "state/derived_values.h"
 
+#include <algorithm>
+#include <variant>
+
+#include "labels/serial_run.h"
 #include "models/errors.h"
 #include "sizing/sizer.h"
 
@@ -29,6 +33,19 @@ std::optional<CombinedLabel> combinedLabelFor(const AppSettings& s) {
   } catch (const FormatError&) {
     return std::nullopt;
   } catch (const ArgumentError&) {
+    return std::nullopt;
+  }
+}
+
+std::optional<Batch> liveBatchFor(const AppSettings& settings) {
+  if (!isListRun(settings)) return buildBatchFor(settings);
+  std::variant<SerialRun, std::string> made = SerialRun::of(settings);
+  const SerialRun* run = std::get_if<SerialRun>(&made);
+  if (run == nullptr || run->size() == 0) return std::nullopt;
+  try {
+    return run->batch(0, std::min(run->size(), kLiveListItems));
+  } catch (const std::exception&) {
+    // Any item that cannot be encoded means no batch, as buildBatchFor has it.
     return std::nullopt;
   }
 }

@@ -20,6 +20,15 @@ std::optional<SizeResult> singleSizeFor(const AppSettings& settings);
 // source's kind; none in other modes and when the GTIN or serial is invalid.
 std::optional<CombinedLabel> combinedLabelFor(const AppSettings& settings);
 
+// Items of a list run the window's live views make: the log's preview and more than a sheet
+// page the preview shows.
+inline constexpr std::size_t kLiveListItems = 300;
+
+// The batch the window's live views show: the whole sheet of running numbers; of a list run, its
+// first kLiveListItems items laid out as the whole run (`runItems` its length), so a
+// million-row list is shown without making a million items. None as buildBatchFor.
+std::optional<Batch> liveBatchFor(const AppSettings& settings);
+
 // What the Data card shows the workspace encodes: the single code's payload, or on a sheet the
 // first item's (the 1D and 2D payloads on two lines on a combined sheet), or why there is none.
 Resolution firstItemResolution(const AppSettings& settings, const std::optional<Batch>& batch);

@@ -1,5 +1,6 @@
 #include "ui/serialization_log.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -79,7 +80,7 @@ SerializationLog::SerializationLog(AppState& state, Dialogs& dialogs, SaveLogTex
   list_ = makeList(this, &rows_, 10, true);
   open_ = new QPushButton("Open full log…", this);
   connect(open_, &QPushButton::clicked, this, [this] {
-    showSheet(window(), log_, dialogs_, saveText_, saveCsv_,
+    showSheet(window(), fullLog(), dialogs_, saveText_, saveCsv_,
               LogSource{state_.appControllerProvider.snapshot(), state_.batchProvider.get(),
                         state_.combinedLabelProvider.get()});
   });
@@ -97,10 +98,15 @@ void SerializationLog::rebuild() {
   log_ = state_.serialLogProvider.get();
   setTextColour(count_, systemColours().secondary);
   const AppSettings& settings = state_.appControllerProvider.state();
+  entries_ = log_->size();
+  if (isListRun(settings)) {
+    if (const std::optional<Batch>& batch = state_.batchProvider.value())
+      entries_ = std::max(entries_, batch->runItems);
+  }
   count_->setText(countLine(
-      log_->size(), isListRun(settings)
-                        ? QFileInfo(QString::fromStdString(settings.serialListPath)).fileName()
-                        : QString()));
+      entries_, isListRun(settings)
+                    ? QFileInfo(QString::fromStdString(settings.serialListPath)).fileName()
+                    : QString()));
   rows_.setLog(log_, kPreviewLength);
   open_->setEnabled(!log_->empty());
 }
@@ -116,6 +122,16 @@ QString SerializationLog::countLine(std::size_t entries, const QString& listName
 
 QString SerializationLog::countText() const {
   return count_->text();
+}
+
+LogSnapshot SerializationLog::fullLog() const {
+  if (log_->size() >= entries_) return log_;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const AppSettings& settings = state_.appControllerProvider.state();
+  auto all = std::make_shared<const std::vector<std::string>>(
+      serialLogFor(settings, buildBatchFor(settings), std::nullopt));
+  QApplication::restoreOverrideCursor();
+  return all;
 }
 
 void SerializationLog::showSheet(QWidget* parent, LogSnapshot log, Dialogs& dialogs,

@@ -75,6 +75,9 @@ class SerializationLog : public QWidget {
   static QString countLine(std::size_t entries, const QString& listName = {});
 
   QString countText() const;
+  // Every entry of the log: a list run's live log holds its first items, so the whole is made
+  // when asked for.
+  LogSnapshot fullLog() const;
   const LogRowsModel& rows() const { return rows_; }
   QPushButton* openButton() const { return open_; }
 
@@ -97,6 +100,7 @@ class SerializationLog : public QWidget {
   QPushButton* open_;
   LogRowsModel rows_;
   LogSnapshot log_;
+  std::size_t entries_ = 0;  // in the whole log
 };
 
 // The full log sheet: the title, every row, and "Copy all", "Save .txt", "Save .csv" (when the

@@ -386,7 +386,10 @@ TEST_F(Habits, AListRunIsWrittenAsNumberedPdfsOfFiveThousandCodes) {
   writeText(list, rows);
   edit({.mode = AppMode::twoDSerial, .serialSource = SerialSource::list,
         .serialListPath = list.string()});
-  ASSERT_EQ(state.batchProvider.value()->items.size(), 5001u);
+  // The live views make the list's first items, laid out as the whole run.
+  ASSERT_EQ(state.batchProvider.value()->runItems, 5001u);
+  EXPECT_EQ(state.batchProvider.value()->items.size(), kLiveListItems);
+  EXPECT_EQ(page.serialLog()->fullLog()->size(), 5001u);
   EXPECT_EQ(page.serialLog()->countText(), "5001 codes from serials.txt · full encoded link · first 300");
   dialogs.answers = {dir / "run.pdf"};
   EXPECT_EQ(runCommand(page, "PDF").status, Status::done);
