@@ -125,6 +125,13 @@ void warnOfLogo(const std::optional<std::string>& problem, std::ostream& err) {
 }
 
 
+int reportNothingToExport(const AppSettings& settings, Streams& io) {
+  io.err << "kelm export: "
+         << shownText(nothingToShow(settings).value_or("the workspace has nothing to export"))
+         << "\n";
+  return kExitNothing;
+}
+
 int reportingFailures(Streams& io, const std::function<int()>& write) {
   const auto fail = [&](const std::string& message) {
     io.err << "kelm export: " << shownText(message) << "\n";
@@ -158,12 +165,7 @@ int exportVector(const Workspace& workspace, const ExportRequest& request, Strea
                                  })
             : VectorExports::svg(settings, size);
     progress.finish();
-    if (!file) {
-      io.err << "kelm export: "
-             << shownText(nothingToShow(settings).value_or("the workspace has nothing to export"))
-             << "\n";
-      return kExitNothing;
-    }
+    if (!file) return reportNothingToExport(settings, io);
     warnOfLogo(file->logoProblem, io.err);
     writeOutput(request.output, file->bytes, io.out);
     return kExitOk;

@@ -21,6 +21,9 @@ void writeOutput(const std::string& output, const std::vector<unsigned char>& by
 // silently, a command line says why.
 void warnOfLogo(const std::optional<std::string>& problem, std::ostream& err);
 
+// Says why the workspace gives nothing to write ("kelm export: …") and returns exit status 1.
+int reportNothingToExport(const AppSettings& settings, Streams& io);
+
 // Runs `write`, turning each failure it can throw (the encoder's, the drawing's, the PDF
 // writer's, a file's) into one "kelm export: …" line and exit status 1.
 int reportingFailures(Streams& io, const std::function<int()>& write);

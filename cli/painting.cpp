@@ -23,12 +23,7 @@ ExportPainter paintInProcess() {
     return reportingFailures(io, [&] {
       ensureGuiApplication();
       auto png = ExportActions::pngWithReport(settings);
-      if (!png) {
-        io.err << "kelm export: "
-               << shownText(nothingToShow(settings).value_or("the workspace has nothing to export"))
-               << "\n";
-        return kExitNothing;
-      }
+      if (!png) return reportNothingToExport(settings, io);
       warnOfLogo(png->logoProblem, io.err);
       writeOutput(request.output, png->bytes, io.out);
       return kExitOk;

@@ -20,6 +20,9 @@ namespace kelm {
 namespace {
 
 constexpr double kRulerOffsetMm = 8;
+// The page number sits in the margin below the rulers.
+constexpr double kPageNumberPt = 7;
+constexpr double kPageNumberBaselineMm = 3.5;
 // Cells prepared ahead of the writer: enough to keep the threads busy, few enough to bound the
 // memory of a 5,000-item sheet.
 constexpr std::size_t kCellsAhead = 256;
@@ -100,6 +103,11 @@ class SheetWriter {
       ruler_.registerFontFirst(page_);
       HPDF_Page_Insert_Shared_Content_Stream(page_, rulerStream_);
     }
+    // "Page 3 of 17" below the rulers, so a printed page that goes astray is missed.
+    const std::string number =
+        "Page " + std::to_string(index + 1) + " of " + std::to_string(grid_.pages);
+    PdfText::drawString(document_, page_, PdfFont::helvetica, kPageNumberPt, number,
+                        kRulerOffsetMm * kPointsPerMm, kPageNumberBaselineMm * kPointsPerMm);
     document_.check();
   }
 

@@ -102,8 +102,15 @@ TEST(BatchPdf, FiveThousandItemsFillTheGridsPagesAndScanOnTheFirstAndLastPage) {
   const int perPage = columns * rows;
   const int pages = (5000 + perPage - 1) / perPage;
   ASSERT_EQ(pdfPageCount(pdf), pages);
-  // … which is also the page count the size readout states for the sheet.
+  // … which is also the page count the size readout states for the sheet, and every page says
+  // which it is.
   EXPECT_EQ(batch->grid().pages, pages);
+  for (const int page : {1, pages}) {
+    const std::string number = std::to_string(page);
+    EXPECT_NE(commandOutput("pdftotext -f " + number + " -l " + number + " " + quoted(pdf) + " -")
+                  .find("Page " + number + " of " + std::to_string(pages)),
+              std::string::npos);
+  }
 
   // Each cell's QR Code as an image mask, and no other image: the rulers are vectors.
   const auto images = imagesPerPage(pdf);
