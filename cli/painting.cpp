@@ -11,7 +11,11 @@
 #include "cli.h"
 #include "descriptor_output.h"
 #include "exit_codes.h"
+#include "exports/zpl_export.h"
+#include "formats/zpl/zpl_error.h"
 #include "gui_application.h"
+#include "printing/page/page_printer.h"
+#include "printing/print_error.h"
 #include "output_format.h"
 #include "render/pdf_error.h"
 #include "render/render_error.h"
@@ -55,6 +59,9 @@ std::optional<std::vector<unsigned char>> exportBytes(const AppSettings& setting
       break;
     case OutputFormat::pdf:
       file = ExportActions::exportPdf(settings, singleSizeFor(settings));
+      break;
+    case OutputFormat::zpl:
+      file = ZplExport::exportZpl(settings);
       break;
     default: {
       auto png = ExportActions::pngWithReport(settings);
@@ -160,19 +167,45 @@ int exportListRun(const AppSettings& settings, const ExportRequest& request, Str
   return kExitOk;
 }
 
+// `kelm print`: the ZPL to a label printer, or pages of the labels' exact size to any other.
+int printInProcess(const AppSettings& settings, const PrintTarget& target, Streams& io) {
+  if (target.kind != PrintTarget::Kind::pageQueue) {
+    std::optional<ExportedFile> file = ZplExport::exportZpl(settings);
+    if (!file) return kExitNothing;
+    if (file->logoProblem)
+      io.err << "kelm print: warning: printed without the logo: " << shownText(*file->logoProblem)
+             << "\n";
+    io.out << sendZpl(target, std::string(file->text())) << "\n";
+    return kExitOk;
+  }
+  std::size_t pages = 0;
+  PagePrinter::print(target.printer, settings.dpi, "Kelm label", [&](const auto& page) {
+    ZplExport::forEachLabel(settings, [&](const QImage& image) {
+      page(image);
+      ++pages;
+    });
+  });
+  if (pages == 0) return kExitNothing;
+  io.out << "sent " << pages << (pages == 1 ? " page" : " pages") << " to "
+         << quotedText(target.printer) << "\n";
+  return kExitOk;
+}
+
 }  // namespace
 
 ExportPainter paintInProcess() {
   return [](const Workspace& workspace, const ExportRequest& request, Streams& io) {
     const std::string& output = request.output;
-    writeWarnings(workspace, "kelm export", io.err);
+    const std::string who = request.print ? "kelm print" : "kelm export";
+    writeWarnings(workspace, who, io.err);
     const AppSettings& settings = workspace.settings;
     const auto fail = [&](const std::string& message) {
-      io.err << "kelm export: " << shownText(message) << "\n";
+      io.err << who << ": " << shownText(message) << "\n";
       return kExitNothing;
     };
     try {
       ensureGuiApplication();
+      if (request.print) return printInProcess(settings, *request.print, io);
       if (outputFormat(output) == OutputFormat::pdf && isListRun(settings)) {
         return exportListRun(settings, request, io);
       }
@@ -185,6 +218,10 @@ ExportPainter paintInProcess() {
     } catch (const RenderError& e) {
       return fail(e.what());
     } catch (const PdfError& e) {
+      return fail(e.what());
+    } catch (const zpl::ZplError& e) {
+      return fail(e.what());
+    } catch (const printing::PrintError& e) {
       return fail(e.what());
     } catch (const FileError& e) {
       return fail("cannot " + e.action() + " " + quotedText(e.path().string()) + ": " + e.reason());

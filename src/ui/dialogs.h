@@ -34,6 +34,9 @@ class Dialogs {
 
   // Asked before the window closes with unsaved changes to `documentName`.
   virtual UnsavedChoice askToSaveChanges(const std::string& documentName) = 0;
+
+  // The printer to print on (its CUPS name), or none when cancelled.
+  virtual std::optional<std::string> choosePrinter() { return std::nullopt; }
 };
 
 // Cancels every dialog and leaves the clipboard alone: for windows nobody answers (screenshots,

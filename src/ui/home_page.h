@@ -90,6 +90,8 @@ class HomePage : public QMainWindow {
   void exportPng();
   void exportSvg();
   void exportPdf();
+  void exportZpl();
+  void printDesign();
   void showAbout();
   void saveLogText(const std::string& text);
 

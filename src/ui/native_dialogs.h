@@ -20,6 +20,7 @@ class NativeDialogs : public Dialogs {
   void copyPng(const std::vector<unsigned char>& png) override;
   void copyText(const std::string& text) override;
   UnsavedChoice askToSaveChanges(const std::string& documentName) override;
+  std::optional<std::string> choosePrinter() override;
 
   // The QSettings key of the last folder a dialog answered.
   static constexpr const char* kLastFolderKey = "dialogs/lastFolder";

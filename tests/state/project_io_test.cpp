@@ -77,7 +77,7 @@ TEST(ProjectIoEncode, MembersInFileOrder) {
   for (const auto& [key, value] : map.items())
     keys.push_back(key);
   EXPECT_EQ(keys, (std::vector<std::string>{"format", "version", "workspace", "data", "print",
-                                            "logo", "label", "serialization"}));
+                                            "logo", "label", "serialization", "zpl"}));
   std::vector<std::string> dataKeys;
   for (const auto& [key, value] : map["data"].items())
     dataKeys.push_back(key);

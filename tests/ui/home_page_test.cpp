@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include "exports/zpl_export.h"
 #include "state/project_io.h"
 #include "support/temp_dir.h"
 #include "ui/export_actions.h"
@@ -52,15 +53,20 @@ TEST_F(Window, ToolbarMenuAndSidebars) {
     if (!action->text().isEmpty() && action->isVisible() && !action->icon().isNull())
       labels << action->text();
   EXPECT_EQ(labels,
-            QStringList({"Open", "Save", "Pick logo", "Copy", "PNG", "SVG", "PDF", "About"}));
+            QStringList({"Open", "Save", "Pick logo", "Copy", "PNG", "SVG", "PDF", "ZPL", "About"}));
   EXPECT_EQ(page.toolbar()->height(), 52);
   for (const QString& label : labels)
     EXPECT_TRUE(page.command(label)->isEnabled());
 
   const QList<QAction*> menus = page.menuBar()->actions();
-  ASSERT_EQ(menus.size(), 1);
-  EXPECT_EQ(menus[0]->text(), "Kelm");
-  const QList<QAction*> items = menus[0]->menu()->actions();
+  ASSERT_EQ(menus.size(), 2);
+  EXPECT_EQ(menus[0]->text(), "File");
+  const QList<QAction*> fileItems = menus[0]->menu()->actions();
+  ASSERT_EQ(fileItems.size(), 1);
+  EXPECT_EQ(fileItems[0]->text(), "Print…");
+  EXPECT_EQ(fileItems[0]->shortcut(), QKeySequence(QKeySequence::Print));
+  EXPECT_EQ(menus[1]->text(), "Kelm");
+  const QList<QAction*> items = menus[1]->menu()->actions();
   EXPECT_EQ(items.front()->text(), "About Kelm");
   EXPECT_EQ(items.back()->shortcut(), QKeySequence(QKeySequence::Quit));
 
@@ -242,6 +248,24 @@ TEST_F(Window, SvgAndPdfSayWhatTheyCannotExport) {
   edit({.mode = AppMode::twoDSerial, .data = settings().data.copyWith({.gtin = "5"})});
   EXPECT_EQ(runCommand(page, "PDF").status, Status::failed);
   EXPECT_TRUE(status().startsWith("PDF export failed: ")) << status().toStdString();
+}
+
+TEST_F(Window, ZplWritesWhatTheExportActionMakes) {
+  edit({.mode = AppMode::combo});
+  const auto out = dir / "label.zpl";
+  dialogs.answers = {out};
+  const auto expected = ZplExport::exportZpl(settings());
+  ASSERT_TRUE(expected);
+  EXPECT_EQ(runCommand(page, "ZPL").status, Status::done);
+  ASSERT_EQ(dialogs.asked.size(), 1u);
+  EXPECT_EQ(dialogs.asked[0].suggestedName, "label.zpl");
+  EXPECT_EQ(dialogs.asked[0].type.label, "ZPL label");
+  EXPECT_EQ(readText(out), std::string(expected->text()));
+
+  edit({.dpi = 250.0});
+  EXPECT_EQ(runCommand(page, "ZPL").status, Status::failed);
+  EXPECT_EQ(status(), "ZPL export failed: a ZPL printer prints at 152, 203.2, 300 or 600 DPI (6, "
+                      "8, 12 or 24 dots/mm); 250 DPI is none of them");
 }
 
 TEST_F(Window, AboutOpensTheSheet) {
