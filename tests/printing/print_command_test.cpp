@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <regex>
 
 #include "printing/cups_queues.h"
@@ -111,14 +112,9 @@ TEST_F(PrintCommand, OfficeQueueGetsAPageOfTheDesignsSize) {
   ASSERT_TRUE(job.starts_with("%PDF")) << job.substr(0, 40) << cups_->log();
   // The page is the combined label's outer size: its dots at 300 DPI in points.
   const ChildOutcome size = kelm({"size", "--set", "workspace.mode=combo", "--json"});
-  const std::smatch match = [&] {
-    std::smatch m;
-    std::regex_search(size.out, m, std::regex(R"("widthPx":\s*(\d+).*"heightPx":\s*(\d+))"));
-    return m;
-  }();
-  ASSERT_EQ(match.size(), 3u) << size.out;
-  const double widthPt = std::stod(match[1]) / 300 * 72;
-  const double heightPt = std::stod(match[2]) / 300 * 72;
+  const nlohmann::json readout = nlohmann::json::parse(size.out);
+  const double widthPt = readout["size"]["widthPx"].get<double>() / 300 * 72;
+  const double heightPt = readout["size"]["heightPx"].get<double>() / 300 * 72;
   std::smatch box;
   ASSERT_TRUE(std::regex_search(job, box,
                                 std::regex(R"(/MediaBox\s*\[\s*0\s+0\s+([\d.]+)\s+([\d.]+)\s*\])")))
