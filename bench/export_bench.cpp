@@ -6,9 +6,9 @@
 
 #include "models/app_settings.h"
 #include "offscreen_app.h"
-#include "render/raster_renderer.h"
-#include "render/ruler.h"
-#include "ui/export_actions.h"
+#include "render/raster/raster_renderer.h"
+#include "render/raster/ruler.h"
+#include "exports/painted/export_actions.h"
 
 namespace {
 

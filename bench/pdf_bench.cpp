@@ -6,10 +6,10 @@
 #include "labels/batch.h"
 #include "models/app_settings.h"
 #include "offscreen_app.h"
-#include "render/batch_cell.h"
-#include "render/batch_pdf.h"
+#include "formats/pdf/batch_cell.h"
+#include "formats/pdf/batch_pdf.h"
 #include "state/derived_values.h"
-#include "ui/export_actions.h"
+#include "exports/painted/export_actions.h"
 
 namespace {
 

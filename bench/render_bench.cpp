@@ -2,7 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "models/encode_config.h"
-#include "render/raster_renderer.h"
+#include "render/raster/raster_renderer.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "offscreen_app.h"
-#include "render/png_writer.h"
-#include "render/ruler.h"
+#include "formats/png/png_writer.h"
+#include "render/raster/ruler.h"
 
 namespace {
 

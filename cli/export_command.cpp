@@ -5,9 +5,10 @@
 #include <string>
 
 #include "command.h"
-#include "export_checks.h"
 #include "descriptor_output.h"
+#include "export_checks.h"
 #include "exit_codes.h"
+#include "file_export.h"
 #include "formats/zpl/zpl_error.h"
 #include "formats/zpl/zpl_label.h"
 #include "formats/zpl/zpl_native.h"
@@ -134,8 +135,6 @@ void refuseOverwritingInputs(const Arguments& args, const AppSettings& settings,
   }
 }
 
-// Everything that needs no painting is settled here, so a usage error, an unreadable project, an
-// output the workspace cannot fill or an empty workspace never starts the painting.
 // Native ZPL needs no painting: it is written here, by the light binary.
 int exportNativeZpl(const Workspace& workspace, const std::string& output, Streams& io) {
   const auto fail = [&](const std::string& message) {
@@ -164,6 +163,9 @@ int exportNativeZpl(const Workspace& workspace, const std::string& output, Strea
   return kExitOk;
 }
 
+// Everything that needs no painting is settled here, so a usage error, an unreadable project, an
+// output the workspace cannot fill or an empty workspace never starts the painting, and SVG, PDF
+// and native ZPL are written here without it.
 int exportFile(const Arguments& args, Streams& io, const ExportPainter& paint) {
   const std::string output = args.value(kOutputOption);
   if (output.empty()) {
@@ -197,6 +199,9 @@ int exportFile(const Arguments& args, Streams& io, const ExportPainter& paint) {
     writeWarnings(workspace, "kelm export", io.err);
     return exportNativeZpl(workspace, output, io);
   }
+  // The vector formats need no painting; only a PNG and a graphic ZPL go to the painter.
+  if (format != OutputFormat::png && format != OutputFormat::zpl)
+    return exportVector(workspace, request, io);
   return paint(workspace, request, io);
 }
 

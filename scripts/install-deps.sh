@@ -18,6 +18,7 @@ packages=(
   qt6-qpa-plugins
   libzint-dev
   libpng-dev
+  libjpeg62-turbo-dev  # logos decoded without Qt by the vector exports
   zlib1g-dev
   libhpdf-dev
   nlohmann-json3-dev

@@ -15,7 +15,7 @@
 #include <atomic>
 #include <memory>
 
-#include "exports/zpl_export.h"
+#include "exports/painted/zpl_export.h"
 #include "models/utf.h"
 #include "printing/cups_queues.h"
 #include "printing/page/page_printer.h"
@@ -26,7 +26,7 @@
 #include "ui/about_pane.h"
 #include "ui/background.h"
 #include "ui/dialogs.h"
-#include "ui/export_actions.h"
+#include "exports/painted/export_actions.h"
 #include "ui/inputs_panel.h"
 #include "ui/preview_pane.h"
 #include "ui/serialization_log.h"

@@ -11,7 +11,7 @@
 #include <cmath>
 
 #include "models/caption.h"
-#include "ui/export_actions.h"
+#include "exports/painted/export_actions.h"
 #include "ui/ruler_strip.h"
 #include "ui/symbol_picture.h"
 #include "ui/ui_helpers.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "ui/dialogs.h"
-#include "ui/export_actions.h"
+#include "exports/painted/export_actions.h"
 
 namespace kelm {
 

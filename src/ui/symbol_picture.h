@@ -14,7 +14,7 @@
 
 #include "models/caption.h"
 #include "models/encode_config.h"
-#include "render/text_block.h"
+#include "render/raster/text_block.h"
 #include "symbols/barcode_elements.h"
 
 namespace kelm {

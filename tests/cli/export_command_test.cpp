@@ -14,7 +14,7 @@
 #include "support/run_kelm.h"
 #include "support/shell.h"
 #include "support/temp_dir.h"
-#include "ui/export_actions.h"
+#include "exports/painted/export_actions.h"
 
 namespace kelm::cli {
 namespace {
@@ -252,6 +252,38 @@ TEST(KelmBinary, AnExportWithoutThePaintingBinaryFailsWithTheReason) {
             std::string::npos)
       << readText(err);
   EXPECT_EQ(shell("'" + (dir / "kelm").string() + "' size >/dev/null 2>&1"), kExitOk);
+}
+
+// SVG and the PDFs need no painting: the light binary writes them alone, logo included.
+TEST(KelmBinary, WritesSvgAndPdfWithoutThePaintingBinary) {
+  TempDir dir;
+  fs::copy_file(KELM_BINARY, dir / "kelm");
+  const std::string alone = "'" + (dir / "kelm").string() + "' export";
+  const std::string logo = " --set logo.imagePath='" +
+                           (fs::path(KELM_TEST_DATA_DIR) / "logo.png").string() +
+                           "' --set logo.sideMm=4 --set workspace.errorCorrection=high";
+  const std::vector<std::pair<std::string, std::string>> cases{
+      {"code.svg", ""},
+      {"logo.svg", logo},
+      {"code.pdf", " --set workspace.twoDSymbology=dataMatrix"},
+      {"logo.pdf", logo},
+      {"sheet.pdf", " --set workspace.mode=twoDSerial --set serialization.count=12"},
+  };
+  for (const auto& [name, settings] : cases) {
+    const fs::path out = dir / name;
+    const fs::path err = dir / (name + ".err");
+    ASSERT_EQ(shell(alone + settings + " -o '" + out.string() + "' 2>'" + err.string() + "'"),
+              kExitOk)
+        << name << ": " << readText(err);
+    EXPECT_EQ(readText(err), "") << name;
+    const std::string check = name.ends_with(".svg") ? "xmllint --noout '" : "qpdf --check '";
+    EXPECT_EQ(shell(check + out.string() + "' >/dev/null"), 0) << name;
+  }
+  EXPECT_NE(readText(dir / "logo.svg").find("data:image/png;base64,"), std::string::npos);
+  EXPECT_NE(kelm::testing::commandOutput(
+                "pdfimages -list '" + (dir / "logo.pdf").string() + "'").find(" rgb "),
+            std::string::npos);
+  EXPECT_FALSE(fs::exists(dir / "kelm-gui"));
 }
 
 }  // namespace

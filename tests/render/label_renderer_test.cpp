@@ -1,6 +1,6 @@
 // Combined labels: both rendered symbols land whole and unscaled on the canvas, placed by the
 // arrangement, the gap and the padding, with white everywhere else.
-#include "render/label_renderer.h"
+#include "render/raster/label_renderer.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <limits>
 #include <optional>
 
-#include "render/raster_renderer.h"
+#include "render/raster/raster_renderer.h"
 #include "render/render_error.h"
 #include "state/derived_values.h"
 #include "symbols/encoder_error.h"

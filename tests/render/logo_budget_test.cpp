@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "models/encode_config.h"
-#include "render/raster_renderer.h"
-#include "render/scan.h"
+#include "render/raster/raster_renderer.h"
+#include "support/scan.h"
 #include "sizing/sizer.h"
 #include "support/random_text.h"
 #include "symbols/datamatrix_capacity.h"

@@ -1,4 +1,4 @@
-#include "render/raster_image.h"
+#include "render/raster/raster_image.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Sizes, pixels, captions and logos of rendered symbols; one pixel is one printer dot.
-#include "render/raster_renderer.h"
+#include "render/raster/raster_renderer.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 #include "render/qr_structure.h"
 #include "render/render_error.h"
-#include "render/text_block.h"
+#include "render/raster/text_block.h"
 #include "symbols/barcode_factory.h"
 #include "symbols/datamatrix_choice.h"
 #include "symbols/encoder_error.h"

@@ -1,6 +1,6 @@
 // A scene painted band by band into the PNG encoder must give exactly its image, paint each step
 // only where it can show, and report a step that fails instead of writing a broken file.
-#include "render/raster_scene.h"
+#include "render/raster/raster_scene.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +11,10 @@
 
 #include "models/caption.h"
 #include "models/encode_config.h"
-#include "render/png_writer.h"
-#include "render/raster_renderer.h"
+#include "formats/png/png_writer.h"
+#include "render/raster/raster_renderer.h"
 #include "render/render_error.h"
-#include "render/ruler.h"
+#include "render/raster/ruler.h"
 #include "support/png_pixels.h"
 
 namespace kelm {

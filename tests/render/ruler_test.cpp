@@ -1,5 +1,5 @@
 // Rulers are checked by their pixels: sizes, where ink lies, and how much of it a tick carries.
-#include "render/ruler.h"
+#include "render/raster/ruler.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include <string>
 
 #include "render/render_error.h"
-#include "render/text_block.h"
+#include "render/raster/text_block.h"
 
 namespace kelm {
 namespace {

@@ -4,8 +4,8 @@
 #include <QPainter>
 
 #include "models/encode_config.h"
-#include "render/raster_renderer.h"
-#include "render/scan.h"
+#include "render/raster/raster_renderer.h"
+#include "support/scan.h"
 #include "sizing/sizer.h"
 
 namespace kelm {

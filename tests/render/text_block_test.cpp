@@ -1,6 +1,6 @@
 // Text painted glyph by glyph above Qt's glyph-cache size must match, dot for dot, what Qt paints
 // when it draws the laid-out lines itself (one outline per run of text).
-#include "render/text_block.h"
+#include "render/raster/text_block.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "render/raster_canvas.h"
+#include "render/raster/raster_canvas.h"
 
 namespace kelm {
 namespace {

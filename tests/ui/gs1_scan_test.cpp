@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "render/ruler.h"
-#include "render/pdf_pages.h"
-#include "render/scan.h"
+#include "render/raster/ruler.h"
+#include "support/pdf_pages.h"
+#include "support/scan.h"
 #include "state/derived_values.h"
 #include "state/size_report.h"
 #include "support/shell.h"
 #include "support/temp_dir.h"
-#include "ui/export_actions.h"
+#include "exports/painted/export_actions.h"
 
 namespace kelm {
 namespace {

@@ -12,15 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "render/pdf_pages.h"
-#include "render/ruler.h"
-#include "render/scan.h"
+#include "support/pdf_pages.h"
+#include "render/raster/ruler.h"
+#include "support/scan.h"
 #include "state/derived_values.h"
 #include "state/size_report.h"
 #include "support/pdf_tools.h"
 #include "support/random_text.h"
 #include "support/temp_dir.h"
-#include "ui/export_actions.h"
+#include "exports/painted/export_actions.h"
 
 namespace kelm {
 namespace {

@@ -10,6 +10,7 @@
 #include "formats/zpl/zpl_label.h"
 #include "models/gs1_text.h"
 #include "models/text_layout.h"
+#include "render/caption_metrics.h"
 #include "sizing/dpi.h"
 #include "sizing/linear_geometry.h"
 #include "state/derived_values.h"
@@ -20,12 +21,12 @@
 namespace kelm::zpl {
 namespace {
 
-// The caption band under a single code, as the raster export lays it out (CaptionMetrics).
-constexpr double kCaptionGapMm = 2.5;
-constexpr double kCaptionSideMarginMm = 1.5;
-constexpr double kCaptionBottomMarginMm = 1.5;
-constexpr double kCaptionFontMm = 2.2;
-constexpr double kCaptionLineHeight = 1.3;
+// The caption band under a single code, as the raster export lays it out.
+constexpr double kCaptionGapMm = CaptionMetrics::kGapMm;
+constexpr double kCaptionSideMarginMm = CaptionMetrics::kSideMarginMm;
+constexpr double kCaptionBottomMarginMm = CaptionMetrics::kBottomMarginMm;
+constexpr double kCaptionFontMm = CaptionMetrics::kFontSizeMm;
+constexpr double kCaptionLineHeight = CaptionMetrics::kLineHeight;
 
 // The stored format of a serialized run on the printer's RAM drive.
 constexpr std::string_view kRunFormat = "R:KELMRUN.ZPL";

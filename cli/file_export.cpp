@@ -1,0 +1,174 @@
+#include "file_export.h"
+
+#include <signal.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+
+#include "descriptor_output.h"
+#include "exit_codes.h"
+#include "exports/vector_exports.h"
+#include "formats/pdf/pdf_error.h"
+#include "output_format.h"
+#include "render/render_error.h"
+#include "state/atomic_file.h"
+#include "state/derived_values.h"
+#include "symbols/encoder_error.h"
+#include "workspace_loader.h"
+#include "workspace_problem.h"
+
+namespace kelm::cli {
+namespace {
+
+// Set by SIGINT or SIGTERM while a split run is written: the file under way is finished and the
+// run stops there, naming the files that are complete. A signal handler can only set a flag.
+volatile std::sig_atomic_t stopRequested = 0;
+extern "C" void requestStop(int) {
+  stopRequested = 1;
+}
+
+// Catches SIGINT and SIGTERM for its lifetime, then restores what was there before.
+class StopOnSignals {
+ public:
+  StopOnSignals() {
+    stopRequested = 0;
+    struct sigaction action {};
+    action.sa_handler = requestStop;
+    action.sa_flags = SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGINT, &action, &previousInt_);
+    ::sigaction(SIGTERM, &action, &previousTerm_);
+  }
+  StopOnSignals(const StopOnSignals&) = delete;
+  StopOnSignals& operator=(const StopOnSignals&) = delete;
+  ~StopOnSignals() {
+    ::sigaction(SIGINT, &previousInt_, nullptr);
+    ::sigaction(SIGTERM, &previousTerm_, nullptr);
+  }
+  bool stopped() const { return stopRequested != 0; }
+
+ private:
+  struct sigaction previousInt_ {};
+  struct sigaction previousTerm_ {};
+};
+
+// "run.pdf", 3 → "run-0003.pdf": the name of one part of a split run, beside the output.
+std::string partPath(const std::string& output, std::size_t part) {
+  const std::filesystem::path path(output);
+  std::string number = std::to_string(part);
+  if (number.size() < 4) number.insert(0, 4 - number.size(), '0');
+  return (path.parent_path() /
+          (path.stem().string() + "-" + number + path.extension().string()))
+      .string();
+}
+
+// A serial-list run's sheet, `perFile` items a file, each file a complete sheet written
+// atomically. A failure names the files already complete, which stay whole.
+int exportListRun(const AppSettings& settings, const ExportRequest& request, Streams& io) {
+  const std::optional<Batch> batch = buildBatchFor(settings);
+  if (!batch || batch->items.empty()) {
+    io.err << "kelm export: "
+           << shownText(nothingToShow(settings).value_or("the workspace has nothing to export"))
+           << "\n";
+    return kExitNothing;
+  }
+  const std::size_t total = batch->items.size();
+  const std::size_t parts = (total + request.perFile - 1) / request.perFile;
+  std::vector<std::string> written;
+  const auto completed = [&] {
+    return written.empty() ? std::string("no file was completed")
+                           : std::to_string(written.size()) + " of " + std::to_string(parts) +
+                                 " files were completed, " + quotedText(written.front()) + " to " +
+                                 quotedText(written.back());
+  };
+  const StopOnSignals stop;
+  try {
+    Batch part = *batch;
+    for (std::size_t i = 0; i < parts; ++i) {
+      if (stop.stopped()) {
+        io.err << "kelm export: interrupted; " << completed() << "\n";
+        return kExitNothing;
+      }
+      const std::size_t first = i * request.perFile;
+      const std::size_t last = std::min(total, first + request.perFile);
+      part.items.assign(batch->items.begin() + static_cast<std::ptrdiff_t>(first),
+                        batch->items.begin() + static_cast<std::ptrdiff_t>(last));
+      const ExportedFile file = VectorExports::batchPdfOf(settings, part);
+      if (i == 0) warnOfLogo(file.logoProblem, io.err);
+      const std::string path = partPath(request.output, i + 1);
+      writeFileAtomic(path, file.text());
+      written.push_back(path);
+    }
+  } catch (const std::exception& e) {
+    const std::string done = completed();
+    const auto* file = dynamic_cast<const FileError*>(&e);
+    std::string why = file ? "cannot " + file->action() + " " +
+                                 quotedText(file->path().string()) + ": " + file->reason()
+                           : std::string(e.what());
+    if (why.ends_with('.')) why.pop_back();  // the completed files follow in the same sentence
+    io.err << "kelm export: " << shownText(why) << "; " << done << "\n";
+    return kExitNothing;
+  }
+  return kExitOk;
+}
+
+}  // namespace
+
+void writeOutput(const std::string& output, const std::vector<unsigned char>& bytes,
+                 std::ostream& out) {
+  const std::string_view data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (output != "-") {
+    writeFileAtomic(output, data);
+    return;
+  }
+  out.write(data.data(), static_cast<std::streamsize>(data.size()));
+  if (const auto failure = outputFailure(out)) throw FileWriteError("standard output", *failure);
+}
+
+void warnOfLogo(const std::optional<std::string>& problem, std::ostream& err) {
+  if (!problem) return;
+  err << "kelm export: warning: exported without the logo: " << shownText(*problem) << "\n";
+}
+
+
+int reportingFailures(Streams& io, const std::function<int()>& write) {
+  const auto fail = [&](const std::string& message) {
+    io.err << "kelm export: " << shownText(message) << "\n";
+    return kExitNothing;
+  };
+  try {
+    return write();
+  } catch (const EncoderError& e) {
+    return fail(e.what());
+  } catch (const RenderError& e) {
+    return fail(e.what());
+  } catch (const PdfError& e) {
+    return fail(e.what());
+  } catch (const FileError& e) {
+    return fail("cannot " + e.action() + " " + quotedText(e.path().string()) + ": " + e.reason());
+  }
+}
+
+int exportVector(const Workspace& workspace, const ExportRequest& request, Streams& io) {
+  writeWarnings(workspace, "kelm export", io.err);
+  const AppSettings& settings = workspace.settings;
+  return reportingFailures(io, [&] {
+    const bool pdf = outputFormat(request.output) == OutputFormat::pdf;
+    if (pdf && isListRun(settings)) return exportListRun(settings, request, io);
+    const std::optional<SizeResult> size = singleSizeFor(settings);
+    const std::optional<ExportedFile> file =
+        pdf ? VectorExports::pdf(settings, size) : VectorExports::svg(settings, size);
+    if (!file) {
+      io.err << "kelm export: "
+             << shownText(nothingToShow(settings).value_or("the workspace has nothing to export"))
+             << "\n";
+      return kExitNothing;
+    }
+    warnOfLogo(file->logoProblem, io.err);
+    writeOutput(request.output, file->bytes, io.out);
+    return kExitOk;
+  });
+}
+
+}  // namespace kelm::cli

@@ -1,0 +1,170 @@
+#include "formats/pdf/batch_pdf.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <thread>
+
+#include "models/cp1252.h"
+#include "formats/pdf/batch_cell.h"
+#include "formats/pdf/ordered_parallel.h"
+#include "formats/pdf/pdf_content.h"
+#include "formats/pdf/pdf_error.h"
+#include "formats/pdf/pdf_images.h"
+#include "formats/pdf/pdf_page_compressor.h"
+#include "formats/pdf/pdf_ruler.h"
+#include "formats/pdf/pdf_symbol.h"
+#include "formats/pdf/pdf_text.h"
+
+namespace kelm {
+
+namespace {
+
+constexpr double kRulerOffsetMm = 8;
+// Cells prepared ahead of the writer: enough to keep the threads busy, few enough to bound the
+// memory of a 5,000-item sheet.
+constexpr std::size_t kCellsAhead = 256;
+constexpr std::size_t kProgressEvery = 50;
+
+// Why the batch has no grid to draw: a symbol without a size (the encoder's refusal, a print
+// parameter out of range, a payload too long), the gap, or a cell larger than the page.
+std::optional<std::string> gridProblem(const Batch& batch) {
+  for (const auto* size : {&batch.twoDSize, &batch.oneDSize}) {
+    if (!*size || (*size)->hasSize()) continue;
+    if ((*size)->refusal) return (*size)->refusal;
+    if (!(*size)->warnings.empty()) return (*size)->warnings.front();
+    return "A symbol of the sheet has no size.";
+  }
+  if (auto gap = batch.gapProblem()) return gap;
+  return sheetCellProblem(batch.cell(), batch.pageFormat);
+}
+
+// Puts each cell where the sheet's grid places it, starting a page when the grid does.
+class SheetWriter {
+ public:
+  SheetWriter(PdfDocument& document, const Batch& batch, const PdfRuler& ruler,
+              std::optional<HPDF_Image> logo, PdfPageCompressor& compressor)
+      : document_(document),
+        batch_(batch),
+        cell_(batch.cell()),
+        grid_(batch.grid()),
+        ruler_(ruler),
+        logo_(logo),
+        compressor_(compressor) {
+    pageWidthMm_ = pageWidthMm(batch.pageFormat);
+    pageHeightMm_ = pageHeightMm(batch.pageFormat);
+  }
+
+  const SheetCell& cell() const { return cell_; }
+
+  void add(std::int64_t index, const BatchCell& cell) {
+    const SheetGrid::Place place = grid_.place(index, cell_);
+    if (place.page != pageIndex_) newPage(place.page);
+    PdfContent::append(page_, PdfContent::translated(cell.bars, place.leftMm * kPointsPerMm,
+                                                     (pageHeightMm_ - place.topMm) * kPointsPerMm));
+    drawTextAndLogo(cell, place.leftMm, place.topMm);
+    document_.check();
+  }
+
+  void finish() {
+    if (page_ != nullptr) compressor_.submit(page_);
+  }
+
+ private:
+  void drawTextAndLogo(const BatchCell& cell, double left, double top) {
+    if (cell.logo && logo_) {
+      PdfImages::drawLogo(page_, *logo_, (left + cell.logo->centreXMm) * kPointsPerMm,
+                          (pageHeightMm_ - top - cell.logo->centreYMm) * kPointsPerMm,
+                          (batch_.twoD->logoSideMm + 1) * kPointsPerMm);
+    }
+    for (const BatchCell::Text& text : cell.texts) {
+      PdfText::draw(document_, page_, text.lines, SheetCell::textStyle(),
+                    (left + SheetCell::kMarginMm) * kPointsPerMm,
+                    (pageHeightMm_ - top - text.topMm) * kPointsPerMm,
+                    cell_.symbolWidthMm * kPointsPerMm);
+    }
+  }
+
+  void newPage(std::int64_t index) {
+    if (page_ != nullptr) compressor_.submit(page_);
+    page_ = document_.addPage(BatchPdf::pageWidthPt(batch_.pageFormat),
+                              BatchPdf::pageHeightPt(batch_.pageFormat));
+    pageIndex_ = index;
+    ruler_.draw(page_, kRulerOffsetMm, kRulerOffsetMm, pageWidthMm_ - kRulerOffsetMm,
+                pageHeightMm_ - kRulerOffsetMm);
+  }
+
+  PdfDocument& document_;
+  const Batch& batch_;
+  const SheetCell cell_;
+  const SheetGrid grid_;
+  const PdfRuler& ruler_;
+  std::optional<HPDF_Image> logo_;
+  PdfPageCompressor& compressor_;
+  double pageWidthMm_ = 0;
+  double pageHeightMm_ = 0;
+  HPDF_Page page_ = nullptr;
+  std::int64_t pageIndex_ = -1;
+};
+
+// Names the first character of `caption` that Windows-1252 has no form for, as a PdfError.
+void refuseBeyondCp1252(std::string_view caption) {
+  if (fitsCp1252(caption)) return;
+  for (std::size_t at = 0; at < caption.size();) {
+    const std::size_t start = at;
+    const char32_t c = nextCodePoint(caption, at);
+    if (!fitsCp1252(caption.substr(start, at - start))) {
+      char name[16];
+      std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(c));
+      throw PdfError("A sheet's captions are set in Helvetica, which cannot show \"" +
+                     std::string(caption.substr(start, at - start)) + "\" (" + name +
+                     "); export the codes one at a time, or keep their text within Windows-1252.");
+    }
+  }
+}
+
+}  // namespace
+
+double BatchPdf::pageWidthPt(PageFormat format) {
+  return format == PageFormat::letter ? 612.0 : 210 * kPointsPerMm;
+}
+
+double BatchPdf::pageHeightPt(PageFormat format) {
+  return format == PageFormat::letter ? 792.0 : 297 * kPointsPerMm;
+}
+
+std::vector<unsigned char> BatchPdf::build(const Batch& batch,
+                                           const std::optional<std::string>& logoBytes,
+                                           const Progress& progress) {
+  if (const auto problem = gridProblem(batch)) throw PdfError(*problem);
+  PdfDocument document("Kelm: batch sheet");
+  // The sheet's grid is measured with the standard fonts' widths wherever it is laid out, so a
+  // caption they cannot show is refused rather than set in a font the grid did not measure.
+  for (const BatchItem& item : batch.items) {
+    for (const auto* data : {&item.twoDData, &item.oneDData}) {
+      if (*data) refuseBeyondCp1252(**data);
+    }
+  }
+  const PdfRuler ruler(document, SheetPage::contentWidthMm(batch.pageFormat),
+                       SheetPage::contentHeightMm(batch.pageFormat));
+  std::optional<HPDF_Image> logo;
+  if (logoBytes && batch.twoD && batch.twoD->logoSideMm > 0) {
+    logo = PdfImages::logo(document, *logoBytes);
+  }
+
+  // Finished pages are deflated on a thread of their own while the cells of later ones are made.
+  PdfPageCompressor compressor;
+  SheetWriter writer(document, batch, ruler, logo, compressor);
+  const std::size_t total = batch.items.size();
+  orderedParallel(
+      total, std::max(1u, std::thread::hardware_concurrency()), kCellsAhead,
+      [&](std::size_t i) { return BatchCell::prepare(batch, writer.cell(), batch.items[i]); },
+      [&](std::size_t i, BatchCell cell) {
+        writer.add(static_cast<std::int64_t>(i), cell);
+        if (progress && ((i + 1) % kProgressEvery == 0 || i + 1 == total)) progress(i + 1, total);
+      });
+  writer.finish();
+  compressor.install();
+  return document.save();
+}
+
+}  // namespace kelm

@@ -1,0 +1,366 @@
+#include "formats/png/png_writer.h"
+
+#include <png.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <csetjmp>
+#include <cstring>
+#include <exception>
+#include <limits>
+#include <string>
+
+#include "render/raster/raster_canvas.h"
+#include "render/render_error.h"
+
+namespace kelm {
+
+namespace {
+
+// Where the encoder takes its rows from, top to bottom: opaque 32-bit ARGB words (Qt's QRgb), or
+// 8-bit RGBA bytes for translucent images.
+class RowSource {
+ public:
+  virtual ~RowSource() = default;
+  // Row y, valid until the next call; null when it cannot be had (out of memory, a failed paint).
+  virtual const unsigned char* row(int y) noexcept = 0;
+};
+
+// The image's rows in one of two packed layouts, converted a strip of rows at a time where the
+// image is in another format, so a large raster is never held twice.
+class ConvertedRows final : public RowSource {
+ public:
+  ConvertedRows(const QImage& image, QImage::Format layout, bool direct)
+      : image_(image), layout_(layout), direct_(direct) {}
+
+  const unsigned char* row(int y) noexcept override {
+    if (direct_) return image_.constScanLine(y);
+    if (strip_.isNull() || y < stripTop_ || y >= stripTop_ + strip_.height()) {
+      try {
+        convertStripFrom(y);
+      } catch (...) {
+        strip_ = QImage();
+      }
+      if (strip_.isNull()) return nullptr;
+    }
+    return strip_.constScanLine(y - stripTop_);
+  }
+
+ private:
+  static constexpr int kStripRows = 32;
+
+  void convertStripFrom(int y) {
+    const int rows = std::min(kStripRows, image_.height() - y);
+    // A read-only view of the strip's rows in the image's own memory.
+    QImage view(image_.constScanLine(y), image_.width(), rows, image_.bytesPerLine(),
+                image_.format());
+    if (!image_.colorTable().isEmpty()) view.setColorTable(image_.colorTable());
+    strip_ = view.convertToFormat(layout_);
+    stripTop_ = y;
+  }
+
+  const QImage& image_;
+  const QImage::Format layout_;
+  const bool direct_;
+  QImage strip_;
+  int stripTop_ = 0;
+};
+
+// Rows as QRgb words. Premultiplied pixels are taken as they are: only opaque images are written
+// from these rows, and on opaque pixels premultiplied and straight ARGB are the same bytes; for
+// telling grey from colour they serve as well, since r = g = b holds before premultiplying
+// exactly when it holds after.
+ConvertedRows argbRowsOf(const QImage& image) {
+  const QImage::Format format = image.format();
+  return ConvertedRows(image, QImage::Format_ARGB32,
+                       format == QImage::Format_ARGB32 || format == QImage::Format_RGB32 ||
+                           format == QImage::Format_ARGB32_Premultiplied);
+}
+
+ConvertedRows rgbaRowsOf(const QImage& image) {
+  const QImage::Format format = image.format();
+  return ConvertedRows(image, QImage::Format_RGBA8888,
+                       format == QImage::Format_RGBA8888 || format == QImage::Format_RGBX8888);
+}
+
+enum class PngColour { grey, rgb, rgba };
+
+// The leanest colour type that keeps every pixel: grey when no pixel has colour or transparency,
+// RGB when colour but no transparency, RGBA otherwise. Null when memory runs out.
+std::optional<PngColour> colourNeededFor(const QImage& image) {
+  ConvertedRows rows = argbRowsOf(image);
+  const int width = image.width();
+  bool colour = false;
+  bool translucent = false;
+  for (int y = 0; y < image.height() && !translucent; ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(rows.row(y));
+    if (row == nullptr) return std::nullopt;
+    // Accumulated without branches so the loop vectorises: the low 16 bits of p ^ (p >> 8) are
+    // (r ^ g, g ^ b), zero exactly for grey; the top byte of the AND is 0xFF only if all are
+    // opaque.
+    QRgb differences = 0;
+    QRgb opaque = 0xFFFFFFFF;
+    for (int x = 0; x < width; ++x) {
+      differences |= (row[x] ^ (row[x] >> 8)) & 0xFFFF;
+      opaque &= row[x];
+    }
+    colour = colour || differences != 0;
+    translucent = (opaque >> 24) != 0xFF;
+  }
+  if (translucent) return PngColour::rgba;
+  return colour ? PngColour::rgb : PngColour::grey;
+}
+
+// A scene's rows, painted a band at a time into one reused band image as the encoder reaches
+// them. A failed paint is kept to be raised once libpng is done.
+class SceneRows final : public RowSource {
+ public:
+  SceneRows(const RasterScene& scene, int bandRows)
+      : scene_(scene),
+        bandRows_(bandRows),
+        buffer_(RasterCanvas::blank(scene.width(), std::min(bandRows, scene.height()))) {}
+
+  const unsigned char* row(int y) noexcept override {
+    if (y < top_ || y >= top_ + band_.height()) {
+      try {
+        paintBandAt(y - y % bandRows_);
+      } catch (...) {
+        failure_ = std::current_exception();
+        return nullptr;
+      }
+    }
+    return band_.constScanLine(y - top_);
+  }
+
+  void rethrowFailure() const {
+    if (failure_) std::rethrow_exception(failure_);
+  }
+
+ private:
+  // The last band is cut at the canvas's foot, as the whole image's is.
+  void paintBandAt(int top) {
+    const int rows = std::min(bandRows_, scene_.height() - top);
+    band_ = QImage(buffer_.bits(), buffer_.width(), rows, buffer_.bytesPerLine(), buffer_.format());
+    band_.fill(Qt::white);
+    scene_.paintBand(band_, top);
+    top_ = top;
+  }
+
+  const RasterScene& scene_;
+  const int bandRows_;
+  QImage buffer_;
+  QImage band_;
+  int top_ = std::numeric_limits<int>::min() / 2;
+  std::exception_ptr failure_;
+};
+
+// The rows libpng is handed, packed for the colour type: RGBA rows pass through, the others are
+// packed from ARGB words.
+class PngRows {
+ public:
+  PngRows(RowSource& source, int width, PngColour colour)
+      : colour_(colour), width_(width), source_(source) {
+    if (colour_ != PngColour::rgba)
+      packed_.resize(static_cast<std::size_t>(width_) * (colour_ == PngColour::grey ? 1 : 3));
+  }
+
+  const unsigned char* row(int y) noexcept {
+    const unsigned char* source = source_.row(y);
+    if (source == nullptr || colour_ == PngColour::rgba) return source;
+    const auto* pixels = reinterpret_cast<const QRgb*>(source);
+    unsigned char* out = packed_.data();
+    if (colour_ == PngColour::grey) {
+      for (int x = 0; x < width_; ++x)
+        out[x] = static_cast<unsigned char>(qBlue(pixels[x]));
+    } else {
+      for (int x = 0; x < width_; ++x) {
+        out[3 * x] = static_cast<unsigned char>(qRed(pixels[x]));
+        out[3 * x + 1] = static_cast<unsigned char>(qGreen(pixels[x]));
+        out[3 * x + 2] = static_cast<unsigned char>(qBlue(pixels[x]));
+      }
+    }
+    return out;
+  }
+
+  static const unsigned char* rowOf(void* rows, png_uint_32 y) {
+    return static_cast<PngRows*>(rows)->row(static_cast<int>(y));
+  }
+
+ private:
+  const PngColour colour_;
+  const int width_;
+  RowSource& source_;
+  std::vector<unsigned char> packed_;
+};
+
+// How each colour type is compressed. Grey exports are bi-level rasters with a little grey at
+// antialiased edges: there the Up filter with zlib's run-length strategy, measured against
+// Paeth, None, Sub and adaptive filtering at zlib levels 1 to 9, was the fastest by a wide margin
+// and among the smallest (a version-40 QR at 1200 DPI with its caption: 1.8 MB against 2.0 MB
+// with Paeth at the default level, in a quarter of the time). Colour keeps Paeth at zlib's
+// default, which suits photographic logos.
+struct PngCoding {
+  int colourType;
+  int filter;
+  int strategy;
+};
+
+PngCoding codingFor(PngColour colour) {
+  switch (colour) {
+    case PngColour::grey:
+      return {PNG_COLOR_TYPE_GRAY, PNG_FILTER_UP, Z_RLE};
+    case PngColour::rgb:
+      return {PNG_COLOR_TYPE_RGB, PNG_FILTER_PAETH, Z_DEFAULT_STRATEGY};
+    case PngColour::rgba:
+      break;
+  }
+  return {PNG_COLOR_TYPE_RGB_ALPHA, PNG_FILTER_PAETH, Z_DEFAULT_STRATEGY};
+}
+
+// libpng reports errors by longjmp. Jumping over C++ frames that own objects is undefined, so
+// the function that calls setjmp and every callback libpng makes hold only plain data, and the
+// C++ side turns a failure into an exception once libpng is done.
+struct PngJob {
+  png_uint_32 width;
+  png_uint_32 height;
+  PngCoding coding;
+  const unsigned char* (*rowAt)(void* rows, png_uint_32 y);  // null when out of memory
+  void* rows;
+  bool recordsResolution;
+  png_uint_32 pixelsPerMetre;
+  std::vector<unsigned char>* out;
+  char error[256];
+};
+
+// Libpng's compression buffer; each full buffer becomes one IDAT chunk. Large enough that a
+// typical export has a single IDAT, small enough to cost nothing.
+constexpr std::size_t kCompressionBufferBytes = 1 << 20;
+
+void recordError(PngJob& job, const char* message) {
+  std::strncpy(job.error, message, sizeof job.error - 1);
+  job.error[sizeof job.error - 1] = '\0';
+}
+
+[[noreturn]] void onPngError(png_structp png, png_const_charp message) {
+  recordError(*static_cast<PngJob*>(png_get_error_ptr(png)), message);
+  png_longjmp(png, 1);
+}
+
+void onPngWarning(png_structp, png_const_charp) {
+  // Write-side warnings concern settings never made here (text, palettes); nothing to report.
+}
+
+void onPngWrite(png_structp png, png_bytep data, png_size_t length) {
+  auto* job = static_cast<PngJob*>(png_get_io_ptr(png));
+  bool failed = false;
+  try {
+    job->out->insert(job->out->end(), data, data + length);
+  } catch (...) {
+    failed = true;
+  }
+  // Raised outside the handler: the exception is finished before libpng jumps away.
+  if (failed) png_error(png, "out of memory while writing PNG data");
+}
+
+void onPngFlush(png_structp) {}
+
+// Returns true on success; on failure job.error holds the reason.
+bool writePng(PngJob& job) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &job, onPngError, onPngWarning);
+  if (png == nullptr) {
+    recordError(job, "could not start the PNG encoder");
+    return false;
+  }
+  png_infop info = png_create_info_struct(png);
+  if (info == nullptr) {
+    png_destroy_write_struct(&png, nullptr);
+    recordError(job, "could not start the PNG encoder");
+    return false;
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_set_write_fn(png, &job, onPngWrite, onPngFlush);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, job.coding.filter);
+  png_set_compression_strategy(png, job.coding.strategy);
+  png_set_compression_buffer_size(png, kCompressionBufferBytes);
+  png_set_IHDR(png, info, job.width, job.height, 8, job.coding.colourType, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (job.recordsResolution) {
+    png_set_pHYs(png, info, job.pixelsPerMetre, job.pixelsPerMetre, PNG_RESOLUTION_METER);
+  }
+  png_write_info(png, info);
+  for (png_uint_32 y = 0; y < job.height; ++y) {
+    const unsigned char* row = job.rowAt(job.rows, y);
+    if (row == nullptr) png_error(png, "out of memory while converting the image's rows");
+    png_write_row(png, row);
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+}  // namespace
+
+std::uint32_t pngPixelsPerMetre(double dpi) {
+  if (!std::isfinite(dpi) || dpi <= 0) {
+    throw RenderError("The resolution to record in the PNG must be greater than 0 DPI.");
+  }
+  // From the resolution as given: 203.2 DPI (8 dots/mm) is 8000 pixels per metre.
+  const double perMetre = std::round(dpi / 0.0254);  // std::round: halves away
+  if (perMetre < 1 || perMetre > PNG_UINT_31_MAX) {
+    throw RenderError("A resolution of " + std::to_string(dpi) +
+                      " DPI cannot be recorded in a PNG file.");
+  }
+  return static_cast<std::uint32_t>(perMetre);
+}
+
+namespace {
+
+std::vector<unsigned char> encodeRows(RowSource& source, int width, int height, PngColour colour,
+                                      std::optional<double> dpi) {
+  const std::uint32_t perMetre = dpi ? pngPixelsPerMetre(*dpi) : 0;
+  PngRows rows(source, width, colour);
+  std::vector<unsigned char> bytes;
+  PngJob job{.width = static_cast<png_uint_32>(width),
+             .height = static_cast<png_uint_32>(height),
+             .coding = codingFor(colour),
+             .rowAt = PngRows::rowOf,
+             .rows = &rows,
+             .recordsResolution = dpi.has_value(),
+             .pixelsPerMetre = perMetre,
+             .out = &bytes,
+             .error = {}};
+  if (!writePng(job)) throw RenderError(std::string("PNG encoding failed: ") + job.error);
+  return bytes;
+}
+
+}  // namespace
+
+std::vector<unsigned char> encodePng(const QImage& image, std::optional<double> dpi) {
+  if (image.isNull()) throw RenderError("There is no image to encode as PNG.");
+  if (dpi) pngPixelsPerMetre(*dpi);  // a bad resolution is refused before the pixels are read
+
+  const std::optional<PngColour> colour = colourNeededFor(image);
+  if (!colour) throw RenderError("Not enough memory to read the image's pixels for PNG.");
+  ConvertedRows source = *colour == PngColour::rgba ? rgbaRowsOf(image) : argbRowsOf(image);
+  return encodeRows(source, image.width(), image.height(), *colour, dpi);
+}
+
+std::vector<unsigned char> encodePng(const RasterScene& scene, std::optional<double> dpi,
+                                     int bandRows) {
+  if (dpi) pngPixelsPerMetre(*dpi);
+  SceneRows source(scene, bandRows > 0 ? bandRows : scene.bandRows());
+  try {
+    return encodeRows(source, scene.width(), scene.height(),
+                      scene.hasColour() ? PngColour::rgb : PngColour::grey, dpi);
+  } catch (const RenderError&) {
+    // A paint that failed stopped the encoder; its own error says why.
+    source.rethrowFailure();
+    throw;
+  }
+}
+
+}  // namespace kelm

@@ -1,0 +1,34 @@
+// PNG bytes of a raster at 8 bits per channel in the leanest colour type that keeps every pixel,
+// with the chunks IHDR, pHYs (only when a resolution is given), IDAT and IEND, nothing else.
+#pragma once
+
+#include <QImage>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "render/raster/raster_scene.h"
+
+namespace kelm {
+
+// The pHYs value for a resolution: round(dpi / 0.0254), halves away from zero, from the DPI as
+// given (203.2 DPI, 8 dots/mm, is 8000). Throws RenderError when dpi is not a positive number or
+// the result does not fit the chunk (1 to 2^31 − 1).
+std::uint32_t pngPixelsPerMetre(double dpi);
+
+// Encodes `image` (any format). Opaque images without colour, which is every export without a
+// colour logo, are written as greyscale, every row Up-filtered and compressed with zlib's
+// run-length strategy; opaque colour as RGB and anything translucent as RGBA, both Paeth-filtered
+// at zlib's default. Any reader decodes the same pixels whichever type is chosen. With `dpi`, a
+// pHYs chunk in pixels per metre records it on both axes. Throws RenderError for a null image, a
+// bad dpi, or when the encoder fails. Images one pixel high (and, for Paeth, one pixel wide) get
+// filter None on their rows: libpng drops the filter there, where it would equal another anyway.
+std::vector<unsigned char> encodePng(const QImage& image, std::optional<double> dpi);
+
+// Encodes the scene's canvas as it is painted, `bandRows` rows at a time (by default the scene's
+// own bands, which give exactly the pixels of its image()), so only one band is ever in memory.
+// Grey unless the scene shows colour, then RGB. Throws as above, and whatever a paint step throws.
+std::vector<unsigned char> encodePng(const RasterScene& scene, std::optional<double> dpi,
+                                     int bandRows = 0);
+
+}  // namespace kelm
