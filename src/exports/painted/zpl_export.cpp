@@ -14,6 +14,7 @@
 #include "labels/batch.h"
 #include "models/caption.h"
 #include "render/raster/label_renderer.h"
+#include "render/raster/raster_canvas.h"
 #include "render/raster/raster_renderer.h"
 #include "state/derived_values.h"
 
@@ -34,7 +35,7 @@ class RunImages {
   }
   bool valid() const { return valid_; }
 
-  QImage image(std::size_t i) const {
+  RasterScene scene(std::size_t i) const {
     const BatchItem& item = batch_.items[i];
     if (base_) {
       CombinedLabel label = *base_;
@@ -42,13 +43,12 @@ class RunImages {
       label.twoD = *batch_.twoD;
       label.oneD.data = item.oneDData.value_or("");
       label.twoD.data = item.twoDData.value_or("");
-      return LabelRenderer::scene(label, logo_).image();
+      return LabelRenderer::scene(label, logo_);
     }
     const bool twoD = batch_.twoD.has_value();
     EncodeConfig config = twoD ? *batch_.twoD : *batch_.oneD;
     config.data = (twoD ? item.twoDData : item.oneDData).value_or("");
-    return RasterRenderer::scene(config, LabelCaption::hri(config.shownText(), item.number), logo_)
-        .image();
+    return RasterRenderer::scene(config, LabelCaption::hri(config.shownText(), item.number), logo_);
   }
 
  private:
@@ -63,7 +63,9 @@ std::string graphicRun(const AppSettings& settings, const Batch& batch,
                        const std::optional<QImage>& logo, const ExportProgress& progress) {
   const RunImages images(settings, batch, logo);
   if (!images.valid()) return {};
-  const auto make = [&](std::size_t i) { return ZplExport::graphicLabel(images.image(i)); };
+  const auto make = [&](std::size_t i) {
+    return ZplExport::graphicLabel(ZplExport::threshold(images.scene(i)));
+  };
   std::string zpl;
   const std::size_t total = batch.items.size();
   const unsigned workers = std::max(1u, std::thread::hardware_concurrency());
@@ -87,38 +89,68 @@ void ZplExport::forEachLabel(const AppSettings& settings,
   const std::optional<QImage> logo = ExportActions::loadLogo(settings.logoImagePath);
   const RunImages images(settings, *batch, logo);
   if (!images.valid()) return;
-  for (std::size_t i = 0; i < batch->items.size(); ++i) label(images.image(i));
+  for (std::size_t i = 0; i < batch->items.size(); ++i) label(images.scene(i).image());
 }
 
-zpl::MonoBitmap ZplExport::threshold(const QImage& image) {
-  const QImage grey = image.format() == QImage::Format_Grayscale8
-                          ? image
-                          : image.convertToFormat(QImage::Format_ARGB32);
-  zpl::MonoBitmap bitmap = zpl::MonoBitmap::blank(image.width(), image.height());
+namespace {
+
+// A dot darker than 50% grey: a grey dot by its level, a colour dot (a colour logo) by its
+// luminance. White, by far the most common, is settled first.
+inline bool dark(QRgb pixel) {
+  if (pixel == 0xFFFFFFFFu) return false;
+  const int r = qRed(pixel);
+  if (r == qGreen(pixel) && r == qBlue(pixel)) return r < 128;
+  return qGray(pixel) < 128;
+}
+
+void thresholdRows(const QImage& image, int firstRow, zpl::MonoBitmap& bitmap) {
+  const int width = image.width();
   for (int y = 0; y < image.height(); ++y) {
-    std::uint8_t* out = bitmap.row(y);
-    if (grey.format() == QImage::Format_Grayscale8) {
-      const uchar* line = grey.constScanLine(y);
-      for (int x = 0; x < image.width(); ++x)
-        if (line[x] < 128) out[x >> 3] |= static_cast<std::uint8_t>(0x80 >> (x & 7));
-      continue;
+    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    std::uint8_t* out = bitmap.row(firstRow + y);
+    int x = 0;
+    // Eight dots make one byte of the field; eight white ones, the usual case, leave it 0.
+    for (; x + 8 <= width; x += 8) {
+      QRgb all = 0xFFFFFFFFu;
+      for (int i = 0; i < 8; ++i) all &= line[x + i];
+      if (all == 0xFFFFFFFFu) continue;
+      std::uint8_t byte = 0;
+      for (int i = 0; i < 8; ++i)
+        if (dark(line[x + i])) byte |= static_cast<std::uint8_t>(0x80 >> i);
+      out[x >> 3] = byte;
     }
-    const auto* line = reinterpret_cast<const QRgb*>(grey.constScanLine(y));
-    for (int x = 0; x < image.width(); ++x) {
-      const QRgb pixel = line[x];
-      // Opaque, so the grey level alone decides; a grey pixel has r = g = b.
-      const int level = qRed(pixel) == qGreen(pixel) && qGreen(pixel) == qBlue(pixel)
-                            ? qRed(pixel)
-                            : qGray(pixel);
-      if (level < 128) out[x >> 3] |= static_cast<std::uint8_t>(0x80 >> (x & 7));
-    }
+    for (; x < width; ++x)
+      if (dark(line[x])) out[x >> 3] |= static_cast<std::uint8_t>(0x80 >> (x & 7));
+  }
+}
+
+}  // namespace
+
+zpl::MonoBitmap ZplExport::threshold(const RasterScene& scene) {
+  zpl::MonoBitmap bitmap = zpl::MonoBitmap::blank(scene.width(), scene.height());
+  const int rows = scene.bandRows();
+  // One band reused, filled white and painted as image() paints its bands (the raster engine's
+  // premultiplied format equals ARGB32 on opaque dots).
+  QImage buffer = RasterCanvas::blank(scene.width(), std::min(rows, scene.height()));
+  for (int top = 0; top < scene.height(); top += rows) {
+    QImage band(buffer.bits(), buffer.width(), std::min(rows, scene.height() - top),
+                buffer.bytesPerLine(), buffer.format());
+    band.fill(Qt::white);
+    scene.paintBand(band, top);
+    thresholdRows(band, top, bitmap);
   }
   return bitmap;
 }
 
-std::string ZplExport::graphicLabel(const QImage& image) {
-  return zpl::labelStart(image.width(), image.height()) + "^FO0,0" +
-         zpl::graphicField(threshold(image)) + "\n" + zpl::labelEnd();
+zpl::MonoBitmap ZplExport::threshold(const QImage& image) {
+  zpl::MonoBitmap bitmap = zpl::MonoBitmap::blank(image.width(), image.height());
+  thresholdRows(image.convertToFormat(QImage::Format_ARGB32), 0, bitmap);
+  return bitmap;
+}
+
+std::string ZplExport::graphicLabel(const zpl::MonoBitmap& bitmap) {
+  return zpl::labelStart(bitmap.width, bitmap.height) + "^FO0,0" + zpl::graphicField(bitmap) +
+         "\n" + zpl::labelEnd();
 }
 
 
@@ -148,7 +180,7 @@ std::optional<ExportedFile> ZplExport::exportZpl(const AppSettings& settings,
   }
   const std::optional<QImage> image = ExportActions::renderImage(settings);
   if (!image) return std::nullopt;
-  return file(graphicLabel(*image), std::move(problem));
+  return file(graphicLabel(threshold(*image)), std::move(problem));
 }
 
 }  // namespace kelm

@@ -11,6 +11,7 @@
 
 #include "formats/zpl/mono_bitmap.h"
 #include "models/app_settings.h"
+#include "render/raster/raster_scene.h"
 #include "exports/exported_file.h"
 #include "exports/painted/export_actions.h"
 
@@ -33,8 +34,11 @@ class ZplExport {
 
   // The dots of `image` at half intensity: a dot darker than 50% grey prints black.
   static zpl::MonoBitmap threshold(const QImage& image);
-  // One label of the image's size holding it as a graphic field.
-  static std::string graphicLabel(const QImage& image);
+  // The same for the scene's canvas, painted a band at a time as its image() is: the same dots,
+  // with one band in memory.
+  static zpl::MonoBitmap threshold(const RasterScene& scene);
+  // One label of the bitmap's size holding it as a graphic field.
+  static std::string graphicLabel(const zpl::MonoBitmap& bitmap);
 };
 
 }  // namespace kelm

@@ -10,6 +10,8 @@
 #include "formats/zpl/zpl_code.h"
 #include "formats/zpl/zpl_label.h"
 #include "formats/zpl/zpl_native.h"
+#include "render/raster/label_renderer.h"
+#include "render/raster/raster_renderer.h"
 #include "render/raster/ruler.h"
 #include "support/scan.h"
 #include "sizing/dpi.h"
@@ -156,6 +158,23 @@ TEST(ZplGraphic, CombinedLabelWithLogoHasTheReadoutsSizeAndThePngsDots) {
     EXPECT_EQ(zplNumber(labels[0], "^LL"), report.size->heightPx);
     expectSameDots(pngContent(settings), fieldBitmap(labels[0]));
   }
+}
+
+TEST(ZplGraphic, ScenePaintedInBandsGivesTheDotsOfItsImage) {
+  const std::optional<QImage> logo =
+      ExportActions::loadLogo(std::string(KELM_TEST_DATA_DIR) + "/logo.png");
+  ASSERT_TRUE(logo);
+  const auto label = combinedLabelFor(
+      AppSettings{}.copyWith({.mode = AppMode::combo, .dpi = 600, .logoSideMm = 4}));
+  const RasterScene scenes[] = {
+      LabelRenderer::scene(*label, logo),
+      RasterRenderer::scene(singleCode(Symbology::code128, "Kelm-128 ok", 203.2, 0.33,
+                                       ZplMode::graphic)
+                                .singleConfig(),
+                            LabelCaption::hri("Kelm-128 ok", "00042"), std::nullopt),
+  };
+  for (const RasterScene& scene : scenes)
+    EXPECT_TRUE(ZplExport::threshold(scene) == ZplExport::threshold(scene.image()));
 }
 
 TEST(ZplGraphic, SerialRunIsOneLabelAnItemInTheLogsOrder) {
