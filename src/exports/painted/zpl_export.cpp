@@ -109,11 +109,20 @@ void thresholdRows(const QImage& image, int firstRow, zpl::MonoBitmap& bitmap) {
     const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
     std::uint8_t* out = bitmap.row(firstRow + y);
     int x = 0;
-    // Eight dots make one byte of the field; eight white ones, the usual case, leave it 0.
+    // Eight dots make one byte of the field; eight white ones, the usual case, leave it 0, and
+    // eight black ones (inside bars and modules) fill it.
     for (; x + 8 <= width; x += 8) {
       QRgb all = 0xFFFFFFFFu;
-      for (int i = 0; i < 8; ++i) all &= line[x + i];
+      QRgb any = 0;
+      for (int i = 0; i < 8; ++i) {
+        all &= line[x + i];
+        any |= line[x + i];
+      }
       if (all == 0xFFFFFFFFu) continue;
+      if (any == 0xFF000000u) {
+        out[x >> 3] = 0xFF;
+        continue;
+      }
       std::uint8_t byte = 0;
       for (int i = 0; i < 8; ++i)
         if (dark(line[x + i])) byte |= static_cast<std::uint8_t>(0x80 >> i);
