@@ -115,6 +115,32 @@ TEST(ZplNative, SerialRunStoresOneFormatAndSendsEachItemsData) {
   }
 }
 
+TEST(ZplNative, SingleCodeRunsSendEachItemsSymbolAndCaption) {
+  const AppSettings base;
+  const AppSettings runs[] = {
+      base.copyWith({.mode = AppMode::twoDSerial, .batchCount = 3, .zplMode = ZplMode::native}),
+      base.copyWith(
+          {.mode = AppMode::oneDSerial,
+           .data = base.data.copyWith({.sgtinFormat = SgtinFormat::elementString}),
+           .batchCount = 3,
+           .zplMode = ZplMode::native}),
+  };
+  for (const AppSettings& settings : runs) {
+    SCOPED_TRACE(std::string(enumName(settings.mode)));
+    const std::vector<std::string> labels = zplLabels(*zpl::nativeZpl(settings));
+    const std::optional<Batch> batch = buildBatchFor(settings);
+    ASSERT_EQ(labels.size(), batch->items.size() + 1);
+    EXPECT_EQ(occurrences(labels[0], "^FN"), 2u);  // the symbol and its caption
+    for (std::size_t i = 0; i < batch->items.size(); ++i) {
+      testing::expectCleanFields(labels[i + 1]);
+      EXPECT_EQ(occurrences(labels[i + 1], "^FN"), 2u);
+      // The caption ends in the item's running number.
+      EXPECT_NE(labels[i + 1].find(batch->items[i].number + "^FS^XZ"), std::string::npos)
+          << labels[i + 1];
+    }
+  }
+}
+
 TEST(ZplNative, RefusesWhatThePrintersCommandsCannotDraw) {
   const auto refusal = [](const AppSettings& settings) {
     try {
