@@ -25,12 +25,21 @@ using testing::PrivateCups;
 
 class PrintCommand : public ::testing::Test {
  protected:
+  // A scheduler that cannot be set up fails every test with the reason (an exception here would
+  // have GoogleTest report the tests as skipped).
   static void SetUpTestSuite() {
-    cups_ = std::make_unique<PrivateCups>();
-    label_ = std::make_unique<PrinterListener>();
-    office_ = std::make_unique<PrinterListener>();
-    cups_->addRawQueue("zebra", label_->uri());
-    cups_->addPageQueue("office", office_->uri());
+    try {
+      cups_ = std::make_unique<PrivateCups>();
+      label_ = std::make_unique<PrinterListener>();
+      office_ = std::make_unique<PrinterListener>();
+      cups_->addRawQueue("zebra", label_->uri());
+      cups_->addPageQueue("office", office_->uri());
+    } catch (const std::exception& e) {
+      setupFailure_ = e.what();
+    }
+  }
+  void SetUp() override {
+    if (!setupFailure_.empty()) FAIL() << "the private CUPS scheduler: " << setupFailure_;
   }
   static void TearDownTestSuite() {
     cups_.reset();
@@ -61,11 +70,13 @@ class PrintCommand : public ::testing::Test {
   static std::unique_ptr<PrivateCups> cups_;
   static std::unique_ptr<PrinterListener> label_;
   static std::unique_ptr<PrinterListener> office_;
+  static std::string setupFailure_;
 };
 
 std::unique_ptr<PrivateCups> PrintCommand::cups_;
 std::unique_ptr<PrinterListener> PrintCommand::label_;
 std::unique_ptr<PrinterListener> PrintCommand::office_;
+std::string PrintCommand::setupFailure_;
 
 TEST_F(PrintCommand, ListNamesTheQueuesAndWhatTheyTake) {
   const ChildOutcome list = kelm({"print", "--list"});

@@ -173,8 +173,7 @@ class PrivateCups {
 
   // A queue without a driver whose device is `uri`: what a label printer is set up as.
   void addRawQueue(const std::string& name, const std::string& uri) const {
-    if (run("lpadmin -p " + name + " -E -v " + uri + " >/dev/null 2>&1") != 0)
-      throw std::runtime_error("lpadmin could not add " + name + ": " + log());
+    admin(name, "lpadmin -p " + name + " -E -v " + uri);
   }
   // A queue with a driver (a PPD that passes PDF through) whose device is `uri`: an office
   // printer taking PDF.
@@ -230,12 +229,23 @@ class PrivateCups {
 *Resolution 300dpi/300 DPI: ""
 *CloseUI: *Resolution
 )PPD";
-    if (run("lpadmin -p " + name + " -E -v " + uri + " -P '" + ppd.string() +
-            "' >/dev/null 2>&1") != 0)
-      throw std::runtime_error("lpadmin could not add " + name + ": " + log());
+    admin(name, "lpadmin -p " + name + " -E -v " + uri + " -P '" + ppd.string() + "'");
   }
 
  private:
+  // Runs an lpadmin command line; a scheduler still settling after its start (busy with another
+  // scheduler's start on a loaded machine) is given a few more tries.
+  void admin(const std::string& name, const std::string& command) const {
+    const std::string errors = (dir_ / "lpadmin.err").string();
+    for (int attempt = 0; attempt < 20; ++attempt) {
+      if (run(command + " >/dev/null 2>'" + errors + "'") == 0) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
+    std::ifstream file(errors);
+    throw std::runtime_error("lpadmin could not add " + name + ": " +
+                             std::string(std::istreambuf_iterator<char>(file), {}) + log());
+  }
+
   TempDir dir_;
   pid_t pid_ = -1;
 };
