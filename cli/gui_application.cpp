@@ -3,18 +3,13 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <cstdio>
-#include <cstdlib>
+#include <string>
 
-#include "qt_platform.h"
+#include "render/raster/print_platform.h"
 #include "render/render_error.h"
 
 namespace kelm::cli {
 namespace {
-
-bool isSet(const char* variable) {
-  const char* value = std::getenv(variable);
-  return value != nullptr && *value != '\0';
-}
 
 // Qt's own warnings (a missing XDG_RUNTIME_DIR, a logo file libpng could not read) are not the
 // command's business: the command reports its own failures. Critical and fatal ones still show.
@@ -32,16 +27,14 @@ void ensureGuiApplication() {
     throw RenderError("Painting needs a QGuiApplication, and another kind of application runs.");
   }
   // Qt keeps pointers to the arguments for the application's lifetime, and takes out the ones it
-  // consumed. The platform is chosen on the command line so that the environment that child
-  // processes inherit stays as it was.
+  // consumed. Exports never need a display: whatever platform the environment names, they paint
+  // on the print platform, so the file is the same wherever it is made.
   static char name[] = "kelm";
   static char platformOption[] = "-platform";
-  static char offscreen[] = "offscreen";
-  static char* argv[] = {name, platformOption, offscreen, nullptr};
-  static int argc = 1;
-  // A platform the user named is used when it starts; exports never need a display, so one that
-  // would abort is replaced by the offscreen platform.
-  if (!isSet("QT_QPA_PLATFORM") || !platformStarts(std::getenv("QT_QPA_PLATFORM"))) argc = 3;
+  static std::string platform = kPrintPlatform;
+  static char* argv[] = {name, platformOption, platform.data(), nullptr};
+  static int argc = 3;
+  usePrintFonts();
   // Never deleted: tearing Qt's application down while static objects are being destroyed at exit
   // is not safe, and the process ends right after the command anyway.
   qInstallMessageHandler(quietQtWarnings);

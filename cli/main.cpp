@@ -1,5 +1,5 @@
-// kelm: the light command line. It links no Qt library; the window and the exports that paint are
-// handed to `kelm-gui` beside it.
+// kelm: the light command line. It links no Qt library; the exports that paint are handed to
+// `kelm-paint` beside it, the window to `kelm-gui`.
 #include <unistd.h>
 
 #include <iostream>
@@ -16,7 +16,8 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   const std::vector<std::string> commandLine(argv, argv + argc);
   if (kelm::cli::windowRequest(args)) {
-    return kelm::cli::execPaintingBinary(commandLine, std::cerr, "kelm");
+    return kelm::cli::execPaintingBinary(kelm::cli::kWindowBinaryName, commandLine, std::cerr,
+                                         "kelm");
   }
   kelm::cli::DescriptorOutput standardOutput(STDOUT_FILENO);
   std::ostream out(&standardOutput);

@@ -1,4 +1,4 @@
-// The commands with their painting done in this process: what `kelm-gui` runs, and what tests and
+// The commands with their painting done in this process: what `kelm-paint` and `kelm-gui` run, and what tests and
 // benchmarks call. Linking this brings in Qt's GUI libraries.
 #pragma once
 

@@ -14,17 +14,17 @@
 namespace kelm::cli {
 namespace {
 
-std::filesystem::path paintingBinary() {
+std::filesystem::path besideThisProgram(const char* binaryName) {
   std::error_code error;
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-  return (error ? std::filesystem::path() : self.parent_path()) / kPaintingBinaryName;
+  return (error ? std::filesystem::path() : self.parent_path()) / binaryName;
 }
 
 }  // namespace
 
-int execPaintingBinary(const std::vector<std::string>& argv, std::ostream& err,
-                       const std::string& who) {
-  const std::filesystem::path binary = paintingBinary();
+int execPaintingBinary(const char* binaryName, const std::vector<std::string>& argv,
+                       std::ostream& err, const std::string& who) {
+  const std::filesystem::path binary = besideThisProgram(binaryName);
   std::vector<char*> arguments;
   for (const std::string& argument : argv)
     arguments.push_back(const_cast<char*>(argument.c_str()));
@@ -44,7 +44,7 @@ ExportPainter handOffToPaintingBinary(std::vector<std::string> argv) {
   // The painting binary reads the project again and gives its warnings itself.
   return [argv = std::move(argv)](const Workspace&, const ExportRequest&, Streams& io) {
     io.out.flush();
-    return execPaintingBinary(argv, io.err, "kelm export");
+    return execPaintingBinary(kPaintingBinaryName, argv, io.err, "kelm export");
   };
 }
 

@@ -24,6 +24,7 @@ packages=(
   nlohmann-json3-dev
   libzxing-dev
   fonts-dejavu-core
+  libfontconfig-dev  # exports paint with a font configuration of their own
   poppler-utils
   qpdf
   librsvg2-bin  # rsvg-convert: the tests draw exported SVG documents and scan them

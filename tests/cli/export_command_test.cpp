@@ -247,7 +247,7 @@ TEST(KelmBinary, AnExportWithoutThePaintingBinaryFailsWithTheReason) {
                   err.string() + "'"),
             kExitNothing);
   EXPECT_FALSE(fs::exists(out));
-  EXPECT_NE(readText(err).find("cannot start the painting program '" + (dir / "kelm-gui").string() +
+  EXPECT_NE(readText(err).find("cannot start the painting program '" + (dir / "kelm-paint").string() +
                                "': No such file or directory"),
             std::string::npos)
       << readText(err);
@@ -283,7 +283,7 @@ TEST(KelmBinary, WritesSvgAndPdfWithoutThePaintingBinary) {
   EXPECT_NE(kelm::testing::commandOutput(
                 "pdfimages -list '" + (dir / "logo.pdf").string() + "'").find(" rgb "),
             std::string::npos);
-  EXPECT_FALSE(fs::exists(dir / "kelm-gui"));
+  EXPECT_FALSE(fs::exists(dir / "kelm-paint"));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/scan.h"
@@ -53,23 +54,41 @@ inline int darkPixels(const QImage& page, double leftMm, double topMm, double wi
   return dark;
 }
 
-// The centres of the dark runs (below mid-grey) along the row `rowMm` from the page's top, between
-// `fromMm` and `toMm`, in millimetres from the page's left edge: where a ruler's ticks cross it.
-inline std::vector<double> darkRunCentresMm(const QImage& page, double rowMm, double fromMm,
-                                            double toMm, int dpi = 600) {
+// The dark runs (below mid-grey) along the row `rowMm` from the page's top, between `fromMm` and
+// `toMm` (millimetres from the page's left edge), as [start, end) in pixels.
+inline std::vector<std::pair<int, int>> darkRuns(const QImage& page, double rowMm, double fromMm,
+                                                 double toMm, int dpi) {
   const auto px = [&](double mm) { return static_cast<int>(std::lround(mm / 25.4 * dpi)); };
   const int y = px(rowMm);
-  std::vector<double> centres;
+  std::vector<std::pair<int, int>> runs;
   int start = -1;
   for (int x = px(fromMm); x <= px(toMm) + 1 && x < page.width(); ++x) {
     const bool dark = qGray(page.pixel(x, y)) < 128;
     if (dark && start < 0) start = x;
     if (!dark && start >= 0) {
-      centres.push_back((start + x) / 2.0 * 25.4 / dpi);
+      runs.emplace_back(start, x);
       start = -1;
     }
   }
+  return runs;
+}
+
+// Where a ruler's ticks cross that row: the runs' centres in millimetres from the page's left.
+inline std::vector<double> darkRunCentresMm(const QImage& page, double rowMm, double fromMm,
+                                            double toMm, int dpi = 600) {
+  std::vector<double> centres;
+  for (const auto& [start, end] : darkRuns(page, rowMm, fromMm, toMm, dpi))
+    centres.push_back((start + end) / 2.0 * 25.4 / dpi);
   return centres;
+}
+
+// How wide the runs are, in millimetres: a symbol's modules.
+inline std::vector<double> darkRunWidthsMm(const QImage& page, double rowMm, double fromMm,
+                                           double toMm, int dpi = 600) {
+  std::vector<double> widths;
+  for (const auto& [start, end] : darkRuns(page, rowMm, fromMm, toMm, dpi))
+    widths.push_back((end - start) * 25.4 / dpi);
+  return widths;
 }
 
 }  // namespace kelm::test

@@ -80,6 +80,13 @@ std::optional<RasterScene> ExportActions::sceneWith(const AppSettings& settings,
   return RasterRenderer::scene(config, LabelCaption::hri(config.shownText()), logo, options);
 }
 
+std::optional<RasterScene> ExportActions::labelScene(const AppSettings& settings,
+                                                     const std::optional<QImage>& logo) {
+  std::optional<RasterScene> scene = sceneWith(settings, logo, CanvasOptions{});
+  if (scene) scene->makeBilevel();
+  return scene;
+}
+
 bool ExportActions::drawsLogo(const AppSettings& settings) {
   const bool twoD = settings.mode == AppMode::combo || is2D(settings.activeSymbology());
   return twoD && settings.logoSideMm > 0;
@@ -125,6 +132,8 @@ std::optional<RasterScene> ExportActions::exportSceneWith(const AppSettings& set
   // rulers, with their own message.
   if (!band) Ruler::bandDots(dpi);
   Ruler::addTo(*scene, scene->width() - *band, scene->height() - *band, dpi);
+  // A print file holds what the printer prints: black and white dots, unless a colour logo shows.
+  scene->makeBilevel();
   return scene;
 }
 

@@ -50,7 +50,8 @@ class ExportActions {
   static LogoFile readLogo(const std::optional<std::string>& path);
 
   // The PNG bytes of the "PNG" and "Copy" commands: renderImage with the rulers added and the
-  // settings' resolution recorded. None when there is nothing to render. The final raster's size
+  // settings' resolution recorded, bi-level (1-bit black and white dots) unless a colour logo
+  // is drawn. None when there is nothing to render. The final raster's size
   // is checked before anything is drawn or the logo is read (RasterTooLargeError).
   static std::optional<std::vector<unsigned char>> pngExport(const AppSettings& settings);
 
@@ -64,6 +65,12 @@ class ExportActions {
   // What pngExport paints: renderImage's scene with the rulers added around it. Its image() has
   // exactly the exported pixels.
   static std::optional<RasterScene> exportScene(const AppSettings& settings);
+
+  // What pngExport paints inside its rulers, as a scene: renderImage's scene made bi-level as the
+  // PNG's is, so its dots are the PNG's without the rulers (the label a label printer prints).
+  // None when there is nothing to render.
+  static std::optional<RasterScene> labelScene(const AppSettings& settings,
+                                               const std::optional<QImage>& logo);
 
   // Whether the workspace's 2D symbol carries a logo (a logo side above 0).
   static bool drawsLogo(const AppSettings& settings);

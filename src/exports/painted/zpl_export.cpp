@@ -21,6 +21,12 @@
 namespace kelm {
 namespace {
 
+// A label as the PNG export paints it: bi-level unless a colour logo shows.
+RasterScene printed(RasterScene scene) {
+  scene.makeBilevel();
+  return scene;
+}
+
 // Each item of a run as the image its label shows.
 class RunImages {
  public:
@@ -43,12 +49,13 @@ class RunImages {
       label.twoD = *batch_.twoD;
       label.oneD.data = item.oneDData.value_or("");
       label.twoD.data = item.twoDData.value_or("");
-      return LabelRenderer::scene(label, logo_);
+      return printed(LabelRenderer::scene(label, logo_));
     }
     const bool twoD = batch_.twoD.has_value();
     EncodeConfig config = twoD ? *batch_.twoD : *batch_.oneD;
     config.data = (twoD ? item.twoDData : item.oneDData).value_or("");
-    return RasterRenderer::scene(config, LabelCaption::hri(config.shownText(), item.number), logo_);
+    return printed(
+        RasterRenderer::scene(config, LabelCaption::hri(config.shownText(), item.number), logo_));
   }
 
  private:
@@ -81,7 +88,9 @@ std::string graphicRun(const AppSettings& settings, const Batch& batch,
 void ZplExport::forEachLabel(const AppSettings& settings,
                              const std::function<void(const QImage&)>& label) {
   if (!isSerial(settings.mode)) {
-    if (const std::optional<QImage> image = ExportActions::renderImage(settings)) label(*image);
+    const std::optional<RasterScene> scene =
+        ExportActions::labelScene(settings, ExportActions::loadLogo(settings.logoImagePath));
+    if (scene) label(scene->image());
     return;
   }
   const std::optional<Batch> batch = buildBatchFor(settings);
@@ -95,7 +104,8 @@ void ZplExport::forEachLabel(const AppSettings& settings,
 namespace {
 
 // A dot darker than 50% grey: a grey dot by its level, a colour dot (a colour logo) by its
-// luminance. White, by far the most common, is settled first.
+// luminance, as the PNG's bi-level bands weigh it. White, by far the most common, is settled
+// first.
 inline bool dark(QRgb pixel) {
   if (pixel == 0xFFFFFFFFu) return false;
   const int r = qRed(pixel);
@@ -187,9 +197,9 @@ std::optional<ExportedFile> ZplExport::exportZpl(const AppSettings& settings,
     if (text.empty()) return std::nullopt;
     return file(std::move(text), std::move(problem));
   }
-  const std::optional<QImage> image = ExportActions::renderImage(settings);
-  if (!image) return std::nullopt;
-  return file(graphicLabel(threshold(*image)), std::move(problem));
+  const std::optional<RasterScene> scene = ExportActions::labelScene(settings, logo.image);
+  if (!scene) return std::nullopt;
+  return file(graphicLabel(threshold(*scene)), std::move(problem));
 }
 
 }  // namespace kelm

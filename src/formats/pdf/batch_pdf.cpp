@@ -89,8 +89,18 @@ class SheetWriter {
     page_ = document_.addPage(BatchPdf::pageWidthPt(batch_.pageFormat),
                               BatchPdf::pageHeightPt(batch_.pageFormat));
     pageIndex_ = index;
-    ruler_.draw(page_, kRulerOffsetMm, kRulerOffsetMm, pageWidthMm_ - kRulerOffsetMm,
-                pageHeightMm_ - kRulerOffsetMm);
+    // Every page shows the same rulers: drawn once into a content stream of their own, which
+    // every later page lists among its contents, and the cells go into a stream after it.
+    if (rulerStream_ == nullptr) {
+      HPDF_Page_New_Content_Stream(page_, &rulerStream_);
+      ruler_.draw(page_, kRulerOffsetMm, kRulerOffsetMm, pageWidthMm_ - kRulerOffsetMm,
+                  pageHeightMm_ - kRulerOffsetMm);
+      HPDF_Page_New_Content_Stream(page_, nullptr);
+    } else {
+      ruler_.registerFontFirst(page_);
+      HPDF_Page_Insert_Shared_Content_Stream(page_, rulerStream_);
+    }
+    document_.check();
   }
 
   PdfDocument& document_;
@@ -103,6 +113,7 @@ class SheetWriter {
   double pageWidthMm_ = 0;
   double pageHeightMm_ = 0;
   HPDF_Page page_ = nullptr;
+  HPDF_Dict rulerStream_ = nullptr;
   std::int64_t pageIndex_ = -1;
 };
 

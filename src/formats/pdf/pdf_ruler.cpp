@@ -74,6 +74,11 @@ PdfRuler::PdfRuler(const PdfDocument& document, double horizontalMm, double vert
                               std::numeric_limits<double>::max() / 2)),
       vernier_(vernierDrawing(font())) {}
 
+void PdfRuler::registerFontFirst(HPDF_Page page) const {
+  HPDF_Page_SetFontAndSize(page, document_.font(PdfFont::courier),
+                           static_cast<HPDF_REAL>(kRulerLabelMm * kPointsPerMm));
+}
+
 void PdfRuler::draw(HPDF_Page page, double leftMm, double bottomMm, double rightMm,
                     double topMm) const {
   HPDF_Page_GSave(page);

@@ -24,6 +24,11 @@ class PdfRuler {
   // (right, bottom); millimetres from the page's bottom-left corner.
   void draw(HPDF_Page page, double leftMm, double bottomMm, double rightMm, double topMm) const;
 
+  // For a ruler drawn once into a content stream that later pages share: registers on `page` the
+  // font that stream names, under the name it had where the stream was drawn (first on an empty
+  // page). Call on each later page before anything else is drawn on it.
+  void registerFontFirst(HPDF_Page page) const;
+
   // Courier's measurements at the labels' size, as the layout needs them.
   static RulerFont font();
 

@@ -84,7 +84,8 @@ ConvertedRows rgbaRowsOf(const QImage& image) {
                        format == QImage::Format_RGBA8888 || format == QImage::Format_RGBX8888);
 }
 
-enum class PngColour { grey, rgb, rgba };
+// `bilevel` is grey at one bit a dot (0 black, 1 white): a bi-level scene's every dot.
+enum class PngColour { bilevel, grey, rgb, rgba };
 
 // The leanest colour type that keeps every pixel: grey when no pixel has colour or transparency,
 // RGB when colour but no transparency, RGBA otherwise. Null when memory runs out.
@@ -161,7 +162,9 @@ class PngRows {
  public:
   PngRows(RowSource& source, int width, PngColour colour)
       : colour_(colour), width_(width), source_(source) {
-    if (colour_ != PngColour::rgba)
+    if (colour_ == PngColour::bilevel)
+      packed_.resize((static_cast<std::size_t>(width_) + 7) / 8);
+    else if (colour_ != PngColour::rgba)
       packed_.resize(static_cast<std::size_t>(width_) * (colour_ == PngColour::grey ? 1 : 3));
   }
 
@@ -170,7 +173,23 @@ class PngRows {
     if (source == nullptr || colour_ == PngColour::rgba) return source;
     const auto* pixels = reinterpret_cast<const QRgb*>(source);
     unsigned char* out = packed_.data();
-    if (colour_ == PngColour::grey) {
+    if (colour_ == PngColour::bilevel) {
+      // Eight dots a byte, the leftmost in the high bit; a bi-level scene's dots are pure black or
+      // white, so the blue channel's top bit tells which.
+      const int width = width_;
+      const int whole = width / 8;
+      for (int byte = 0; byte < whole; ++byte) {
+        const QRgb* eight = pixels + byte * 8;
+        unsigned bits = 0;
+        for (int i = 0; i < 8; ++i) bits |= ((eight[i] >> 7) & 1u) << (7 - i);
+        out[byte] = static_cast<unsigned char>(bits);
+      }
+      if (whole * 8 < width) {
+        unsigned bits = 0;
+        for (int x = whole * 8; x < width; ++x) bits |= ((pixels[x] >> 7) & 1u) << (7 - (x & 7));
+        out[whole] = static_cast<unsigned char>(bits);
+      }
+    } else if (colour_ == PngColour::grey) {
       for (int x = 0; x < width_; ++x)
         out[x] = static_cast<unsigned char>(qBlue(pixels[x]));
     } else {
@@ -194,28 +213,31 @@ class PngRows {
   std::vector<unsigned char> packed_;
 };
 
-// How each colour type is compressed. Grey exports are bi-level rasters with a little grey at
-// antialiased edges: there the Up filter with zlib's run-length strategy, measured against
-// Paeth, None, Sub and adaptive filtering at zlib levels 1 to 9, was the fastest by a wide margin
-// and among the smallest (a version-40 QR at 1200 DPI with its caption: 1.8 MB against 2.0 MB
-// with Paeth at the default level, in a quarter of the time). Colour keeps Paeth at zlib's
-// default, which suits photographic logos.
+// How each colour type is compressed. Bi-level and grey exports are runs of black and white
+// dots, rows repeating each module's height: the Up filter with zlib's run-length strategy,
+// measured against Paeth, None, Sub and adaptive filtering at zlib levels 1 to 9, was the fastest
+// by a wide margin and within a few per cent of the smallest (a version-40 QR at 1200 DPI with its
+// 60-line caption, 1-bit: 404 KB, against 394 KB at level 9 and 438 KB at the default). Colour
+// keeps Paeth at zlib's default, which suits photographic logos.
 struct PngCoding {
   int colourType;
+  int bitDepth;
   int filter;
   int strategy;
 };
 
 PngCoding codingFor(PngColour colour) {
   switch (colour) {
+    case PngColour::bilevel:
+      return {PNG_COLOR_TYPE_GRAY, 1, PNG_FILTER_UP, Z_RLE};
     case PngColour::grey:
-      return {PNG_COLOR_TYPE_GRAY, PNG_FILTER_UP, Z_RLE};
+      return {PNG_COLOR_TYPE_GRAY, 8, PNG_FILTER_UP, Z_RLE};
     case PngColour::rgb:
-      return {PNG_COLOR_TYPE_RGB, PNG_FILTER_PAETH, Z_DEFAULT_STRATEGY};
+      return {PNG_COLOR_TYPE_RGB, 8, PNG_FILTER_PAETH, Z_DEFAULT_STRATEGY};
     case PngColour::rgba:
       break;
   }
-  return {PNG_COLOR_TYPE_RGB_ALPHA, PNG_FILTER_PAETH, Z_DEFAULT_STRATEGY};
+  return {PNG_COLOR_TYPE_RGB_ALPHA, 8, PNG_FILTER_PAETH, Z_DEFAULT_STRATEGY};
 }
 
 // libpng reports errors by longjmp. Jumping over C++ frames that own objects is undefined, so
@@ -286,8 +308,8 @@ bool writePng(PngJob& job) {
   png_set_filter(png, PNG_FILTER_TYPE_BASE, job.coding.filter);
   png_set_compression_strategy(png, job.coding.strategy);
   png_set_compression_buffer_size(png, kCompressionBufferBytes);
-  png_set_IHDR(png, info, job.width, job.height, 8, job.coding.colourType, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, job.width, job.height, job.coding.bitDepth, job.coding.colourType,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   if (job.recordsResolution) {
     png_set_pHYs(png, info, job.pixelsPerMetre, job.pixelsPerMetre, PNG_RESOLUTION_METER);
   }
@@ -354,8 +376,10 @@ std::vector<unsigned char> encodePng(const RasterScene& scene, std::optional<dou
   if (dpi) pngPixelsPerMetre(*dpi);
   SceneRows source(scene, bandRows > 0 ? bandRows : scene.bandRows());
   try {
-    return encodeRows(source, scene.width(), scene.height(),
-                      scene.hasColour() ? PngColour::rgb : PngColour::grey, dpi);
+    const PngColour colour = scene.hasColour()   ? PngColour::rgb
+                             : scene.isBilevel() ? PngColour::bilevel
+                                                 : PngColour::grey;
+    return encodeRows(source, scene.width(), scene.height(), colour, dpi);
   } catch (const RenderError&) {
     // A paint that failed stopped the encoder; its own error says why.
     source.rethrowFailure();

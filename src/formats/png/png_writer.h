@@ -1,5 +1,6 @@
-// PNG bytes of a raster at 8 bits per channel in the leanest colour type that keeps every pixel,
-// with the chunks IHDR, pHYs (only when a resolution is given), IDAT and IEND, nothing else.
+// PNG bytes of a raster in the leanest colour type that keeps every pixel (1-bit grey for a
+// bi-level scene, else 8 bits per channel), with the chunks IHDR, pHYs (only when a resolution is
+// given), IDAT and IEND, nothing else.
 #pragma once
 
 #include <QImage>
@@ -27,7 +28,8 @@ std::vector<unsigned char> encodePng(const QImage& image, std::optional<double> 
 
 // Encodes the scene's canvas as it is painted, `bandRows` rows at a time (by default the scene's
 // own bands, which give exactly the pixels of its image()), so only one band is ever in memory.
-// Grey unless the scene shows colour, then RGB. Throws as above, and whatever a paint step throws.
+// RGB when the scene shows colour; otherwise grey, at one bit a dot when the scene is bi-level.
+// Throws as above, and whatever a paint step throws.
 std::vector<unsigned char> encodePng(const RasterScene& scene, std::optional<double> dpi,
                                      int bandRows = 0);
 

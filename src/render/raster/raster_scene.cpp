@@ -2,6 +2,7 @@
 
 #include <QPaintDevice>
 #include <algorithm>
+#include <cstdint>
 
 #include "render/raster/raster_canvas.h"
 #include "render/raster_limits.h"
@@ -57,11 +58,28 @@ int RasterScene::bandRows() const {
 
 void RasterScene::paintBand(QImage& band, int top) const {
   QPainter painter(&band);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setRenderHint(QPainter::TextAntialiasing);
+  painter.setRenderHint(QPainter::Antialiasing, !bilevel_);
+  painter.setRenderHint(QPainter::TextAntialiasing, !bilevel_);
   painter.translate(0, -top);
   paint(painter);
   painter.end();
+  if (bilevel_) thresholdToBlackAndWhite(band);
+}
+
+void RasterScene::thresholdToBlackAndWhite(QImage& band) {
+  // Every band is opaque ARGB, one 32-bit word a dot, weighed by its luminance as qGray weighs it
+  // ((11 r + 16 g + 5 b) / 32 below 128 is black), in a loop the compiler can vectorise.
+  const int width = band.width();
+  const int height = band.height();
+  for (int y = 0; y < height; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(band.scanLine(y));
+    for (int x = 0; x < width; ++x) {
+      const std::uint32_t dot = row[x];
+      const std::uint32_t weight =
+          ((dot >> 16) & 0xFF) * 11 + ((dot >> 8) & 0xFF) * 16 + (dot & 0xFF) * 5;
+      row[x] = weight < 128 * 32 ? 0xFF000000u : 0xFFFFFFFFu;
+    }
+  }
 }
 
 QImage RasterScene::image() const {

@@ -40,8 +40,16 @@ class RasterScene {
   // one, as if its image were drawn there.
   void add(const RasterScene& part, QPoint offset, QRect clip);
   // Marks the scene as showing colour (a colour logo); without it every dot is a shade of grey.
-  void markColour() { colour_ = true; }
+  void markColour() {
+    colour_ = true;
+    bilevel_ = false;
+  }
   bool hasColour() const { return colour_; }
+  // Makes the scene what a printer prints, unless it shows colour: every band painted without
+  // antialiasing and every dot then made black or white (darker than half grey is black), so a
+  // printer's driver has nothing left to threshold or dither. The window's preview stays smooth.
+  void makeBilevel() { bilevel_ = !colour_; }
+  bool isBilevel() const { return bilevel_; }
   // The rows of the bands the scene is painted in, from row 0 down: a fixed number, or more where
   // a step asks for it. Qt's antialiasing rounds the edge of a shape cut by a band's border one
   // level apart from the same shape whole, so every painting of a scene uses these bands and
@@ -64,9 +72,12 @@ class RasterScene {
 
   static constexpr int kBandRows = 64;
 
+  static void thresholdToBlackAndWhite(QImage& band);
+
   int width_;
   int height_;
   bool colour_ = false;
+  bool bilevel_ = false;
   int bandRows_ = 0;
   std::vector<Step> steps_;
 };

@@ -18,8 +18,10 @@ namespace kelm {
 namespace {
 
 QFont fontAt(QFont font, double pixelSize, const QPaintDevice* device) {
-  // Unhinted outlines keep fractional sizes and advances as asked.
-  font.setHintingPreference(QFont::PreferNoHinting);
+  // Advances stay unhinted, so text keeps its fractional sizes and advances as asked; the outlines
+  // are fitted to the dot grid vertically, so glyphs drawn without antialiasing keep their
+  // strokes.
+  font.setHintingPreference(QFont::PreferVerticalHinting);
   // Qt sizes fonts in points for the device; convert so the glyphs are `pixelSize` dots high.
   const int dpi = device != nullptr ? device->logicalDpiY() : 72;
   font.setPointSizeF(std::max(pixelSize, 0.01) * 72.0 / dpi);

@@ -17,11 +17,13 @@
 
 #include "models/caption.h"
 #include "render/raster_limits.h"
+#include "render/raster/label_renderer.h"
 #include "render/raster/raster_renderer.h"
 #include "render/render_error.h"
 #include "render/raster/ruler.h"
 #include "support/scan.h"
 #include "state/atomic_file.h"
+#include "state/derived_values.h"
 #include "support/png_pixels.h"
 #include "support/temp_dir.h"
 #include "symbols/encoder_error.h"
@@ -39,6 +41,19 @@ using testing::writeText;
 const AppSettings kDefault;
 const AppSettings kCombo = kDefault.copyWith({.mode = AppMode::combo});
 const std::string kDigitalLink = "https://id.gs1.org/01/80614141123458/21/6789";
+
+// What an export draws inside its rulers: the workspace's own scene, made bi-level as the export
+// makes it (the window's preview, renderImage, stays antialiased).
+QImage printedImage(const AppSettings& settings) {
+  const std::optional<QImage> logo = ExportActions::loadLogo(settings.logoImagePath);
+  RasterScene scene =
+      settings.mode == AppMode::combo
+          ? LabelRenderer::scene(*combinedLabelFor(settings), logo)
+          : RasterRenderer::scene(settings.singleConfig(),
+                                  LabelCaption::hri(settings.singleConfig().shownText()), logo);
+  scene.makeBilevel();
+  return scene.image();
+}
 
 QImage decodePng(const Bytes& png) {
   return QImage::fromData(png.data(), static_cast<int>(png.size()), "PNG");
@@ -215,7 +230,7 @@ TEST(PngExport, TheDefaultComboLabelScansAsBothCodes) {
   const auto png = ExportActions::pngExport(kCombo);
   ASSERT_TRUE(png);
   const QImage label = withoutRulers(decodePng(*png), 300);
-  EXPECT_EQ(sameFormat(label), sameFormat(*ExportActions::renderImage(kCombo)));
+  EXPECT_EQ(sameFormat(label), sameFormat(printedImage(kCombo)));
 
   const auto linear = test::scan(label, ZXing::BarcodeFormat::Code128);
   ASSERT_TRUE(linear.valid);
@@ -231,9 +246,24 @@ int colourTypeOf(const Bytes& png) {
   return png.size() > 25 ? png[25] : -1;
 }
 
+int bitDepthOf(const Bytes& png) {
+  return png.size() > 24 ? png[24] : -1;
+}
+
+bool onlyBlackAndWhite(const QImage& image) {
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb dot = image.pixel(x, y);
+      if (dot != qRgb(0, 0, 0) && dot != qRgb(255, 255, 255)) return false;
+    }
+  }
+  return true;
+}
+
 // The export paints symbol, caption and rulers as one scene, band by band into the encoder, and
-// writes grey unless a logo brings colour; any reader must see exactly the scene's image, which is
-// the rendered image with the rulers added around it.
+// writes 1-bit black and white unless a logo brings colour (a grey logo is thresholded too); any
+// reader must see exactly the scene's image, which is the rendered image with the rulers added
+// around it.
 TEST(PngExport, DecodedPixelsEqualTheRenderedImageWithItsRulers) {
   TempDir dir;
   QImage colour(12, 9, QImage::Format_RGB32);
@@ -286,14 +316,16 @@ TEST(PngExport, DecodedPixelsEqualTheRenderedImageWithItsRulers) {
     const auto png = ExportActions::pngExport(c.settings);
     ASSERT_TRUE(png);
     EXPECT_EQ(colourTypeOf(*png), c.colourType);
+    EXPECT_EQ(bitDepthOf(*png), c.colourType == 0 ? 1 : 8);
     const QImage painted = ExportActions::exportScene(c.settings)->image();
+    EXPECT_EQ(onlyBlackAndWhite(painted), c.colourType == 0);
     const Bytes expected = packedRgba(painted);
     int width = 0;
     int height = 0;
     EXPECT_TRUE(decodeWithLibpng(*png, width, height) == expected) << "libpng";
     EXPECT_TRUE(packedRgba(decodePng(*png)) == expected) << "Qt";
     // The rulers lie around the rendered image, which is left as it is.
-    const QImage rendered = *ExportActions::renderImage(c.settings);
+    const QImage rendered = printedImage(c.settings);
     EXPECT_EQ(sameFormat(painted.copy(rendered.rect())), sameFormat(rendered));
     EXPECT_EQ(painted.width() - rendered.width(), Ruler::bandDots(c.settings.dpi));
     EXPECT_EQ(painted.height() - rendered.height(), Ruler::bandDots(c.settings.dpi));
@@ -325,7 +357,7 @@ TEST(PngExport, AColourLogoKeepsItsColours) {
 TEST(PngExport, CarriesRulersAndTheResolution) {
   for (const double dpi : {300.0, 600.0}) {
     const AppSettings settings = kDefault.copyWith({.dpi = dpi});
-    const QImage symbol = *ExportActions::renderImage(settings);
+    const QImage symbol = printedImage(settings);
     const auto png = ExportActions::pngExport(settings);
     ASSERT_TRUE(png);
     const QImage exported = decodePng(*png);

@@ -166,7 +166,10 @@ TEST(ZplGraphic, ScenePaintedInBandsGivesTheDotsOfItsImage) {
   ASSERT_TRUE(logo);
   const auto label = combinedLabelFor(
       AppSettings{}.copyWith({.mode = AppMode::combo, .dpi = 600, .logoSideMm = 4}));
+  RasterScene bilevel = LabelRenderer::scene(*label, logo);
+  bilevel.makeBilevel();
   const RasterScene scenes[] = {
+      bilevel,
       LabelRenderer::scene(*label, logo),
       RasterRenderer::scene(singleCode(Symbology::code128, "Kelm-128 ok", 203.2, 0.33,
                                        ZplMode::graphic)

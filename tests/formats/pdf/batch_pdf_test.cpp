@@ -11,6 +11,7 @@
 #include <string>
 
 #include "formats/pdf/pdf_error.h"
+#include "sizing/dpi.h"
 #include "support/pdf_pages.h"
 #include "support/pdf_tools.h"
 #include "support/temp_dir.h"
@@ -125,6 +126,21 @@ TEST(BatchPdf, FiveThousandItemsFillTheGridsPagesAndScanOnTheFirstAndLastPage) {
                                 twoD.physical.widthMm, twoD.physical.heightMm),
                    ZXing::BarcodeFormat::QRCode);
     EXPECT_EQ(qr.text, *item.twoDData) << "item " << index;
+    // Its modules are exactly the X-dimension in printer dots: along the row through the middle
+    // of the top-left finder, past the quiet zone, dark runs of 1 and 3 modules.
+    const double moduleMm = static_cast<double>(Dpi::moduleDots(batch->twoD->xDimensionMm,
+                                                                batch->twoD->dpi)) *
+                            25.4 / batch->twoD->dpi;
+    const double symbolLeft = left + 2 + (cellWidth - twoD.physical.widthMm) / 2;
+    const std::vector<double> runs = test::darkRunWidthsMm(
+        image, top + 2 + (4 + 3.5) * moduleMm, symbolLeft, symbolLeft + 4 * moduleMm + 7 * moduleMm);
+    ASSERT_EQ(runs.size(), 3u) << "item " << index;
+    EXPECT_NEAR(runs[0], moduleMm, 25.4 / 600) << "item " << index;
+    EXPECT_NEAR(runs[1], 3 * moduleMm, 25.4 / 600) << "item " << index;
+    EXPECT_NEAR(runs[2], moduleMm, 25.4 / 600) << "item " << index;
+    // The rulers, drawn once and shared by every page, are on this page too.
+    EXPECT_EQ(test::darkRunCentresMm(image, 297 - 21 + 0.6, 7.5, 8 + 178 + 0.5).size(), 179u)
+        << "page " << page;
     const double oneDTop = top + 2 + twoD.physical.heightMm + 2 + kTextLineMm + 4;
     const test::Scan gs1 =
         test::scan(test::cropMm(image, left + 2 + (cellWidth - oneD.physical.widthMm) / 2, oneDTop,
