@@ -256,6 +256,31 @@ TEST(ZplRenderer, EveryLabelDrawnByARealZplRendererScansToItsPayloadInBothModes)
   }
 }
 
+TEST(ZplRenderer, Gs1DataMatrixKeepsItsFnc1InBothModes) {
+  const AppSettings base;
+  for (ZplMode mode : {ZplMode::graphic, ZplMode::native}) {
+    SCOPED_TRACE(std::string(enumName(mode)));
+    const AppSettings settings = base.copyWith(
+        {.twoDSymbology = Symbology::dataMatrix,
+         .data = base.data.copyWith({.lot = "AB-12", .sgtinFormat = SgtinFormat::elementString}),
+         .dpi = 203.2,
+         .xDimensionMm = 0.4,
+         .zplMode = mode});
+    const std::string zpl = zplOf(settings);
+    const std::vector<std::string> labels = zplLabels(zpl);
+    ASSERT_EQ(labels.size(), 1u);
+    const std::vector<QImage> drawn = testing::renderZpl(
+        zpl, *zplNumber(labels[0], "^PW"), *zplNumber(labels[0], "^LL"), 8);
+    ASSERT_EQ(drawn.size(), 1u);
+    const zpl::DotSize symbol = zpl::drawnDots(settings.singleConfig());
+    const test::Scan scan =
+        test::scan(onWhite(drawn[0].copy(0, 0, drawn[0].width(), static_cast<int>(symbol.height))),
+                   ZXing::BarcodeFormat::DataMatrix);
+    EXPECT_EQ(scan.symbologyIdentifier, "]d2");
+    EXPECT_EQ(scan.bytes, std::string("0180614141123458") + "10AB-12\x1D" + "216789");
+  }
+}
+
 TEST(ZplRenderer, NativeSerialRunDrawsEveryItemsPayload) {
   const AppSettings settings = AppSettings{}.copyWith(
       {.mode = AppMode::comboSerial, .dpi = 203.2, .xDimensionMm = 0.4, .batchCount = 3,
