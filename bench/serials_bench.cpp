@@ -4,6 +4,7 @@
 
 #include "labels/serial_generator.h"
 #include "labels/serial_list.h"
+#include "peak_memory.h"
 
 namespace {
 
@@ -29,7 +30,10 @@ void BM_ParseSerialList(benchmark::State& state) {
     list.append(serials, at, 16);
     list += ",LOT42,271231\r\n";
   }
+  kelm::bench::resetPeakMemory();
   for (auto _ : state) benchmark::DoNotOptimize(kelm::parseSerialList(list));
+  // The list's own text included, as the command line holds it while it reads it.
+  state.counters["peak_MiB"] = kelm::bench::peakMemoryMiB();
   state.SetItemsProcessed(state.iterations() * 1'000'000);
 }
 BENCHMARK(BM_ParseSerialList)->Unit(benchmark::kMillisecond)->Repetitions(3);

@@ -51,7 +51,7 @@ int checkedStatus(int status, std::string_view who, std::ostream& out, std::ostr
 }
 
 int runCommand(const std::vector<Command>& all, const std::vector<std::string>& args,
-               std::string& name, std::ostream& out, std::ostream& err) {
+               std::string& name, std::ostream& out, std::ostream& err, bool errIsTerminal) {
   std::vector<std::string> rest = args;
   if (!rest.empty() &&
       (rest.front() == "--help" || rest.front() == "-h" || rest.front() == "help")) {
@@ -82,7 +82,7 @@ int runCommand(const std::vector<Command>& all, const std::vector<std::string>& 
   }
   try {
     const Arguments parsed = Arguments::parse(rest, command->options, command->maxPositionals);
-    Streams streams{out, err};
+    Streams streams{out, err, errIsTerminal};
     return command->run(parsed, streams);
   } catch (const UsageError& e) {
     // One line whatever the arguments held.
@@ -94,9 +94,9 @@ int runCommand(const std::vector<Command>& all, const std::vector<std::string>& 
 }  // namespace
 
 int run(const std::vector<Command>& all, const std::vector<std::string>& args, std::ostream& out,
-        std::ostream& err) {
+        std::ostream& err, bool errIsTerminal) {
   std::string name(kDefaultCommand);
-  const int status = runCommand(all, args, name, out, err);
+  const int status = runCommand(all, args, name, out, err, errIsTerminal);
   const bool known =
       std::any_of(all.begin(), all.end(), [&](const Command& c) { return c.name == name; });
   return checkedStatus(status, known ? "kelm " + name : std::string("kelm"), out, err);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "arguments.h"
+#include "labels/run_files.h"
 #include "models/app_settings.h"
 #include "workspace_loader.h"
 
@@ -17,6 +18,8 @@ namespace kelm::cli {
 struct Streams {
   std::ostream& out;
   std::ostream& err;
+  // Error output is a terminal, where a long export shows its progress.
+  bool errIsTerminal = false;
 };
 
 struct Command {
@@ -45,7 +48,7 @@ struct PrintTarget {
 struct ExportRequest {
   std::string output;
   // The most items one PDF file of a serial-list run holds; the run is split into numbered files.
-  std::size_t perFile = 5000;
+  std::size_t perFile = RunFiles::kDefaultPerFile;
   // Set for `kelm print`: the design goes to this printer instead of a file.
   std::optional<PrintTarget> print;
 };

@@ -1,6 +1,5 @@
 #include <sys/stat.h>
 
-#include <charconv>
 #include <optional>
 #include <string>
 
@@ -13,6 +12,7 @@
 #include "formats/zpl/zpl_label.h"
 #include "formats/zpl/zpl_native.h"
 #include "output_format.h"
+#include "per_file_option.h"
 #include "sizing/sizer.h"
 #include "state/atomic_file.h"
 #include "state/derived_values.h"
@@ -94,22 +94,6 @@ namespace {
 
 constexpr std::string_view kOutputOption = "--output";
 constexpr std::string_view kForceOption = "--force";
-constexpr std::string_view kPerFileOption = "--per-file";
-
-// The --per-file count: 1 to 1,000,000 items, 5,000 unless given.
-std::size_t perFile(const Arguments& args) {
-  if (!args.has(kPerFileOption)) return ExportRequest{}.perFile;
-  const std::string text = args.value(kPerFileOption);
-  std::size_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < 1 ||
-      value > 1'000'000) {
-    throw UsageError("--per-file takes a whole number of items from 1 to 1,000,000, got " +
-                     quotedText(text));
-  }
-  return value;
-}
-
 // Whether two paths name the same existing file (same device and inode, links followed).
 bool sameFile(const std::string& a, const std::string& b) {
   struct stat first {};
@@ -172,7 +156,7 @@ int exportFile(const Arguments& args, Streams& io, const ExportPainter& paint) {
     throw UsageError("-o OUT is required: the .png, .svg, .pdf or .zpl file to write");
   }
   const OutputFormat format = outputFormat(output);
-  const ExportRequest request{.output = output, .perFile = perFile(args)};
+  const ExportRequest request{.output = output, .perFile = perFileOf(args)};
   const Workspace workspace = loadWorkspace(args);
   const AppSettings& settings = workspace.settings;
   refuseOverwritingInputs(args, settings, output);
@@ -245,9 +229,8 @@ Command exportCommand(const ExportPainter& painter) {
                    .help = "the .png, .svg, .pdf or .zpl file to write (required); - for "
                            "standard output"},
                   {.name = kForceOption, .help = "export a logo over its budget anyway"},
-                  {.name = kPerFileOption,
-                   .takesValue = true,
-                   .help = "items a PDF of a serial-list run holds at most (default 5000)"}},
+                  perFileOptionSpec("items a PDF of a serial-list run holds at most (default "
+                                    "5000)")},
       .maxPositionals = 1,
       .run = [painter](const Arguments& args,
                        Streams& io) { return exportFile(args, io, painter); },

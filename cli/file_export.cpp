@@ -4,13 +4,16 @@
 
 #include <algorithm>
 #include <csignal>
-#include <filesystem>
+#include <variant>
 
 #include "descriptor_output.h"
 #include "exit_codes.h"
 #include "exports/vector_exports.h"
 #include "formats/pdf/pdf_error.h"
+#include "labels/run_files.h"
+#include "labels/serial_run.h"
 #include "output_format.h"
+#include "progress_meter.h"
 #include "render/render_error.h"
 #include "state/atomic_file.h"
 #include "state/derived_values.h"
@@ -53,54 +56,44 @@ class StopOnSignals {
   struct sigaction previousTerm_ {};
 };
 
-// "run.pdf", 3 → "run-0003.pdf": the name of one part of a split run, beside the output.
-std::string partPath(const std::string& output, std::size_t part) {
-  const std::filesystem::path path(output);
-  std::string number = std::to_string(part);
-  if (number.size() < 4) number.insert(0, 4 - number.size(), '0');
-  return (path.parent_path() /
-          (path.stem().string() + "-" + number + path.extension().string()))
-      .string();
-}
-
 // A serial-list run's sheet, `perFile` items a file, each file a complete sheet written
-// atomically. A failure names the files already complete, which stay whole.
+// atomically. Only the list stays for the whole run: each file's items, payloads and document are
+// made when it is written and let go after. A failure names the files already complete, which
+// stay whole.
 int exportListRun(const AppSettings& settings, const ExportRequest& request, Streams& io) {
-  const std::optional<Batch> batch = buildBatchFor(settings);
-  if (!batch || batch->items.empty()) {
-    io.err << "kelm export: "
-           << shownText(nothingToShow(settings).value_or("the workspace has nothing to export"))
-           << "\n";
+  std::variant<SerialRun, std::string> made = SerialRun::of(settings);
+  if (const std::string* refusal = std::get_if<std::string>(&made)) {
+    io.err << "kelm export: " << shownText(*refusal) << "\n";
     return kExitNothing;
   }
-  const std::size_t total = batch->items.size();
-  const std::size_t parts = (total + request.perFile - 1) / request.perFile;
+  const SerialRun& run = std::get<SerialRun>(made);
+  const RunFiles files = RunFiles::of(settings, run.layout(), request.output, request.perFile);
   std::vector<std::string> written;
   const auto completed = [&] {
     return written.empty() ? std::string("no file was completed")
-                           : std::to_string(written.size()) + " of " + std::to_string(parts) +
-                                 " files were completed, " + quotedText(written.front()) + " to " +
-                                 quotedText(written.back());
+                           : std::to_string(written.size()) + " of " +
+                                 std::to_string(files.count()) + " files were completed, " +
+                                 quotedText(written.front()) + " to " + quotedText(written.back());
   };
   const StopOnSignals stop;
+  ProgressMeter progress(io.err, io.errIsTerminal, run.size());
   try {
-    Batch part = *batch;
-    for (std::size_t i = 0; i < parts; ++i) {
+    for (std::size_t i = 0; i < files.count(); ++i) {
       if (stop.stopped()) {
+        progress.finish();
         io.err << "kelm export: interrupted; " << completed() << "\n";
         return kExitNothing;
       }
-      const std::size_t first = i * request.perFile;
-      const std::size_t last = std::min(total, first + request.perFile);
-      part.items.assign(batch->items.begin() + static_cast<std::ptrdiff_t>(first),
-                        batch->items.begin() + static_cast<std::ptrdiff_t>(last));
-      const ExportedFile file = VectorExports::batchPdfOf(settings, part);
+      const RunFiles::Part part = files.part(i);
+      const ExportedFile file = VectorExports::batchPdfOf(
+          settings, run.batch(part.first, part.last),
+          [&](std::size_t done, std::size_t) { progress.update(part.first + done); });
       if (i == 0) warnOfLogo(file.logoProblem, io.err);
-      const std::string path = partPath(request.output, i + 1);
-      writeFileAtomic(path, file.text());
-      written.push_back(path);
+      writeFileAtomic(part.path, file.text());
+      written.push_back(part.path);
     }
   } catch (const std::exception& e) {
+    progress.finish();
     const std::string done = completed();
     const auto* file = dynamic_cast<const FileError*>(&e);
     std::string why = file ? "cannot " + file->action() + " " +
@@ -157,8 +150,14 @@ int exportVector(const Workspace& workspace, const ExportRequest& request, Strea
     const bool pdf = outputFormat(request.output) == OutputFormat::pdf;
     if (pdf && isListRun(settings)) return exportListRun(settings, request, io);
     const std::optional<SizeResult> size = singleSizeFor(settings);
+    ProgressMeter progress(io.err, io.errIsTerminal, 0);
     const std::optional<ExportedFile> file =
-        pdf ? VectorExports::pdf(settings, size) : VectorExports::svg(settings, size);
+        pdf ? VectorExports::pdf(settings, size,
+                                 [&](std::size_t done, std::size_t total) {
+                                   progress.update(done, total);
+                                 })
+            : VectorExports::svg(settings, size);
+    progress.finish();
     if (!file) {
       io.err << "kelm export: "
              << shownText(nothingToShow(settings).value_or("the workspace has nothing to export"))

@@ -18,5 +18,5 @@ int main(int argc, char** argv) {
   }
   kelm::cli::DescriptorOutput standardOutput(STDOUT_FILENO);
   std::ostream out(&standardOutput);
-  return kelm::cli::runPainting(args, out, std::cerr);
+  return kelm::cli::runPainting(args, out, std::cerr, ::isatty(STDERR_FILENO) == 1);
 }

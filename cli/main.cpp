@@ -22,5 +22,5 @@ int main(int argc, char** argv) {
   kelm::cli::DescriptorOutput standardOutput(STDOUT_FILENO);
   std::ostream out(&standardOutput);
   return kelm::cli::run(kelm::cli::commands(kelm::cli::handOffToPaintingBinary(commandLine)), args,
-                        out, std::cerr);
+                        out, std::cerr, ::isatty(STDERR_FILENO) == 1);
 }

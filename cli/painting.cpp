@@ -93,8 +93,9 @@ ExportPainter paintInProcess() {
   };
 }
 
-int runPainting(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  return run(commands(paintInProcess()), args, out, err);
+int runPainting(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                bool errIsTerminal) {
+  return run(commands(paintInProcess()), args, out, err, errIsTerminal);
 }
 
 }  // namespace kelm::cli

@@ -13,7 +13,8 @@ namespace kelm::cli {
 // Paints the export in this process, starting the process's QGuiApplication first.
 ExportPainter paintInProcess();
 
-// `kelm` with every command run in this process.
-int runPainting(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// `kelm` with every command run in this process; `errIsTerminal` as for run().
+int runPainting(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                bool errIsTerminal = false);
 
 }  // namespace kelm::cli

@@ -1,4 +1,9 @@
+#include <optional>
+#include <string>
+#include <variant>
+
 #include "command.h"
+#include "labels/serial_run.h"
 #include "exit_codes.h"
 #include "report_output.h"
 #include "state/derived_values.h"
@@ -26,13 +31,25 @@ Command sizeCommand() {
             const Workspace workspace = loadWorkspace(args);
             writeWarnings(workspace, "kelm size", io.err);
             const AppSettings& settings = workspace.settings;
-            if (const auto problem = nothingToShow(settings)) {
+            // A sheet is reported from its run's layout: its items are never all made.
+            std::optional<Batch> layout;
+            std::optional<std::string> problem;
+            if (isSerial(settings.mode)) {
+              std::variant<SerialRun, std::string> run = SerialRun::of(settings);
+              if (const SerialRun* made = std::get_if<SerialRun>(&run)) {
+                layout = made->layout();
+              } else {
+                problem = std::get<std::string>(run);
+              }
+            } else {
+              problem = nothingToShow(settings);
+            }
+            if (problem) {
               io.err << "kelm size: " << shownText(*problem) << "\n";
               return kExitNothing;
             }
-            const SizeReport report =
-                workspaceReport(settings, singleSizeFor(settings), combinedLabelFor(settings),
-                                buildBatchFor(settings));
+            const SizeReport report = workspaceReport(settings, singleSizeFor(settings),
+                                                      combinedLabelFor(settings), layout);
             if (args.has("--json")) {
               writeReportJson(report, io.out);
             } else {

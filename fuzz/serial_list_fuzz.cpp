@@ -3,6 +3,7 @@
 // each of the list's other columns.
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 #include <unordered_set>
 
@@ -17,10 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const kelm::SerialListError&) {
     return 0;
   }
-  if (list.items.empty()) std::abort();
-  std::unordered_set<std::string_view> seen;
+  if (list.size() == 0) std::abort();
+  std::unordered_set<std::string> seen;
   std::size_t line = 0;
-  for (const kelm::SerialListItem& item : list.items) {
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const kelm::SerialListItem item = list.item(i);
     kelm::checkGs1Serial(item.serial);  // throws, and so fails the run, for an invalid serial
     if (!seen.insert(item.serial).second) std::abort();
     if (item.values.size() != list.ais.size()) std::abort();

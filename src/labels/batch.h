@@ -38,6 +38,10 @@ struct Batch {
   static constexpr std::int64_t kMaxNumber = 1'000'000'000'000'000'000;
 
   std::vector<BatchItem> items;
+  // Where the items lie in their run: the first is item `firstItem` (from 0) of `runItems`. A
+  // batch may hold one part of a long run (one file of a split export) laid out as the whole.
+  std::size_t firstItem = 0;
+  std::size_t runItems = 0;
   std::optional<EncodeConfig> oneD;  // the first item's symbols; every item is sized alike
   std::optional<EncodeConfig> twoD;
   std::optional<SizeResult> oneDSize;
@@ -74,20 +78,19 @@ struct Batch {
     bool oneDGs1 = false;
     bool twoDGs1 = false;
   };
-  // Expands the run (start, count and padding already clamped by the caller). An encoder is given
-  // for each symbol the batch has; a missing one means the batch has no such symbol.
-  static Batch build(const Run& run, const PayloadEncoder& oneDPayload,
-                     const PayloadEncoder& twoDPayload, const Layout& layout,
-                     const PayloadEncoder& elements = {});
   // The batch of items already made (a serial list's), its symbols sized from the first item.
   static Batch fromItems(std::vector<BatchItem> items, const Layout& layout);
+  // Makes the cell's room for captions that of `others` too, where they take more lines.
+  void fitCaptions(const std::vector<BatchItem>& others);
 
   // The symbols' width in a cell: the wider of the two.
   double cellWidthMm() const;
   // Every cell of the sheet, its captions' room that of the longest.
   SheetCell cell() const;
-  // The sheet's grid: what the readout states, the preview shows and the PDF draws.
+  // The grid of the batch's items: what the preview shows and the PDF draws.
   SheetGrid grid() const;
+  // The grid of the whole run, which the readout states.
+  SheetGrid runGrid() const;
   // What the size readout lists for the sheet: requested columns that do not fit, and a cell
   // that does not fit the page at all.
   std::vector<std::string> warnings() const;
@@ -107,6 +110,8 @@ std::string paddedNumber(std::int64_t number, std::int64_t width);
 // The batch of a serialized workspace, or none in other modes, when batchRefusal gives a reason
 // and when any payload cannot be encoded. With serialization.source = list, one item a row of the
 // list file, in its order, each with the design's data and the row's own lot, expiry and AIs.
+// Every item is made at once: a long list run is better made part by part with SerialRun
+// (labels/serial_run.h, where these functions are defined).
 std::optional<Batch> buildBatchFor(const AppSettings& settings);
 
 // A serialized workspace whose serials come from a list file.

@@ -12,6 +12,7 @@
 
 #include "encoders/gs1_serial.h"
 #include "models/errors.h"
+#include "models/number_format.h"
 
 namespace kelm {
 namespace {
@@ -58,12 +59,6 @@ class CharacterSource {
   std::vector<unsigned char> pool_;
   std::size_t used_ = 1 << 16;
 };
-
-std::string groupedThousands(unsigned long long value) {
-  std::string digits = std::to_string(value);
-  for (std::size_t i = digits.size(); i > 3; i -= 3) digits.insert(i - 3, ",");
-  return digits;
-}
 
 }  // namespace
 

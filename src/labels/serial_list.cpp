@@ -7,8 +7,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
+#include <map>
 #include <optional>
-#include <unordered_map>
 
 #include "encoders/gs1_serial.h"
 #include "models/errors.h"
@@ -165,12 +166,69 @@ std::optional<std::vector<std::string>> headerAis(const Record& first) {
   return ais;
 }
 
+struct Repeat {
+  std::size_t earlier = 0;
+  std::size_t later = 0;
+};
+
+// The first row whose serial an earlier row holds, with that row. The table holds row numbers
+// only (4 bytes a slot), so checking a million serials costs a few megabytes.
+std::optional<Repeat> firstRepeat(const SerialList& list) {
+  constexpr std::uint32_t kEmpty = UINT32_MAX;
+  std::size_t capacity = 16;
+  while (capacity < 2 * list.size()) capacity *= 2;
+  std::vector<std::uint32_t> slots(capacity, kEmpty);
+  const std::hash<std::string_view> hash;
+  for (std::size_t row = 0; row < list.size(); ++row) {
+    const std::string_view serial = list.serial(row);
+    for (std::size_t at = hash(serial) & (capacity - 1);; at = (at + 1) & (capacity - 1)) {
+      if (slots[at] == kEmpty) {
+        slots[at] = static_cast<std::uint32_t>(row);
+        break;
+      }
+      if (list.serial(slots[at]) == serial) return Repeat{slots[at], row};
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace
+
+std::size_t SerialList::addValueSet(std::vector<std::string> values) {
+  valueSets_.push_back(std::move(values));
+  return valueSets_.size() - 1;
+}
+
+void SerialList::add(std::size_t line, std::string_view serial, std::size_t set) {
+  serials_.append(serial);
+  ends_.push_back(static_cast<std::uint32_t>(serials_.size()));
+  lines_.push_back(static_cast<std::uint32_t>(line));
+  sets_.push_back(static_cast<std::uint32_t>(set));
+}
+
+void SerialList::reserve(std::size_t rows) {
+  ends_.reserve(rows);
+  lines_.reserve(rows);
+  sets_.reserve(rows);
+}
+
+void SerialList::shrinkToFit() {
+  serials_.shrink_to_fit();
+  ends_.shrink_to_fit();
+  lines_.shrink_to_fit();
+  sets_.shrink_to_fit();
+}
 
 SerialListError::SerialListError(std::size_t line, std::size_t column, const std::string& message)
     : std::runtime_error(lineText(line, column) + ": " + message), line_(line), column_(column) {}
 
-SerialList parseSerialList(std::string_view bytes) {
+namespace {
+
+// The rows of the list, each checked on its own; the serials are not yet checked for repeats.
+// `serialColumn` is set to the serial's column, from 0.
+SerialList parseRows(std::string_view bytes, std::size_t& serialColumn) {
+  // Rows are numbered in 32 bits; a list that could pass them is refused as readSerialList does.
+  if (bytes.size() > kMaxSerialListBytes) throw SerialListError("the list is larger than 256 MiB");
   if (bytes.starts_with(kBom)) bytes.remove_prefix(kBom.size());
   if (!utf::isValid(bytes)) {
     throw SerialListError(firstMalformedLine(bytes), 0, "the text is not valid UTF-8");
@@ -183,7 +241,7 @@ SerialList parseSerialList(std::string_view bytes) {
   if (!found) throw SerialListError("the list holds no serials");
 
   SerialList list;
-  std::size_t serialColumn = 0;
+  serialColumn = 0;
   const std::optional<std::vector<std::string>> header = headerAis(record);
   if (header) {
     serialColumn = static_cast<std::size_t>(
@@ -193,7 +251,13 @@ SerialList parseSerialList(std::string_view bytes) {
     }
   }
   const std::size_t columns = header ? header->size() : 1;
-  std::unordered_map<std::string_view, std::size_t> lines;
+  // Rows hold few distinct sets of values (one lot, one expiry): each is kept once.
+  std::map<std::vector<std::string>, std::size_t> sets;
+  const std::size_t rowsAtMost =
+      std::min<std::size_t>(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')),
+                            kMaxSerialListItems) + 1;
+  list.reserve(rowsAtMost);
+  std::vector<std::string> values;
   const auto take = [&](Record& row) {
     if (row.fields.size() != columns) {
       throw SerialListError(
@@ -204,37 +268,48 @@ SerialList parseSerialList(std::string_view bytes) {
                       : "; a list without a header holds one serial a line (quote a serial "
                         "that holds a comma)"));
     }
-    if (list.items.size() == kMaxSerialListItems) {
+    if (list.size() == kMaxSerialListItems) {
       throw SerialListError(row.line, 0,
                             "the list holds more than 1,000,000 serials, the most a run takes");
     }
-    SerialListItem item{.line = row.line, .serial = std::move(row.fields[serialColumn])};
+    const std::string& serial = row.fields[serialColumn];
     try {
-      checkGs1Serial(item.serial);
+      checkGs1Serial(serial);
     } catch (const FormatError& e) {
       throw SerialListError(row.line, serialColumn + 1,
-                            quotedExcerpt(item.serial) + ": " + std::string(e.what()));
+                            quotedExcerpt(serial) + ": " + std::string(e.what()));
     }
+    values.clear();
     for (std::size_t i = 0; i < row.fields.size(); ++i) {
-      if (i != serialColumn) item.values.push_back(std::move(row.fields[i]));
+      if (i != serialColumn) values.push_back(std::move(row.fields[i]));
     }
-    list.items.push_back(std::move(item));
+    auto at = sets.find(values);
+    if (at == sets.end()) at = sets.emplace(values, list.addValueSet(values)).first;
+    list.add(row.line, serial, at->second);
   };
   if (!header) take(record);
   while (reader.next(record)) {
     if (!record.blank()) take(record);
   }
-  if (list.items.empty()) throw SerialListError("the list holds a header but no serials");
-  // Views into the items, which no longer move, find a serial allocated twice.
-  lines.reserve(list.items.size());
-  for (const SerialListItem& item : list.items) {
-    const auto [at, added] = lines.emplace(item.serial, item.line);
-    if (!added) {
-      throw SerialListError(item.line, serialColumn + 1,
-                            "the serial " + quotedExcerpt(item.serial) + " repeats line " +
-                                std::to_string(at->second));
-    }
+  if (list.size() == 0) throw SerialListError("the list holds a header but no serials");
+  list.shrinkToFit();
+  return list;
+}
+
+void refuseRepeats(const SerialList& list, std::size_t serialColumn) {
+  if (const auto repeat = firstRepeat(list)) {
+    throw SerialListError(list.line(repeat->later), serialColumn + 1,
+                          "the serial " + quotedExcerpt(std::string(list.serial(repeat->later))) +
+                              " repeats line " + std::to_string(list.line(repeat->earlier)));
   }
+}
+
+}  // namespace
+
+SerialList parseSerialList(std::string_view bytes) {
+  std::size_t serialColumn = 0;
+  SerialList list = parseRows(bytes, serialColumn);
+  refuseRepeats(list, serialColumn);
   return list;
 }
 
@@ -272,7 +347,12 @@ SerialList readSerialList(const std::filesystem::path& path) {
   }
   ::close(fd);
   if (!failure.empty()) throw refuse(failure);
-  return parseSerialList(bytes);
+  // The file's text is let go before the serials are checked for repeats.
+  std::size_t serialColumn = 0;
+  SerialList list = parseRows(bytes, serialColumn);
+  bytes = std::string();
+  refuseRepeats(list, serialColumn);
+  return list;
 }
 
 }  // namespace kelm

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -23,11 +24,43 @@ struct SerialListItem {
   bool operator==(const SerialListItem&) const = default;
 };
 
-struct SerialList {
-  // The AI of each column besides the serial ("10", "17", "11"), in the order of `values`.
+// The rows, stored compactly: a million rows take a few bytes beyond their serials, since rows
+// that hold the same values (one lot, one expiry) share one copy of them.
+class SerialList {
+ public:
+  // The AI of each column besides the serial ("10", "17", "11"), in the order of the values.
   std::vector<std::string> ais;
-  std::vector<SerialListItem> items;
+
+  std::size_t size() const { return lines_.size(); }
+  std::string_view serial(std::size_t row) const {
+    const std::size_t start = row == 0 ? 0 : ends_[row - 1];
+    return std::string_view(serials_).substr(start, ends_[row] - start);
+  }
+  std::size_t line(std::size_t row) const { return lines_[row]; }
+  // Which of valueSets() the row holds.
+  std::size_t valueSet(std::size_t row) const { return sets_[row]; }
+  // Every distinct set of values the rows hold, in order of first appearance.
+  const std::vector<std::vector<std::string>>& valueSets() const { return valueSets_; }
+  SerialListItem item(std::size_t row) const {
+    return {line(row), std::string(serial(row)), valueSets_[valueSet(row)]};
+  }
+
+  // Adds a set of values, one for each of `ais`, that rows can hold; returns its index.
+  std::size_t addValueSet(std::vector<std::string> values);
+  // Adds a row holding value set `set`.
+  void add(std::size_t line, std::string_view serial, std::size_t set);
+  // Room for `rows` rows, and no room beyond the rows there are.
+  void reserve(std::size_t rows);
+  void shrinkToFit();
+
   bool operator==(const SerialList&) const = default;
+
+ private:
+  std::string serials_;                // every serial, one after another
+  std::vector<std::uint32_t> ends_;    // where each serial ends in serials_
+  std::vector<std::uint32_t> lines_;
+  std::vector<std::uint32_t> sets_;
+  std::vector<std::vector<std::string>> valueSets_;
 };
 
 // The list is unusable; what() names the line, and the column where one is at fault.

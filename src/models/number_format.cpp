@@ -86,4 +86,10 @@ std::string fixedDecimalDown(double value, int decimals) {
   return text;
 }
 
+std::string groupedThousands(unsigned long long value) {
+  std::string digits = std::to_string(value);
+  for (std::size_t i = digits.size(); i > 3; i -= 3) digits.insert(i - 3, ",");
+  return digits;
+}
+
 }  // namespace kelm

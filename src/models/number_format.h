@@ -19,4 +19,7 @@ std::string fixedDecimal(double value, int decimals);
 // that reads back as exactly the value is kept (2.3, stored as 2.2999…, → "2.3").
 std::string fixedDecimalDown(double value, int decimals);
 
+// "1,234,567": the decimal digits of `value` in groups of three.
+std::string groupedThousands(unsigned long long value);
+
 }  // namespace kelm

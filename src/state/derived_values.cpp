@@ -38,6 +38,15 @@ std::string SerialLogRecord::line() const {
   return oneD ? *oneD : twoD.value_or(std::string());
 }
 
+SerialLogRecord serialLogRecord(const Batch& layout, const BatchItem& item) {
+  SerialLogRecord record;
+  if (item.oneDData) record.oneD = shownPayload(*item.oneDData, layout.oneD && layout.oneD->gs1);
+  if (item.twoDData) record.twoD = shownPayload(*item.twoDData, layout.twoD && layout.twoD->gs1);
+  // A sheet of neither symbol still numbers its items.
+  if (!record.oneD && !record.twoD) record.oneD = item.serial();
+  return record;
+}
+
 std::vector<SerialLogRecord> serialLogRecords(const AppSettings& settings,
                                               const std::optional<Batch>& batch,
                                               const std::optional<CombinedLabel>& label) {
@@ -45,14 +54,7 @@ std::vector<SerialLogRecord> serialLogRecords(const AppSettings& settings,
   if (isSerial(settings.mode)) {
     if (!batch) return records;
     records.reserve(batch->items.size());
-    for (const BatchItem& item : batch->items) {
-      SerialLogRecord record;
-      if (item.oneDData) record.oneD = shownPayload(*item.oneDData, batch->oneD && batch->oneD->gs1);
-      if (item.twoDData) record.twoD = shownPayload(*item.twoDData, batch->twoD && batch->twoD->gs1);
-      // A sheet of neither symbol still numbers its items.
-      if (!record.oneD && !record.twoD) record.oneD = item.serial();
-      records.push_back(std::move(record));
-    }
+    for (const BatchItem& item : batch->items) records.push_back(serialLogRecord(*batch, item));
     return records;
   }
   if (settings.mode == AppMode::combo && label) {

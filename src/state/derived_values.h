@@ -32,6 +32,9 @@ struct SerialLogRecord {
   bool operator==(const SerialLogRecord&) const = default;
 };
 
+// The record of one item of a serialized run laid out as `layout` (any batch of the run).
+SerialLogRecord serialLogRecord(const Batch& layout, const BatchItem& item);
+
 // Every item the workspace would print, in item order.
 std::vector<SerialLogRecord> serialLogRecords(const AppSettings& settings,
                                               const std::optional<Batch>& batch,

@@ -19,40 +19,15 @@ Gs1Elements elementsOf(const std::string& bracketed) {
   }
 }
 
-// The serial and element string of item `i`, made on demand so that no table of a million
-// parsed items is kept.
-struct CsvSource {
-  const AppSettings& settings;
-  const std::optional<Batch>& batch;
-  std::string singleElements;
-  std::int64_t perPage = 0;
-
-  CsvSource(const AppSettings& s, const std::optional<Batch>& b) : settings(s), batch(b) {
-    if (isSerial(s.mode)) {
-      if (batch && batch->hasGrid()) perPage = std::max<std::int64_t>(batch->grid().perPage, 1);
-      return;
-    }
-    perPage = 1;  // the single code is one page
-    if (s.data.kind != DataSourceKind::sgtin) return;
-    try {
-      singleElements = s.data.encodeWith(s.data.serial, SgtinFormat::elementString);
-    } catch (const std::exception&) {
-      // A data source that gives no element string has no AI values to list.
-    }
+// The element string of the workspace's single code, or empty when it carries no GS1 data.
+std::string singleElements(const AppSettings& s) {
+  if (s.data.kind != DataSourceKind::sgtin) return {};
+  try {
+    return s.data.encodeWith(s.data.serial, SgtinFormat::elementString);
+  } catch (const std::exception&) {
+    return {};  // a data source that gives no element string has no AI values to list
   }
-  bool serial() const { return isSerial(settings.mode); }
-  std::size_t size() const { return serial() ? (batch ? batch->items.size() : 0) : 1; }
-  std::string serialOf(std::size_t i) const {
-    if (serial()) return batch->items[i].serial();
-    return settings.data.kind == DataSourceKind::sgtin ? settings.data.serial : std::string();
-  }
-  const std::string& elementsOf(std::size_t i) const {
-    return serial() ? batch->items[i].elements : singleElements;
-  }
-  std::int64_t pageOf(std::size_t i) const {
-    return perPage > 0 ? static_cast<std::int64_t>(i) / perPage + 1 : 0;
-  }
-};
+}
 
 }  // namespace
 
@@ -68,49 +43,101 @@ std::string csvField(std::string_view text) {
   return field + "\"";
 }
 
-void writeSerialLogCsv(std::ostream& out, const AppSettings& settings,
-                       const std::optional<Batch>& batch,
-                       const std::vector<SerialLogRecord>& records) {
-  if (records.empty()) return;
-  const CsvSource source(settings, batch);
-  const std::size_t items = std::min(source.size(), records.size());
-  std::vector<std::string> ais;  // in the order they first appear
-  for (std::size_t i = 0; i < items; ++i) {
-    for (const Gs1Element& e : elementsOf(source.elementsOf(i))) {
+SerialLogCsv::SerialLogCsv(std::ostream& out, bool combined, std::vector<std::string> ais)
+    : out_(out), combined_(combined), ais_(std::move(ais)) {
+  row_ = "number,serial";
+  for (const std::string& ai : ais_) row_ += ",(" + ai + ")";
+  row_ += combined_ ? ",1D payload,2D payload" : ",payload";
+  out_ << row_ << ",file,page\r\n";
+}
+
+void SerialLogCsv::write(std::size_t number, const SerialLogRow& row) {
+  row_ = std::to_string(number);
+  row_ += ',';
+  row_ += csvField(row.serial);
+  const Gs1Elements elements = elementsOf(row.elements);
+  for (const std::string& ai : ais_) {
+    row_ += ',';
+    const auto value = std::find_if(elements.begin(), elements.end(),
+                                    [&](const Gs1Element& e) { return e.ai == ai; });
+    if (value != elements.end()) row_ += csvField(value->value);
+  }
+  row_ += ',';
+  if (combined_) {
+    row_ += csvField(row.record.oneD.value_or(""));
+    row_ += ',';
+    row_ += csvField(row.record.twoD.value_or(""));
+  } else {
+    row_ += csvField(row.record.line());
+  }
+  row_ += ',';
+  row_ += csvField(row.place.file);
+  row_ += ',';
+  if (row.place.page > 0) row_ += std::to_string(row.place.page);
+  row_ += "\r\n";
+  out_ << row_;
+}
+
+std::vector<std::string> SerialLogCsv::aiColumns(const std::vector<std::string>& elementStrings) {
+  std::vector<std::string> ais;
+  for (const std::string& bracketed : elementStrings) {
+    for (const Gs1Element& e : elementsOf(bracketed)) {
       if (e.ai != kSerialAi && std::find(ais.begin(), ais.end(), e.ai) == ais.end()) {
         ais.push_back(e.ai);
       }
     }
   }
-  const bool combined = isCombo(settings.mode);
-  std::string row = "number,serial";
-  for (const std::string& ai : ais) row += ",(" + ai + ")";
-  row += combined ? ",1D payload,2D payload" : ",payload";
-  out << row << ",page\r\n";
+  return ais;
+}
+
+void writeRunLogCsv(std::ostream& out, const AppSettings& settings, const SerialRun& run,
+                    const RunFiles& files) {
+  // Items of one set of list values carry the same AIs: the first of each names the columns.
+  std::vector<std::string> samples;
+  for (const std::size_t first : run.firstOfEachGroup()) {
+    run.forEach(first, first + 1,
+                [&](std::size_t, const BatchItem& item) { samples.push_back(item.elements); });
+  }
+  SerialLogCsv csv(out, isCombo(settings.mode), SerialLogCsv::aiColumns(samples));
+  samples = {};
+  SerialLogRow row;
+  run.forEach(0, run.size(), [&](std::size_t index, const BatchItem& item) {
+    row.serial = item.serial();
+    row.elements = item.elements;
+    row.record = serialLogRecord(run.layout(), item);
+    row.place = files.place(index);
+    csv.write(index + 1, row);
+  });
+}
+
+void writeSerialLogCsv(std::ostream& out, const AppSettings& settings,
+                       const std::optional<Batch>& batch,
+                       const std::vector<SerialLogRecord>& records,
+                       const std::optional<std::string>& file) {
+  if (records.empty()) return;
+  const bool serial = isSerial(settings.mode);
+  const std::size_t items = std::min(serial ? (batch ? batch->items.size() : 0) : 1, records.size());
+  const std::string single = serial ? std::string() : singleElements(settings);
+  const auto elementsAt = [&](std::size_t i) -> const std::string& {
+    return serial ? batch->items[i].elements : single;
+  };
+  std::vector<std::string> samples;
+  for (std::size_t i = 0; i < items; ++i) samples.push_back(elementsAt(i));
+  SerialLogCsv csv(out, isCombo(settings.mode), SerialLogCsv::aiColumns(samples));
+  RunFiles files = RunFiles::of(settings, batch, file.value_or(suggestedExportName(settings.mode)));
+  files.perFile = 0;  // a batch made whole is written whole, in one file
   for (std::size_t i = 0; i < records.size(); ++i) {
-    row = std::to_string(i + 1);
-    row += ',';
-    const Gs1Elements elements = i < items ? elementsOf(source.elementsOf(i)) : Gs1Elements{};
-    if (i < items) row += csvField(source.serialOf(i));
-    for (const std::string& ai : ais) {
-      row += ',';
-      const auto value = std::find_if(elements.begin(), elements.end(),
-                                      [&](const Gs1Element& e) { return e.ai == ai; });
-      if (value != elements.end()) row += csvField(value->value);
+    SerialLogRow row{.record = records[i]};
+    if (i < items) {
+      row.elements = elementsAt(i);
+      if (serial) {
+        row.serial = batch->items[i].serial();
+      } else if (settings.data.kind == DataSourceKind::sgtin) {
+        row.serial = settings.data.serial;
+      }
+      row.place = files.place(i);
     }
-    const SerialLogRecord& record = records[i];
-    row += ',';
-    if (combined) {
-      row += csvField(record.oneD.value_or(""));
-      row += ',';
-      row += csvField(record.twoD.value_or(""));
-    } else {
-      row += csvField(record.line());
-    }
-    row += ',';
-    if (i < items && source.pageOf(i) > 0) row += std::to_string(source.pageOf(i));
-    row += "\r\n";
-    out << row;
+    csv.write(i + 1, row);
   }
 }
 

@@ -1,5 +1,7 @@
 #include "state/size_report.h"
 
+#include <algorithm>
+
 #include "models/number_format.h"
 #include "sizing/dpi.h"
 #include "sizing/print_parameters.h"
@@ -74,7 +76,9 @@ SizeReport combinedLabelReport(const std::optional<CombinedLabel>& label) {
 
 SizeReport batchReport(const std::optional<Batch>& batch, double dpi) {
   SizeReport report;
-  if (!batch || batch->items.empty()) return report;
+  // A batch may hold none or part of its run's items (SerialRun::layout): the run is reported.
+  const std::size_t items = batch ? std::max(batch->runItems, batch->items.size()) : 0;
+  if (items == 0) return report;
   const std::optional<SizeResult>& reference = batch->twoDSize ? batch->twoDSize : batch->oneDSize;
   if (!reference) return report;
 
@@ -95,14 +99,14 @@ SizeReport batchReport(const std::optional<Batch>& batch, double dpi) {
           : reference->versionLabel;
   // Without a size for every symbol of the cell, or with a gap out of range, there is no grid;
   // a cell too large for the page has none either (the warnings say why).
-  const SheetGrid sheet = batch->hasGrid() ? batch->grid() : SheetGrid{};
+  const SheetGrid sheet = batch->hasGrid() ? batch->runGrid() : SheetGrid{};
   const std::string grid = sheet.fits() ? std::to_string(sheet.columns) + " × " +
                                               std::to_string(sheet.rows) + " = " +
                                               std::to_string(sheet.perPage) + "/page · " +
                                               std::to_string(sheet.pages) + " page(s)"
                                         : "—";
   report.description = "Per cell: " + perCell + "\nGrid " + grid + " · " +
-                       std::to_string(batch->items.size()) + " codes";
+                       std::to_string(items) + " codes";
   if (!reference->fits && !reference->refusal) {
     report.warnings.emplace_back("Data does not fit the chosen symbol.");
   }

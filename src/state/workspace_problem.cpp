@@ -1,6 +1,9 @@
 #include "state/workspace_problem.h"
 
+#include <variant>
+
 #include "labels/batch.h"
+#include "labels/serial_run.h"
 #include "models/errors.h"
 #include "state/derived_values.h"
 
@@ -22,9 +25,10 @@ std::optional<std::string> failureOf(Fn&& attempt) {
 
 std::optional<std::string> nothingToShow(const AppSettings& s) {
   if (isSerial(s.mode)) {
-    if (const auto refusal = batchRefusal(s)) return refusal;
-    if (buildBatchFor(s)) return std::nullopt;
-    return "the serialized sheet cannot be built from this data";
+    // The run is laid out without making all its items: a million-item list stays a list.
+    std::variant<SerialRun, std::string> run = SerialRun::of(s);
+    if (std::string* refusal = std::get_if<std::string>(&run)) return std::move(*refusal);
+    return std::nullopt;
   }
   if (s.mode == AppMode::combo) {
     if (combinedLabelFor(s)) return std::nullopt;

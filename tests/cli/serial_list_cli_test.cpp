@@ -39,19 +39,22 @@ struct GoodList {
 
 TEST(SerialListRun, EveryListFormGivesOneItemARowThroughSizeLogAndExport) {
   // AIs are listed in the order GS1 places them: fixed-length ones before the lot.
-  const std::string head = "number,serial,(01),(17),(10),payload,page\r\n";
+  const std::string head = "number,serial,(01),(17),(10),payload,file,page\r\n";
   const std::vector<GoodList> cases = {
       {"plain list", "A1\nA2\n",
-       "number,serial,(01),(10),payload,page\r\n"
-       "1,A1,80614141123458,LOT7,(01)80614141123458(10)LOT7(21)A1,1\r\n"
-       "2,A2,80614141123458,LOT7,(01)80614141123458(10)LOT7(21)A2,1\r\n"},
+       "number,serial,(01),(10),payload,file,page\r\n"
+       "1,A1,80614141123458,LOT7,(01)80614141123458(10)LOT7(21)A1,batch-0001.pdf,1\r\n"
+       "2,A2,80614141123458,LOT7,(01)80614141123458(10)LOT7(21)A2,batch-0001.pdf,1\r\n"},
       {"header, BOM and CRLF", "\xEF\xBB\xBFserial,expiry\r\nB1,271231\r\nB2,280115\r\n",
-       head + "1,B1,80614141123458,271231,LOT7,(01)80614141123458(17)271231(10)LOT7(21)B1,1\r\n"
-              "2,B2,80614141123458,280115,LOT7,(01)80614141123458(17)280115(10)LOT7(21)B2,1\r\n"},
+       head + "1,B1,80614141123458,271231,LOT7,(01)80614141123458(17)271231(10)LOT7(21)B1,"
+              "batch-0001.pdf,1\r\n"
+              "2,B2,80614141123458,280115,LOT7,(01)80614141123458(17)280115(10)LOT7(21)B2,"
+              "batch-0001.pdf,1\r\n"},
       {"quoted commas override the lot", "lot,21\n\"L,1\",C1\n\"L\"\"2\",C2\n",
-       "number,serial,(01),(10),payload,page\r\n"
-       "1,C1,80614141123458,\"L,1\",\"(01)80614141123458(10)L,1(21)C1\",1\r\n"
-       "2,C2,80614141123458,\"L\"\"2\",\"(01)80614141123458(10)L\"\"2(21)C2\",1\r\n"},
+       "number,serial,(01),(10),payload,file,page\r\n"
+       "1,C1,80614141123458,\"L,1\",\"(01)80614141123458(10)L,1(21)C1\",batch-0001.pdf,1\r\n"
+       "2,C2,80614141123458,\"L\"\"2\",\"(01)80614141123458(10)L\"\"2(21)C2\",batch-0001.pdf,"
+       "1\r\n"},
   };
   for (const GoodList& c : cases) {
     const TempDir dir;
@@ -185,15 +188,15 @@ TEST(SerialLogCsv, SequenceRunsAndCombinedLabels) {
                                  "serialization.count=2", "--set", "data.lot=L1"});
   ASSERT_EQ(combo.status, 0) << combo.err;
   EXPECT_EQ(combo.out,
-            "number,serial,(01),(10),1D payload,2D payload,page\r\n"
+            "number,serial,(01),(10),1D payload,2D payload,file,page\r\n"
             "1,00001,80614141123458,L1,(01)80614141123458(10)L1(21)00001,"
-            "https://id.gs1.org/01/80614141123458/10/L1/21/00001,1\r\n"
+            "https://id.gs1.org/01/80614141123458/10/L1/21/00001,batch.pdf,1\r\n"
             "2,00002,80614141123458,L1,(01)80614141123458(10)L1(21)00002,"
-            "https://id.gs1.org/01/80614141123458/10/L1/21/00002,1\r\n");
+            "https://id.gs1.org/01/80614141123458/10/L1/21/00002,batch.pdf,1\r\n");
   // The single code is one item.
   EXPECT_EQ(runKelm({"log", "--csv"}).out,
-            "number,serial,(01),payload,page\r\n"
-            "1,6789,80614141123458,https://id.gs1.org/01/80614141123458/21/6789,1\r\n");
+            "number,serial,(01),payload,file,page\r\n"
+            "1,6789,80614141123458,https://id.gs1.org/01/80614141123458/21/6789,code.pdf,1\r\n");
   EXPECT_EQ(runKelm({"log", "--csv", "--json"}).status, 2);
   EXPECT_EQ(runKelm({"log", "--csv", "--numbered"}).status, 2);
 }

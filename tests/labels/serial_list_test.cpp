@@ -10,10 +10,22 @@
 namespace kelm {
 namespace {
 
+struct Rows {
+  std::vector<std::string> ais;
+  std::vector<SerialListItem> items;
+  bool operator==(const Rows&) const = default;
+};
+
+Rows rowsOf(const SerialList& list) {
+  Rows rows{list.ais, {}};
+  for (std::size_t i = 0; i < list.size(); ++i) rows.items.push_back(list.item(i));
+  return rows;
+}
+
 struct Accepted {
   std::string name;
   std::string bytes;
-  SerialList list;
+  Rows list;
 };
 
 TEST(SerialList, ReadsHeadersPlainListsBomsCrlfAndQuotedFields) {
@@ -33,7 +45,7 @@ TEST(SerialList, ReadsHeadersPlainListsBomsCrlfAndQuotedFields) {
       {"a first serial that reads like an AI", "21\n22\n", {{}, {{1, "21", {}}, {2, "22", {}}}}},
   };
   for (const Accepted& c : cases) {
-    EXPECT_EQ(parseSerialList(c.bytes), c.list) << c.name;
+    EXPECT_EQ(rowsOf(parseSerialList(c.bytes)), c.list) << c.name;
   }
 }
 
@@ -68,7 +80,7 @@ TEST(SerialList, RefusesEachBadRowNamingItsLineAndColumn) {
   for (const Refused& c : cases) {
     try {
       const SerialList list = parseSerialList(c.bytes);
-      ADD_FAILURE() << c.name << ": accepted " << list.items.size() << " rows";
+      ADD_FAILURE() << c.name << ": accepted " << list.size() << " rows";
     } catch (const SerialListError& e) {
       EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << c.name << ": " << e.what();
     }
@@ -85,13 +97,28 @@ TEST(SerialList, RefusesMoreThanAMillionRows) {
     EXPECT_EQ(e.line(), kMaxSerialListItems + 1);
   }
   bytes.resize(bytes.rfind('\n', bytes.size() - 2) + 1);
-  EXPECT_EQ(parseSerialList(bytes).items.size(), kMaxSerialListItems);
+  EXPECT_EQ(parseSerialList(bytes).size(), kMaxSerialListItems);
+}
+
+TEST(SerialList, RowsOfOneSetOfValuesShareThem) {
+  std::string bytes = "serial,lot,expiry\n";
+  for (int i = 0; i < 3000; ++i) {
+    bytes += "S" + std::to_string(i) + (i < 1000 ? ",L1,271231\n" : i < 2000 ? ",L2,271231\n" : ",L1,271231\n");
+  }
+  const SerialList list = parseSerialList(bytes);
+  ASSERT_EQ(list.size(), 3000u);
+  EXPECT_EQ(list.valueSets(),
+            (std::vector<std::vector<std::string>>{{"L1", "271231"}, {"L2", "271231"}}));
+  EXPECT_EQ(list.valueSet(999), 0u);
+  EXPECT_EQ(list.valueSet(1000), 1u);
+  EXPECT_EQ(list.valueSet(2999), 0u);
+  EXPECT_EQ(list.item(2999), (SerialListItem{3001, "S2999", {"L1", "271231"}}));
 }
 
 TEST(SerialList, ReadsOnlyRegularFiles) {
   const testing::TempDir dir;
   testing::writeText(dir / "list.csv", "serial\nA1\n");
-  EXPECT_EQ(readSerialList(dir / "list.csv").items.size(), 1u);
+  EXPECT_EQ(readSerialList(dir / "list.csv").size(), 1u);
   for (const auto& [path, reason] : std::vector<std::pair<std::filesystem::path, std::string>>{
            {dir / "missing.csv", "No such file or directory"}, {dir.path(), "it is a directory"}}) {
     try {

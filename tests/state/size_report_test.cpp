@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <limits>
 
+#include <variant>
+
+#include "labels/serial_run.h"
 #include "state/derived_values.h"
 #include "state/size_report.h"
 
@@ -126,6 +129,23 @@ TEST(SizeReport, SerializedSheet) {
   EXPECT_NE(wide.description.find("\nGrid 7 × "), std::string::npos) << wide.description;
   EXPECT_NE(overflow.description.find("\nGrid — · 24 codes"), std::string::npos)
       << overflow.description;
+}
+
+// `kelm size` reports a run from its layout, none of its items made: as its whole batch reads.
+TEST(SizeReport, ARunsLayoutReadsAsItsWholeBatch) {
+  for (const AppSettings& s :
+       {AppSettings{}.copyWith({.mode = AppMode::comboSerial, .batchCount = 700}),
+        AppSettings{}.copyWith({.mode = AppMode::twoDSerial, .batchColumns = 12}),
+        AppSettings{}.copyWith({.mode = AppMode::twoDSerial, .xDimensionMm = 9})}) {
+    const auto run = SerialRun::of(s);
+    ASSERT_TRUE(std::holds_alternative<SerialRun>(run));
+    const SizeReport fromLayout =
+        workspaceReport(s, std::nullopt, std::nullopt, std::get<SerialRun>(run).layout());
+    const SizeReport whole = reportOf(s);
+    EXPECT_EQ(fromLayout.description, whole.description);
+    EXPECT_EQ(fromLayout.sizeText(), whole.sizeText());
+    EXPECT_EQ(fromLayout.warnings, whole.warnings);
+  }
 }
 
 // One rule: a print parameter outside its physical range states no size and a warning names it.

@@ -117,6 +117,14 @@ class SheetWriter {
   std::int64_t pageIndex_ = -1;
 };
 
+// "items 5001–10000 of 12000" ("item 7 of 12000" alone): the batch's items in its run.
+std::string itemRange(const Batch& batch) {
+  const std::string first = std::to_string(batch.firstItem + 1);
+  const std::string of = " of " + std::to_string(std::max(batch.runItems, batch.items.size()));
+  if (batch.items.size() == 1) return "item " + first + of;
+  return "items " + first + "–" + std::to_string(batch.firstItem + batch.items.size()) + of;
+}
+
 // Names the first character of `caption` that Windows-1252 has no form for, as a PdfError.
 void refuseBeyondCp1252(std::string_view caption) {
   if (fitsCp1252(caption)) return;
@@ -147,7 +155,11 @@ std::vector<unsigned char> BatchPdf::build(const Batch& batch,
                                            const std::optional<std::string>& logoBytes,
                                            const Progress& progress) {
   if (const auto problem = gridProblem(batch)) throw PdfError(*problem);
-  PdfDocument document("Kelm: batch sheet");
+  // Each file of a split run says which of the run's items it holds.
+  std::string range = itemRange(batch);
+  PdfDocument document("Kelm: batch sheet, " + range);
+  range[0] = 'I';
+  document.setSubject(range);
   // The sheet's grid is measured with the standard fonts' widths wherever it is laid out, so a
   // caption they cannot show is refused rather than set in a font the grid did not measure.
   for (const BatchItem& item : batch.items) {

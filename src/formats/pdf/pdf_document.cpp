@@ -40,14 +40,30 @@ std::string codePointName(char32_t c) {
   return name;
 }
 
+// `utf8` in PDFDocEncoding, which the document's information strings are read in: ASCII and
+// Latin-1 as they are, the en dash as 0x85.
+std::string pdfDocText(std::string_view utf8) {
+  std::string text;
+  for (std::size_t at = 0; at < utf8.size();) {
+    const char32_t c = nextCodePoint(utf8, at);
+    if (c == U'\u2013') {
+      text += '\x85';
+    } else if ((c >= 0x20 && c < 0x7F) || (c >= 0xA1 && c <= 0xFF)) {
+      text += static_cast<char>(c);
+    } else {
+      text += '?';
+    }
+  }
+  return text;
+}
+
 }  // namespace
 
 PdfDocument::PdfDocument(std::string_view title) {
   doc_ = HPDF_New(&PdfDocument::onError, this);
   if (doc_ == nullptr) throw PdfError("The PDF writer could not start (out of memory).");
   HPDF_SetCompressionMode(doc_, HPDF_COMP_ALL);
-  const std::string titleText(title);
-  HPDF_SetInfoAttr(doc_, HPDF_INFO_TITLE, titleText.c_str());
+  HPDF_SetInfoAttr(doc_, HPDF_INFO_TITLE, pdfDocText(title).c_str());
   HPDF_SetInfoAttr(doc_, HPDF_INFO_CREATOR, "Kelm");
   HPDF_SetInfoDateAttr(doc_, HPDF_INFO_CREATION_DATE, nowUtc());
   for (std::size_t i = 0; i < kFontNames.size(); ++i) {  // the standard fonts
@@ -65,6 +81,10 @@ PdfDocument::PdfDocument(std::string_view title) {
     HPDF_Free(doc_);
     throw;
   }
+}
+
+void PdfDocument::setSubject(std::string_view subject) {
+  HPDF_SetInfoAttr(doc_, HPDF_INFO_SUBJECT, pdfDocText(subject).c_str());
 }
 
 PdfDocument::~PdfDocument() {

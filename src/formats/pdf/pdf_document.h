@@ -23,6 +23,10 @@ class PdfDocument {
 
   HPDF_Doc handle() const { return doc_; }
 
+  // The Subject of the document's information (UTF-8; shown in PDFDocEncoding, where a
+  // character it lacks becomes "?").
+  void setSubject(std::string_view subject);
+
   // PDF readers take pages up to 200 inches on a side.
   static constexpr double kMaxPagePt = 14400;
 

@@ -26,6 +26,8 @@ std::string deflated(const std::string& content) {
                                static_cast<uLong>(content.size()), Z_DEFAULT_COMPRESSION);
   if (status != Z_OK) throw PdfError("A page's content could not be compressed (out of memory).");
   out.resize(size);
+  // Until the document is saved every page keeps its deflated content: only its own size.
+  out.shrink_to_fit();
   return out;
 }
 
@@ -61,7 +63,8 @@ void PdfPageCompressor::submit(HPDF_Page page) {
   // The drawn content now lives in the job; the stream's memory is given back at once.
   HPDF_MemStream_FreeData(attributes->stream);
   {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return jobs_.size() - next_ < kWaitingPages; });
     jobs_.push_back(Job{page, std::move(content)});
   }
   changed_.notify_all();

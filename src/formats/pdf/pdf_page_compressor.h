@@ -18,13 +18,18 @@ namespace kelm {
 
 class PdfPageCompressor {
  public:
+  // Pages waiting to be deflated at most: a writer faster than the deflating (a sheet of few
+  // cells a page, its rulers the most of each page) waits rather than hold its pages undeflated.
+  static constexpr std::size_t kWaitingPages = 16;
+
   PdfPageCompressor();
   ~PdfPageCompressor();
   PdfPageCompressor(const PdfPageCompressor&) = delete;
   PdfPageCompressor& operator=(const PdfPageCompressor&) = delete;
 
   // Takes the content the page holds so far to be deflated; nothing may be drawn on the page
-  // afterwards. Call from the thread that owns the document. Throws PdfError.
+  // afterwards. Waits while kWaitingPages wait already. Call from the thread that owns the
+  // document. Throws PdfError.
   void submit(HPDF_Page page);
   // Waits for every submitted page and gives each its deflated content, marked FlateDecode, for
   // libharu to write as it is. Throws PdfError, or what deflating threw.

@@ -1,0 +1,404 @@
+#include "labels/serial_run.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "models/gs1_text.h"
+#include "models/message_text.h"
+#include "symbols/barcode_factory.h"
+#include "symbols/payload_rules.h"
+
+namespace kelm {
+namespace {
+
+// The serial run of the settings, with the window's clamps applied.
+Batch::Run runOf(const AppSettings& s) {
+  return Batch::Run{
+      .prefix = s.batchPrefix,
+      .start = std::clamp<std::int64_t>(s.batchStart, 0, Batch::kMaxNumber),
+      .count = std::clamp<std::int64_t>(s.batchCount, 1, Batch::kMaxCount),
+      .padding = std::clamp<std::int64_t>(s.batchPadding, 0, Batch::kMaxPadding),
+  };
+}
+
+// A combined sheet always carries the element string in GS1-128 and the Digital Link in the 2D
+// symbol; a single-symbol sheet follows the data source's own kind and format.
+std::optional<SgtinFormat> oneDFormatOf(const AppSettings& s) {
+  return s.mode == AppMode::comboSerial ? std::optional(SgtinFormat::elementString) : std::nullopt;
+}
+std::optional<SgtinFormat> twoDFormatOf(const AppSettings& s) {
+  return s.mode == AppMode::comboSerial ? std::optional(SgtinFormat::digitalLink) : std::nullopt;
+}
+
+// A symbol of `symbology` carries the data source's payload in `format` as GS1 data.
+bool carriesAsGs1(const AppSettings& s, std::optional<SgtinFormat> format, Symbology symbology) {
+  return s.data.isGs1ElementString(format) && carriesGs1(symbology);
+}
+
+// The payload of one serial for a symbol of `symbology`: an element string stays in bracket form
+// for a GS1 symbol and is plain text with its AIs in parentheses for any other.
+std::string symbolPayload(const std::string& payload, bool elementString, bool gs1Symbol) {
+  return elementString && !gs1Symbol ? gs1Shown(payload) : payload;
+}
+
+// The element string of each serial, for the log; none where the design has no GS1 data.
+Batch::PayloadEncoder elementsEncoder(const AppSettings& s) {
+  if (s.data.kind != DataSourceKind::sgtin) return {};
+  try {
+    DataSourceInput::SerialEncoder encoder = s.data.serialEncoder(SgtinFormat::elementString);
+    return [encoder](const std::string& serial) {
+      try {
+        return encoder(serial);
+      } catch (const std::exception&) {
+        return std::string();  // the symbols' own encoders decide whether the item exists
+      }
+    };
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+Batch::PayloadEncoder symbolEncoder(const AppSettings& s, std::optional<SgtinFormat> format,
+                                    Symbology symbology) {
+  DataSourceInput::SerialEncoder encoder = s.data.serialEncoder(format);
+  if (!s.data.isGs1ElementString(format) || carriesGs1(symbology)) return encoder;
+  return [encoder](const std::string& serial) { return gs1Shown(encoder(serial)); };
+}
+
+// The payload of `serial` for a symbol, refused when no symbol of the symbology could hold it.
+std::optional<std::string> payloadRefusal(const AppSettings& s, const std::string& serial,
+                                          std::optional<SgtinFormat> format, Symbology symbology) {
+  std::string payload;
+  const bool gs1 = carriesAsGs1(s, format, symbology);
+  try {
+    payload = symbolPayload(s.data.encodeWith(serial, format), s.data.isGs1ElementString(format),
+                            gs1);
+    // GS1-128 is quick to make: its own refusal (48 data characters at most) is the message the
+    // single code gives.
+    if (gs1 && symbology == Symbology::gs1_128) BarcodeFactory::build(symbology).encode(payload);
+  } catch (const std::exception& e) {
+    return std::string(e.what());
+  }
+  const std::size_t limit = PayloadRules::maxBytes(symbology);
+  if (payload.size() <= limit) return std::nullopt;
+  return "Each code's payload would be " + std::to_string(payload.size()) + " bytes; " +
+         std::string(label(symbology)) + " holds at most " + std::to_string(limit) + " bytes.";
+}
+
+// Why the symbols of a sheet could not carry `serial` with the data of `rowSettings`, or none.
+std::optional<std::string> symbolsRefusal(const AppSettings& s, const AppSettings& rowSettings,
+                                          const std::string& serial) {
+  std::optional<std::string> refusal;
+  if (hasOneD(s.mode)) {
+    refusal = payloadRefusal(rowSettings, serial, oneDFormatOf(s), s.oneDSymbology);
+  }
+  if (!refusal && hasTwoD(s.mode)) {
+    refusal = payloadRefusal(rowSettings, serial, twoDFormatOf(s), s.twoDSymbology);
+  }
+  return refusal;
+}
+
+Batch::Layout layoutOf(const AppSettings& s) {
+  return Batch::Layout{
+      .oneDSymbology = s.oneDSymbology,
+      .twoDSymbology = s.twoDSymbology,
+      .ecLevel = s.ecLevel,
+      .dpi = s.dpi,
+      .xDimensionMm = s.xDimensionMm,
+      .barHeightMm = s.barHeightMm,
+      .logoSideMm = s.logoSideMm,
+      .logoEcBudget = s.logoEcBudget,
+      .gapMm = s.labelGapMm,
+      .columns = std::clamp<std::int64_t>(s.batchColumns, 0, Batch::kMaxColumns),
+      .pageFormat = s.pageFormat,
+      .oneDGs1 = carriesAsGs1(s, oneDFormatOf(s), s.oneDSymbology),
+      .twoDGs1 = carriesAsGs1(s, twoDFormatOf(s), s.twoDSymbology),
+  };
+}
+
+// The settings of the rows whose own columns hold `values`: the list's lot and expiry replace
+// the design's, and further AIs join the design's own.
+AppSettings rowSettings(const AppSettings& s, const std::vector<std::string>& ais,
+                        const std::vector<std::string>& values) {
+  DataSourceInput data = s.data;
+  for (std::size_t i = 0; i < ais.size(); ++i) {
+    if (ais[i] == "10") {
+      data.lot = values[i];
+    } else if (ais[i] == "17") {
+      data.expiry = values[i];
+    } else if (!values[i].empty()) {
+      data.extraAis += "[" + ais[i] + "]" + values[i];
+    }
+  }
+  return s.copyWith({.data = std::move(data)});
+}
+
+// `text` with every digit as "0".
+std::string digitShape(std::string_view text) {
+  std::string shape(text);
+  std::replace_if(
+      shape.begin(), shape.end(), [](char c) { return c >= '1' && c <= '9'; }, '0');
+  return shape;
+}
+
+// Items whose captions are measured together while the run is laid out.
+constexpr std::size_t kCaptionBatch = 4096;
+// Rows of one set of values (one lot) are made with the same encoders: a few sets are kept.
+constexpr std::size_t kCachedGroups = 64;
+
+}  // namespace
+
+// The encoders of the rows that share their column values, so that the design's data is checked
+// once per distinct set of values, not once per row.
+struct SerialRun::Group {
+  Batch::PayloadEncoder oneD;
+  Batch::PayloadEncoder twoD;
+  Batch::PayloadEncoder elements;
+
+  // Throws what the data source throws for data it cannot encode.
+  static Group of(const AppSettings& s, const AppSettings& rows) {
+    Group group;
+    if (hasOneD(s.mode)) group.oneD = symbolEncoder(rows, oneDFormatOf(s), s.oneDSymbology);
+    if (hasTwoD(s.mode)) group.twoD = symbolEncoder(rows, twoDFormatOf(s), s.twoDSymbology);
+    group.elements = elementsEncoder(rows);
+    return group;
+  }
+};
+
+// Makes the items of a run one at a time, keeping the encoders of the last few groups.
+class SerialRun::Maker {
+ public:
+  explicit Maker(const SerialRun& run) : run_(run) {}
+
+  BatchItem make(std::size_t index) {
+    const Group& group = groupFor(run_.groupOf(index));
+    BatchItem item;
+    if (run_.list_) {
+      item.number = run_.serialOf(index);
+    } else {
+      item.prefix = run_.sequence_.prefix;
+      item.number =
+          paddedNumber(run_.sequence_.start + static_cast<std::int64_t>(index), run_.sequence_.padding);
+    }
+    const std::string serial = item.serial();
+    if (group.oneD) item.oneDData = group.oneD(serial);
+    if (group.twoD) item.twoDData = group.twoD(serial);
+    if (group.elements) item.elements = group.elements(serial);
+    return item;
+  }
+
+ private:
+  const Group& groupFor(std::size_t index) {
+    if (const auto at = groups_.find(index); at != groups_.end()) return at->second;
+    if (groups_.size() >= kCachedGroups) groups_.clear();
+    return groups_.emplace(index, Group::of(run_.settings_, run_.groupSettings(index)))
+        .first->second;
+  }
+
+  const SerialRun& run_;
+  std::unordered_map<std::size_t, Group> groups_;
+};
+
+std::string SerialRun::serialOf(std::size_t index) const {
+  if (list_) return std::string(list_->serial(index));
+  return sequence_.prefix +
+         paddedNumber(sequence_.start + static_cast<std::int64_t>(index), sequence_.padding);
+}
+
+std::size_t SerialRun::groupOf(std::size_t index) const {
+  return list_ ? list_->valueSet(index) : 0;
+}
+
+AppSettings SerialRun::groupSettings(std::size_t group) const {
+  if (!list_) return settings_;
+  return rowSettings(settings_, list_->ais, list_->valueSets()[group]);
+}
+
+namespace {
+
+// Why a sequence run cannot be made: its last running number would pass Batch::kMaxNumber, or
+// the symbols cannot carry its shortest or longest serial.
+std::optional<std::string> sequenceRefusal(const AppSettings& s) {
+  const Batch::Run run = runOf(s);
+  // Start and count are clamped, so this stays far from the integer range.
+  const std::int64_t last = run.start + run.count - 1;
+  if (last > Batch::kMaxNumber) {
+    return "The run of " + std::to_string(run.count) + " codes from " + std::to_string(run.start) +
+           " would end at " + std::to_string(last) + ", past the largest running number, " +
+           std::to_string(Batch::kMaxNumber) + "; lower the start or the count.";
+  }
+  // The run's ends hold its shortest and longest numbers.
+  for (const std::int64_t number : {run.start, last}) {
+    if (auto refusal = symbolsRefusal(s, s, run.prefix + paddedNumber(number, run.padding))) {
+      return refusal;
+    }
+  }
+  return std::nullopt;
+}
+
+// The list of a list run, read and checked: every set of values a row holds can be encoded
+// with the longest serial that holds it. Otherwise why not, naming the file and the line.
+std::variant<SerialList, std::string> checkedList(const AppSettings& s) {
+  if (s.serialListPath.empty()) {
+    return std::string("The serial source is a list, but no list file is named "
+                       "(serialization.listPath).");
+  }
+  SerialList list;
+  try {
+    list = readSerialList(s.serialListPath);
+  } catch (const SerialListError& e) {
+    if (e.line() == 0) return std::string(e.what());
+    return "Serial list " + quotedExcerpt(s.serialListPath) + ", " + e.what();
+  }
+  constexpr std::size_t kNone = SIZE_MAX;
+  const std::size_t groups = list.valueSets().size();
+  std::vector<std::size_t> firstRow(groups, kNone);
+  std::vector<std::size_t> longestRow(groups, kNone);
+  for (std::size_t row = 0; row < list.size(); ++row) {
+    const std::size_t group = list.valueSet(row);
+    if (firstRow[group] == kNone) firstRow[group] = longestRow[group] = row;
+    if (list.serial(row).size() > list.serial(longestRow[group]).size()) longestRow[group] = row;
+  }
+  for (std::size_t group = 0; group < groups; ++group) {
+    const std::string where = "Serial list " + quotedExcerpt(s.serialListPath) + ", line " +
+                              std::to_string(list.line(firstRow[group])) + ": ";
+    const AppSettings rows = rowSettings(s, list.ais, list.valueSets()[group]);
+    if (auto refusal = symbolsRefusal(s, rows, std::string(list.serial(longestRow[group])))) {
+      return where + *refusal;
+    }
+  }
+  return list;
+}
+
+}  // namespace
+
+std::variant<SerialRun, std::string> SerialRun::of(const AppSettings& s) {
+  if (!isSerial(s.mode)) return std::string("the workspace has no serialized sheet");
+  SerialRun run;
+  run.settings_ = s;
+  if (s.serialSource == SerialSource::list) {
+    std::variant<SerialList, std::string> list = checkedList(s);
+    if (std::string* refusal = std::get_if<std::string>(&list)) return std::move(*refusal);
+    run.list_ = std::make_shared<const SerialList>(std::move(std::get<SerialList>(list)));
+    run.size_ = run.list_->size();
+  } else {
+    if (auto refusal = sequenceRefusal(s)) return std::move(*refusal);
+    run.sequence_ = runOf(s);
+    run.size_ = static_cast<std::size_t>(run.sequence_.count);
+  }
+  try {
+    // The symbols are sized from the first item; the captions' room is that of the longest,
+    // measured once for each group and shape of serial (digits differ only in their value).
+    Maker maker(run);
+    const Batch::Layout layout = layoutOf(s);
+    run.layout_ = Batch::fromItems({maker.make(0)}, layout);
+    std::vector<BatchItem> captions;
+    std::pair<std::size_t, std::string> shape;
+    for (std::size_t i = 1; i < run.size_; ++i) {
+      std::pair<std::size_t, std::string> next{run.groupOf(i), digitShape(run.serialOf(i))};
+      if (next == shape) continue;
+      shape = std::move(next);
+      captions.push_back(maker.make(i));
+      if (captions.size() == kCaptionBatch) {
+        run.layout_.fitCaptions(captions);
+        captions.clear();
+      }
+    }
+    run.layout_.fitCaptions(captions);
+    run.layout_.items.clear();
+    run.layout_.runItems = run.size_;
+  } catch (const std::exception& e) {
+    return std::string(e.what());
+  }
+  return run;
+}
+
+Batch SerialRun::batch(std::size_t first, std::size_t last) const {
+  last = std::min(last, size_);
+  first = std::min(first, last);
+  Batch part = layout_;
+  part.firstItem = first;
+  part.items.reserve(last - first);
+  Maker maker(*this);
+  for (std::size_t i = first; i < last; ++i) part.items.push_back(maker.make(i));
+  return part;
+}
+
+std::vector<std::size_t> SerialRun::firstOfEachGroup() const {
+  if (!list_) return {0};
+  std::vector<std::size_t> firsts;
+  std::vector<bool> seen(list_->valueSets().size());
+  for (std::size_t i = 0; i < size_; ++i) {
+    if (seen[list_->valueSet(i)]) continue;
+    seen[list_->valueSet(i)] = true;
+    firsts.push_back(i);
+  }
+  return firsts;
+}
+
+void SerialRun::forEach(std::size_t first, std::size_t last, const Visitor& visit) const {
+  last = std::min(last, size_);
+  Maker maker(*this);
+  for (std::size_t i = first; i < last; ++i) visit(i, maker.make(i));
+}
+
+bool isListRun(const AppSettings& s) {
+  return isSerial(s.mode) && s.serialSource == SerialSource::list;
+}
+
+std::optional<Batch> buildBatchFor(const AppSettings& s) {
+  if (!isSerial(s.mode)) return std::nullopt;
+  std::variant<SerialRun, std::string> run = SerialRun::of(s);
+  const SerialRun* made = std::get_if<SerialRun>(&run);
+  if (made == nullptr) return std::nullopt;
+  try {
+    return made->batch(0, made->size());
+  } catch (const std::exception&) {
+    // Any input that cannot be encoded means no batch; the data fields show the reason.
+    return std::nullopt;
+  }
+}
+
+std::optional<std::string> batchRefusal(const AppSettings& s) {
+  if (!isSerial(s.mode)) return std::nullopt;
+  if (s.serialSource != SerialSource::list) return sequenceRefusal(s);
+  std::variant<SerialList, std::string> list = checkedList(s);
+  if (std::string* refusal = std::get_if<std::string>(&list)) return std::move(*refusal);
+  return std::nullopt;
+}
+
+std::vector<std::string> batchAdjustments(const AppSettings& s) {
+  std::vector<std::string> notes;
+  const auto note = [&](std::int64_t value, std::int64_t min, std::int64_t max,
+                        const std::string& what, const std::string& applied) {
+    if (value >= min && value <= max) return;
+    notes.push_back(what + " " + std::to_string(value) + " is outside " + std::to_string(min) +
+                    "–" + std::to_string(max) + "; " + applied + ".");
+  };
+  const Batch::Run run = runOf(s);
+  const std::int64_t columns = std::clamp<std::int64_t>(s.batchColumns, 0, Batch::kMaxColumns);
+  const auto noteColumns = [&] {
+    note(s.batchColumns, 0, Batch::kMaxColumns, "Columns",
+         columns == 0 ? "as many columns as fit are used"
+                      : std::to_string(columns) + " columns are used");
+  };
+  // A list run takes its serials and their count from the list.
+  if (s.serialSource == SerialSource::list) {
+    noteColumns();
+    return notes;
+  }
+  note(s.batchStart, 0, Batch::kMaxNumber, "Start",
+       "numbering starts at " + std::to_string(run.start));
+  note(s.batchCount, 1, Batch::kMaxCount, "Count",
+       "the sheet has " + std::to_string(run.count) + (run.count == 1 ? " code" : " codes"));
+  note(s.batchPadding, 0, Batch::kMaxPadding, "Zero-pad digits",
+       run.padding == 0 ? "numbers are not padded"
+                        : "numbers are padded to " + std::to_string(run.padding) + " digits");
+  noteColumns();
+  return notes;
+}
+
+}  // namespace kelm

@@ -1,0 +1,58 @@
+// A serialized run whose items are made when they are wanted: a run of a million listed serials
+// keeps the list, compactly, but the payloads only of the part being written or logged.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "labels/batch.h"
+#include "labels/serial_list.h"
+#include "models/app_settings.h"
+
+namespace kelm {
+
+class SerialRun {
+ public:
+  // The run of a serialized workspace, its list read and checked once, or why it has none (what
+  // batchRefusal says, or the encoder's message when the design's data cannot be encoded).
+  static std::variant<SerialRun, std::string> of(const AppSettings& settings);
+
+  std::size_t size() const { return size_; }
+  // The run's symbols, cell and grid, without items.
+  const Batch& layout() const { return layout_; }
+
+  // Items [first, last) as a batch laid out as the whole run, so every part's cells are alike.
+  // Throws what the data source's encoders throw.
+  Batch batch(std::size_t first, std::size_t last) const;
+
+  // The first item of each set of values a list's rows hold (one lot, one expiry, …), in run
+  // order: the items of one set carry the same AIs. {0} for a run of running numbers.
+  std::vector<std::size_t> firstOfEachGroup() const;
+
+  using Visitor = std::function<void(std::size_t index, const BatchItem& item)>;
+  // Calls visit for items [first, last) in order, each made as it is visited and gone after.
+  void forEach(std::size_t first, std::size_t last, const Visitor& visit) const;
+
+ private:
+  struct Group;
+  class Maker;
+
+  SerialRun() = default;
+  std::string serialOf(std::size_t index) const;
+  std::size_t groupOf(std::size_t index) const;
+  AppSettings groupSettings(std::size_t group) const;
+
+  AppSettings settings_;
+  Batch::Run sequence_;
+  // A list run's rows; shared, so that copies of a run do not copy a million serials.
+  std::shared_ptr<const SerialList> list_;
+  std::size_t size_ = 0;
+  Batch layout_;
+};
+
+}  // namespace kelm
