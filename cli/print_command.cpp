@@ -1,6 +1,6 @@
 // kelm print: the design on a printer. A label printer (a CUPS queue without a driver, or its raw
 // port given as socket://HOST:PORT) gets the ZPL `kelm export -o x.zpl` writes; any other CUPS
-// queue gets pages of the design's exact size through Qt Print Support, painted by kelm-gui.
+// queue gets pages of the design's exact size through Qt Print Support, painted by kelm-paint.
 #include <optional>
 #include <string>
 
