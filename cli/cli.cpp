@@ -103,8 +103,8 @@ int run(const std::vector<Command>& all, const std::vector<std::string>& args, s
 }
 
 std::vector<Command> commands(const ExportPainter& painter) {
-  return {sizeCommand(), logCommand(), projectCommand(), exportCommand(painter),
-          serialsCommand()};
+  return {sizeCommand(),          logCommand(),          projectCommand(),
+          exportCommand(painter), printCommand(painter), serialsCommand()};
 }
 
 }  // namespace kelm::cli

@@ -4,26 +4,31 @@
 #include <string>
 
 #include "command.h"
+#include "descriptor_output.h"
+#include "export_checks.h"
 #include "exit_codes.h"
 #include "file_export.h"
+#include "formats/zpl/zpl_error.h"
+#include "formats/zpl/zpl_label.h"
+#include "formats/zpl/zpl_native.h"
 #include "output_format.h"
 #include "per_file_option.h"
 #include "sizing/sizer.h"
+#include "state/atomic_file.h"
 #include "state/derived_values.h"
+#include "symbols/encoder_error.h"
 #include "workspace_loader.h"
 #include "workspace_problem.h"
 
 namespace kelm::cli {
-namespace {
 
-constexpr std::string_view kOutputOption = "--output";
-constexpr std::string_view kForceOption = "--force";
 // Why the workspace renders nothing into `format`, or none when it renders. The serialized
 // workspaces export their single code as PNG, so it is the data source's own payload that is
 // missing there, and their sheet as PDF.
 std::optional<std::string> nothingToExport(const AppSettings& settings, OutputFormat format) {
   if (settings.mode == AppMode::combo) return nothingToShow(settings);
-  if (isSerial(settings.mode) && format == OutputFormat::pdf) return nothingToShow(settings);
+  if (isSerial(settings.mode) && (format == OutputFormat::pdf || format == OutputFormat::zpl))
+    return nothingToShow(settings);
   const Resolution resolution = settings.data.resolve();
   if (resolution.isOk()) return std::nullopt;
   return resolution.error.value_or("the workspace has nothing to export");
@@ -41,6 +46,19 @@ std::optional<std::string> unexportable(const AppSettings& settings, OutputForma
     return "in the " + mode + " workspace the PDF command writes the label as a PNG; use -o " +
            "OUT.png";
   }
+  return std::nullopt;
+}
+
+// Why the workspace cannot be a ZPL label before anything is drawn: a resolution no ZPL printer
+// has, or in native mode a logo. None for any other format.
+std::optional<std::string> zplRefusal(const AppSettings& settings, OutputFormat format) {
+  if (format != OutputFormat::zpl) return std::nullopt;
+  try {
+    zpl::dotsPerMm(settings.dpi);
+  } catch (const zpl::ZplError& e) {
+    return e.what();
+  }
+  if (settings.zplMode == ZplMode::native) return zpl::nativeRefusal(settings);
   return std::nullopt;
 }
 
@@ -72,6 +90,10 @@ std::optional<std::string> logoRefusal(const AppSettings& settings) {
          " budget (largest safe logo ≈ " + budget.maxSafeText() + " mm), so the code may not scan";
 }
 
+namespace {
+
+constexpr std::string_view kOutputOption = "--output";
+constexpr std::string_view kForceOption = "--force";
 // Whether two paths name the same existing file (same device and inode, links followed).
 bool sameFile(const std::string& a, const std::string& b) {
   struct stat first {};
@@ -97,13 +119,41 @@ void refuseOverwritingInputs(const Arguments& args, const AppSettings& settings,
   }
 }
 
+// Native ZPL needs no painting: it is written here, by the light binary.
+int exportNativeZpl(const Workspace& workspace, const std::string& output, Streams& io) {
+  const auto fail = [&](const std::string& message) {
+    io.err << "kelm export: " << shownText(message) << "\n";
+    return kExitNothing;
+  };
+  try {
+    const std::optional<std::string> zpl = zpl::nativeZpl(workspace.settings);
+    if (!zpl)
+      return fail(nothingToShow(workspace.settings).value_or("the workspace has nothing to export"));
+    if (output == "-") {
+      io.out << *zpl;
+      io.out.flush();
+      if (const auto failure = outputFailure(io.out))
+        return fail("cannot write to standard output: " + *failure);
+    } else {
+      writeFileAtomic(output, *zpl);
+    }
+  } catch (const zpl::ZplError& e) {
+    return fail(e.what());
+  } catch (const EncoderError& e) {
+    return fail(e.what());
+  } catch (const FileError& e) {
+    return fail("cannot " + e.action() + " " + quotedText(e.path().string()) + ": " + e.reason());
+  }
+  return kExitOk;
+}
+
 // Everything that needs no painting is settled here, so a usage error, an unreadable project, an
-// output the workspace cannot fill or an empty workspace never starts the painting, and SVG and
-// PDF are written here without it.
+// output the workspace cannot fill or an empty workspace never starts the painting, and SVG, PDF
+// and native ZPL are written here without it.
 int exportFile(const Arguments& args, Streams& io, const ExportPainter& paint) {
   const std::string output = args.value(kOutputOption);
   if (output.empty()) {
-    throw UsageError("-o OUT is required: the .png, .svg or .pdf file to write");
+    throw UsageError("-o OUT is required: the .png, .svg, .pdf or .zpl file to write");
   }
   const OutputFormat format = outputFormat(output);
   const ExportRequest request{.output = output, .perFile = perFileOf(args)};
@@ -121,11 +171,21 @@ int exportFile(const Arguments& args, Streams& io, const ExportPainter& paint) {
   if (const std::optional<std::string> reason = unexportable(settings, format)) {
     return refuse(*reason);
   }
-  if (const auto refusal = logoRefusal(settings); refusal && !args.has(kForceOption)) {
+  if (const std::optional<std::string> reason = zplRefusal(settings, format)) {
+    return refuse(*reason);
+  }
+  const bool native = format == OutputFormat::zpl && settings.zplMode == ZplMode::native;
+  if (const auto refusal = logoRefusal(settings);
+      refusal && !native && !args.has(kForceOption)) {
     return refuse(*refusal + "; --force exports it anyway");
   }
-  // The vector formats need no painting; only a PNG goes to the painter.
-  if (format != OutputFormat::png) return exportVector(workspace, request, io);
+  if (native) {
+    writeWarnings(workspace, "kelm export", io.err);
+    return exportNativeZpl(workspace, output, io);
+  }
+  // The vector formats need no painting; only a PNG and a graphic ZPL go to the painter.
+  if (format != OutputFormat::png && format != OutputFormat::zpl)
+    return exportVector(workspace, request, io);
   return paint(workspace, request, io);
 }
 
@@ -134,11 +194,12 @@ int exportFile(const Arguments& args, Streams& io, const ExportPainter& paint) {
 Command exportCommand(const ExportPainter& painter) {
   return Command{
       .name = "export",
-      .summary = "write the workspace as a PNG, SVG or PDF file with print rulers",
-      .usage = "[PROJECT] [--set SECTION.KEY=VALUE]... -o OUT.png|OUT.svg|OUT.pdf [--force]",
+      .summary = "write the workspace as a PNG, SVG, PDF or ZPL file",
+      .usage = "[PROJECT] [--set SECTION.KEY=VALUE]... -o OUT.png|OUT.svg|OUT.pdf|OUT.zpl "
+               "[--force]",
       .description =
-          "Writes what the window's \"PNG\", \"SVG\" or \"PDF\" button writes, chosen by the "
-          "output's\nextension.\n"
+          "Writes what the window's \"PNG\", \"SVG\", \"PDF\" or \"ZPL\" button writes, "
+          "chosen by the\noutput's extension.\n"
           "  .png  in the combo workspace the combined label, otherwise the single code with its\n"
           "        payload as the caption (the serialized workspaces too, not their sheet). One\n"
           "        pixel is one printer dot; millimetre and inch rulers and a 0.1 mm vernier run\n"
@@ -149,6 +210,11 @@ Command exportCommand(const ExportPainter& painter) {
           "in the\n"
           "        serialized workspaces the whole sheet on A4 or US Letter pages. In the combo\n"
           "        workspace the PDF button writes a PNG, so .pdf is refused there.\n"
+          "  .zpl  ZPL II for a thermal label printer at 152, 203.2, 300 or 600 DPI: the label at "
+          "its\n        outer size in dots (^PW, ^LL), rulers left out; a serialized run gives one "
+          "label\n        an item in the log's order. zpl.mode=graphic (the default) sends the "
+          "PNG's dots as\n        a compressed graphic field; zpl.mode=native uses the printer's "
+          "own barcode\n        commands and font (no logo).\n"
           "Any other name gets the PNG. OUT is used as given and replaced only once the new "
           "file is\ncomplete; only regular files are replaced. \"-o -\" writes the PNG to "
           "standard output.\n\nA logo file that cannot be read is left out with a warning. A "
@@ -160,8 +226,8 @@ Command exportCommand(const ExportPainter& painter) {
                   {.name = kOutputOption,
                    .shortName = "-o",
                    .takesValue = true,
-                   .help = "the .png, .svg or .pdf file to write (required); - for standard "
-                           "output"},
+                   .help = "the .png, .svg, .pdf or .zpl file to write (required); - for "
+                           "standard output"},
                   {.name = kForceOption, .help = "export a logo over its budget anyway"},
                   perFileOptionSpec("items a PDF of a serial-list run holds at most (default "
                                     "5000)")},

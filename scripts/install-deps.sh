@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian 12 package Kelm needs to build, test and run.
 # Idempotent: prints nothing and touches nothing when all packages are present.
+# Also installs the npm package the tests render ZPL with, into tools/zpl-render.
 set -euo pipefail
 
 packages=(
@@ -30,7 +31,16 @@ packages=(
   libxml2-utils  # xmllint: the tests check exported SVG documents are well-formed
   clang  # the sanitizer build and the fuzz targets (make sanitize, make fuzz)
   libclang-rt-14-dev  # AddressSanitizer, UndefinedBehaviorSanitizer and libFuzzer runtimes
+  libcups2-dev  # raw print jobs and the list of printers (kelm print)
+  cups  # the tests run a private CUPS scheduler with its backends (socket://) and lpadmin
+  cups-client  # lp, lpstat and lpadmin
 )
+
+# Node and npm run the offline ZPL renderer the tests read labels back with. The machines may
+# carry their own Node; Debian's packages are installed only where there is none.
+if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
+  packages+=(nodejs npm)
+fi
 
 missing=()
 for pkg in "${packages[@]}"; do
@@ -39,13 +49,20 @@ for pkg in "${packages[@]}"; do
   fi
 done
 
-[ ${#missing[@]} -eq 0 ] && exit 0
-
-echo "Installing: ${missing[*]}"
-sudo_cmd=()
-if [ "$(id -u)" -ne 0 ]; then
-  sudo_cmd=(sudo)
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  sudo_cmd=()
+  if [ "$(id -u)" -ne 0 ]; then
+    sudo_cmd=(sudo)
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo_cmd[@]}" apt-get update -qq
+  "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
-export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -qq
-"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+
+# The ZPL renderer (zpl-renderer-js, pinned by its lockfile) in the project's own folder.
+renderer="$(cd "$(dirname "$0")/.." && pwd)/tools/zpl-render"
+if [ ! -f "$renderer/node_modules/zpl-renderer-js/package.json" ]; then
+  echo "Installing the ZPL renderer into tools/zpl-render"
+  npm ci --prefix "$renderer" --no-audit --no-fund --loglevel=error >/dev/null
+fi

@@ -26,6 +26,7 @@ AppSettings AppSettings::copyWith(const Changes& c) const {
   if (c.pageFormat) next.pageFormat = *c.pageFormat;
   if (c.serialSource) next.serialSource = *c.serialSource;
   if (c.serialListPath) next.serialListPath = *c.serialListPath;
+  if (c.zplMode) next.zplMode = *c.zplMode;
   return next;
 }
 

@@ -35,6 +35,8 @@ struct AppSettings {
   SerialSource serialSource = SerialSource::sequence;
   // The list file of a run whose source is the list; empty names none.
   std::string serialListPath;
+  // How a ZPL export draws the label.
+  ZplMode zplMode = ZplMode::graphic;
 
   // Fields to change; an absent one keeps its value. `logoImagePath` is the one field that can
   // be cleared: give it as an empty inner optional (see kClearPath).
@@ -61,6 +63,7 @@ struct AppSettings {
     std::optional<PageFormat> pageFormat;
     std::optional<SerialSource> serialSource;
     std::optional<std::string> serialListPath;
+    std::optional<ZplMode> zplMode;
   };
   static inline const std::optional<std::string> kClearPath{};
 

@@ -66,6 +66,10 @@ std::string_view enumName(SerialSource v) {
   return v == SerialSource::sequence ? "sequence" : "list";
 }
 
+std::string_view enumName(ZplMode v) {
+  return v == ZplMode::graphic ? "graphic" : "native";
+}
+
 std::string_view enumName(DataSourceKind v) {
   switch (v) {
     case DataSourceKind::rawText:
@@ -152,6 +156,10 @@ std::string_view label(PageFormat v) {
 
 std::string_view label(SerialSource v) {
   return v == SerialSource::sequence ? "Running numbers" : "Serial list";
+}
+
+std::string_view label(ZplMode v) {
+  return v == ZplMode::graphic ? "Graphic field" : "Printer barcodes";
 }
 
 std::string_view label(DataSourceKind v) {

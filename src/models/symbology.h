@@ -14,6 +14,9 @@ enum class LabelArrangement { stacked, sideBySide };
 enum class PageFormat { a4, letter };
 // Where a serialized run's serials come from: the running numbers, or a list file.
 enum class SerialSource { sequence, list };
+// How a ZPL label draws: one graphic field of the exported raster, or the printer's own barcode
+// commands and fonts.
+enum class ZplMode { graphic, native };
 enum class DataSourceKind { rawText, sgtin, nsn };
 enum class SgtinFormat { elementString, digitalLink, epcTagUri };
 
@@ -49,6 +52,10 @@ struct EnumValues<SerialSource> {
   static constexpr std::array all{SerialSource::sequence, SerialSource::list};
 };
 template <>
+struct EnumValues<ZplMode> {
+  static constexpr std::array all{ZplMode::graphic, ZplMode::native};
+};
+template <>
 struct EnumValues<DataSourceKind> {
   static constexpr std::array all{DataSourceKind::rawText, DataSourceKind::sgtin,
                                   DataSourceKind::nsn};
@@ -66,6 +73,7 @@ std::string_view enumName(QrEcLevel v);
 std::string_view enumName(LabelArrangement v);
 std::string_view enumName(PageFormat v);
 std::string_view enumName(SerialSource v);
+std::string_view enumName(ZplMode v);
 std::string_view enumName(DataSourceKind v);
 std::string_view enumName(SgtinFormat v);
 
@@ -76,6 +84,7 @@ std::string_view label(QrEcLevel v);
 std::string_view label(LabelArrangement v);
 std::string_view label(PageFormat v);
 std::string_view label(SerialSource v);
+std::string_view label(ZplMode v);
 std::string_view label(DataSourceKind v);
 std::string_view label(SgtinFormat v);
 

@@ -87,7 +87,7 @@ std::optional<std::int64_t> readInteger(const Json& raw, const ProjectMember& me
   return std::nullopt;
 }
 
-// The six sections, each as an object; a missing or null section reads as an empty one.
+// The sections, each as an object; a missing or null section reads as an empty one.
 std::array<const Json*, kProjectSections.size()> sectionsOf(const Json& map, const Json& empty) {
   std::array<const Json*, kProjectSections.size()> sections{};
   for (std::size_t i = 0; i < kProjectSections.size(); ++i) {

@@ -55,6 +55,7 @@ std::vector<ProjectMember> buildMembers() {
       {"serialization", "pageFormat", field(&S::pageFormat)},
       {"serialization", "source", field(&S::serialSource)},
       {"serialization", "listPath", field(&S::serialListPath)},
+      {"zpl", "mode", field(&S::zplMode)},
   };
 }
 

@@ -28,6 +28,7 @@ struct FieldAccess {
 using MemberField =
     std::variant<FieldAccess<AppMode>, FieldAccess<Symbology>, FieldAccess<QrEcLevel>,
                  FieldAccess<LabelArrangement>, FieldAccess<PageFormat>, FieldAccess<SerialSource>,
+                 FieldAccess<ZplMode>,
                  FieldAccess<DataSourceKind>, FieldAccess<SgtinFormat>, FieldAccess<std::string>,
                  FieldAccess<double>, FieldAccess<std::int64_t>,
                  FieldAccess<std::optional<std::string>>>;
@@ -43,9 +44,9 @@ struct ProjectMember {
   std::string expected() const;
 };
 
-// The six sections, in the order a file holds them.
-inline constexpr std::array<std::string_view, 6> kProjectSections{
-    "workspace", "data", "print", "logo", "label", "serialization"};
+// The seven sections, in the order a file holds them.
+inline constexpr std::array<std::string_view, 7> kProjectSections{
+    "workspace", "data", "print", "logo", "label", "serialization", "zpl"};
 
 // Every member, section by section, in the order a file holds them.
 const std::vector<ProjectMember>& projectMembers();

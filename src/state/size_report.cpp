@@ -123,9 +123,36 @@ SizeReport batchReport(const std::optional<Batch>& batch, double dpi) {
   return report;
 }
 
+std::optional<std::string> zplNativeNote(const AppSettings& settings) {
+  if (settings.zplMode != ZplMode::native) return std::nullopt;
+  const bool qr = (isCombo(settings.mode) || hasTwoD(settings.mode)) &&
+                  settings.twoDSymbology == Symbology::qrCode;
+  if (!qr) return std::nullopt;
+  return "ZPL native: the printer chooses the QR Code version (^BQ takes none); the label keeps "
+         "the size of the version Kelm chose.";
+}
+
+namespace {
+
+SizeReport modeReport(const AppSettings& settings, const std::optional<SizeResult>& single,
+                      const std::optional<CombinedLabel>& label,
+                      const std::optional<Batch>& batch);
+
+}  // namespace
+
 SizeReport workspaceReport(const AppSettings& settings, const std::optional<SizeResult>& single,
                            const std::optional<CombinedLabel>& label,
                            const std::optional<Batch>& batch) {
+  SizeReport report = modeReport(settings, single, label, batch);
+  if (const auto note = zplNativeNote(settings)) appendWarnings(report.warnings, {*note});
+  return report;
+}
+
+namespace {
+
+SizeReport modeReport(const AppSettings& settings, const std::optional<SizeResult>& single,
+                      const std::optional<CombinedLabel>& label,
+                      const std::optional<Batch>& batch) {
   if (isSerial(settings.mode)) {
     SizeReport report = batchReport(batch, settings.dpi);
     if (!batch) {
@@ -140,5 +167,7 @@ SizeReport workspaceReport(const AppSettings& settings, const std::optional<Size
   appendWarnings(report.warnings, settings.data.notes());
   return report;
 }
+
+}  // namespace
 
 }  // namespace kelm

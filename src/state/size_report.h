@@ -51,6 +51,10 @@ SizeReport combinedLabelReport(const std::optional<CombinedLabel>& label);
 // The report of a serialized sheet: the page, the cell and the grid.
 SizeReport batchReport(const std::optional<Batch>& batch, double dpi);
 
+// What the readout says in ZPL native mode where the printer, not Kelm, chooses the symbol's size
+// (the QR Code version); none otherwise.
+std::optional<std::string> zplNativeNote(const AppSettings& settings);
+
 // The report of whatever the workspace's mode shows.
 SizeReport workspaceReport(const AppSettings& settings, const std::optional<SizeResult>& single,
                            const std::optional<CombinedLabel>& label,

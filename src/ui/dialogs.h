@@ -40,6 +40,9 @@ class Dialogs {
   // Shows a bar `shownMm` long at `pxPerMm` logical pixels a millimetre and asks how long it
   // measures on a ruler held against the screen; none when cancelled.
   virtual std::optional<double> measureOnScreen(double shownMm, double pxPerMm) = 0;
+
+  // The printer to print on (its CUPS name), or none when cancelled.
+  virtual std::optional<std::string> choosePrinter() { return std::nullopt; }
 };
 
 // Cancels every dialog and leaves the clipboard alone: for windows nobody answers (screenshots,

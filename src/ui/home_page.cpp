@@ -18,6 +18,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "exports/painted/zpl_export.h"
 #include "models/utf.h"
 #include "state/derived_values.h"
 #include "ui/dialogs.h"
@@ -110,6 +111,9 @@ void HomePage::buildMenus() {
   addItem(file, "Export &PNG…", this, [this] { exportPng(); });
   addItem(file, "Export S&VG…", this, [this] { exportSvg(); });
   addItem(file, "Export P&DF…", this, [this] { exportPdf(); });
+  addItem(file, "Export &ZPL…", this, [this] { exportZpl(); });
+  file->addSeparator();
+  addItem(file, "&Print…", this, [this] { printDesign(); }, {QKeySequence::Print});
   file->addSeparator();
   QAction* quit = addItem(file, "&Quit", this, [this] { close(); }, {QKeySequence::Quit});
   quit->setMenuRole(QAction::QuitRole);
@@ -188,6 +192,7 @@ void HomePage::buildToolbar() {
       {"PNG", ToolbarIcon::filledPhoto, &HomePage::exportPng},
       {"SVG", ToolbarIcon::textDocument, &HomePage::exportSvg},
       {"PDF", ToolbarIcon::richDocument, &HomePage::exportPdf},
+      {"ZPL", ToolbarIcon::textDocument, &HomePage::exportZpl},
       {"About", ToolbarIcon::info, &HomePage::showAbout},
   };
   for (const auto& button : buttons) {

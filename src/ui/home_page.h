@@ -123,6 +123,8 @@ class HomePage : public QMainWindow {
   void exportSvg();
   void exportPdf();
   void exportListRunPdf();
+  void exportZpl();
+  void printDesign();
   void showAbout();
   void saveLogText(const std::string& text);
   void saveLogCsv(const LogSource& source);

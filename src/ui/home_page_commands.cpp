@@ -13,9 +13,13 @@
 #include <variant>
 
 #include "exports/list_run_pdf.h"
+#include "exports/painted/zpl_export.h"
 #include "labels/run_files.h"
 #include "labels/serial_run.h"
 #include "models/utf.h"
+#include "printing/cups_queues.h"
+#include "printing/page/page_printer.h"
+#include "printing/print_error.h"
 #include "state/atomic_file.h"
 #include "state/derived_values.h"
 #include "state/project_io.h"
@@ -216,6 +220,52 @@ void HomePage::exportPdf() {
         return savedFile(ExportActions::exportPdf(settings, single, progress));
       },
       [settings] { return pdfProblem(settings); }, isSerial(settings.mode));
+}
+
+void HomePage::exportZpl() {
+  const AppSettings settings = state_.appControllerProvider.state();
+  exportFile(
+      "ZPL export",
+      [settings](const ExportProgress& progress) {
+        return savedFile(ZplExport::exportZpl(settings, progress));
+      },
+      [settings] { return pdfProblem(settings); }, isSerial(settings.mode));
+}
+
+// A label printer (a CUPS queue without a driver) gets the ZPL; any other printer the labels on
+// pages of their exact size.
+void HomePage::printDesign() {
+  statusBar()->clearMessage();
+  const AppSettings settings = state_.appControllerProvider.state();
+  const std::optional<std::string> printer = dialogs_.choosePrinter();
+  if (!printer) return finish("Print", {CommandOutcome::Status::cancelled, {}});
+  bool raw = false;
+  try {
+    raw = printing::findQueue(*printer).takesRaw();
+  } catch (const printing::PrintError&) {
+    raw = false;  // not a CUPS queue Kelm can ask: Qt prints on it
+  }
+  if (!raw) {
+    try {
+      PagePrinter::print(*printer, settings.dpi, "Kelm label", [&](const auto& page) {
+        ZplExport::forEachLabel(settings, page);
+      });
+    } catch (...) {
+      return failWith("Print", std::current_exception());
+    }
+    return finish("Print", {CommandOutcome::Status::done, {}});
+  }
+  runInBackground(
+      this,
+      [settings, printer = *printer] {
+        const std::optional<ExportedFile> zpl = ZplExport::exportZpl(settings);
+        if (!zpl) throw printing::PrintError(pdfProblem(settings));
+        printing::printRaw(printer, zpl->text(), "Kelm label");
+      },
+      [this](std::exception_ptr error) {
+        if (error) return failWith("Print", error);
+        finish("Print", {CommandOutcome::Status::done, {}});
+      });
 }
 
 // A list run goes to numbered files of at most 5,000 codes beside the name chosen, as

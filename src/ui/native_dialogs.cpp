@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QMimeData>
 #include <QSettings>
 #include <QStringList>
@@ -57,6 +59,13 @@ void NativeDialogs::copyPng(const std::vector<unsigned char>& png) {
 
 void NativeDialogs::copyText(const std::string& text) {
   QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+}
+
+std::optional<std::string> NativeDialogs::choosePrinter() {
+  QPrinter printer;
+  QPrintDialog dialog(&printer, parent_);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return printer.printerName().toStdString();
 }
 
 UnsavedChoice NativeDialogs::askToSaveChanges(const std::string& documentName,

@@ -77,7 +77,7 @@ TEST(ProjectIoEncode, MembersInFileOrder) {
   for (const auto& [key, value] : map.items())
     keys.push_back(key);
   EXPECT_EQ(keys, (std::vector<std::string>{"format", "version", "workspace", "data", "print",
-                                            "logo", "label", "serialization"}));
+                                            "logo", "label", "serialization", "zpl"}));
   std::vector<std::string> dataKeys;
   for (const auto& [key, value] : map["data"].items())
     dataKeys.push_back(key);
@@ -458,7 +458,7 @@ TEST(ProjectMembers, EmptyImagePathClearsIt) {
 }
 
 TEST(ProjectMembers, NamesAreExactAndUnique) {
-  EXPECT_EQ(projectMembers().size(), 32u);
+  EXPECT_EQ(projectMembers().size(), 33u);
   for (const ProjectMember& m : projectMembers()) {
     EXPECT_EQ(findProjectMember(m.name()), &m) << m.name();
   }
@@ -466,6 +466,18 @@ TEST(ProjectMembers, NamesAreExactAndUnique) {
                               "print.dpi.x", "format", "version", "workspace.ecLevel"}) {
     EXPECT_EQ(findProjectMember(unknown), nullptr) << unknown;
   }
+}
+
+TEST(ProjectZplMode, RoundTripsAndOlderFilesDrawGraphicFields) {
+  const AppSettings native = AppSettings{}.copyWith({.zplMode = ZplMode::native});
+  EXPECT_EQ(ProjectIo::toMap(native)["zpl"]["mode"], "native");
+  EXPECT_EQ(ProjectIo::fromMap(ProjectIo::toMap(native)).zplMode, ZplMode::native);
+  EXPECT_EQ(ProjectIo::fromMap(Json::parse(R"({"print": {"dpi": 203.2}})")).zplMode,
+            ZplMode::graphic);
+  const ProjectMember* mode = findProjectMember("zpl.mode");
+  ASSERT_NE(mode, nullptr);
+  EXPECT_EQ(withMemberText(AppSettings{}, *mode, "native").zplMode, ZplMode::native);
+  EXPECT_THROW(withMemberText(AppSettings{}, *mode, "bitmap"), MemberValueError);
 }
 
 TEST(ProjectSerialList, SourceAndListPathRoundTripAndOlderFilesKeepTheSequence) {

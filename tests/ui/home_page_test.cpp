@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include "exports/painted/zpl_export.h"
 #include "state/project_io.h"
 #include "support/temp_dir.h"
 #include "exports/painted/export_actions.h"
@@ -53,13 +54,12 @@ TEST_F(Window, ToolbarMenuAndSidebars) {
     if (!action->text().isEmpty() && action->isVisible() && !action->icon().isNull())
       labels << action->text();
   EXPECT_EQ(labels,
-            QStringList({"Open", "Save", "Pick logo", "Copy", "PNG", "SVG", "PDF", "About"}));
+            QStringList({"Open", "Save", "Pick logo", "Copy", "PNG", "SVG", "PDF", "ZPL", "About"}));
   EXPECT_EQ(page.toolbar()->height(), 52);
   for (const QString& label : labels)
     EXPECT_TRUE(page.command(label)->isEnabled());
 
-  // File, Edit, View and Help, with the shortcuts a desktop program has; Ctrl+P is left for
-  // printing.
+  // File, Edit, View and Help, with the shortcuts a desktop program has.
   QStringList titles;
   for (QAction* menu : page.menuBar()->actions())
     titles << menu->text().remove('&');
@@ -74,6 +74,8 @@ TEST_F(Window, ToolbarMenuAndSidebars) {
       {"File", "Save", QKeySequence(Qt::CTRL | Qt::Key_S)},
       {"File", "Save As…", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
       {"File", "Export PDF…", {}},
+      {"File", "Export ZPL…", {}},
+      {"File", "Print…", QKeySequence(QKeySequence::Print)},
       {"File", "Quit", QKeySequence(QKeySequence::Quit)},
       {"Edit", "Undo", QKeySequence(Qt::CTRL | Qt::Key_Z)},
       {"Edit", "Redo", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
@@ -92,10 +94,6 @@ TEST_F(Window, ToolbarMenuAndSidebars) {
       EXPECT_EQ(action->shortcut(), item.key) << item.item;
     }
   }
-  const QKeySequence print(Qt::CTRL | Qt::Key_P);
-  for (QAction* menu : page.menuBar()->actions())
-    for (QAction* action : menu->menu()->actions())
-      EXPECT_FALSE(action->shortcuts().contains(print)) << action->text().toStdString();
 
   const QList<int> sizes = page.splitter()->sizes();
   ASSERT_EQ(sizes.size(), 3);
@@ -286,6 +284,24 @@ TEST_F(Window, SvgAndPdfSayWhatTheyCannotExport) {
   edit({.mode = AppMode::twoDSerial, .data = settings().data.copyWith({.gtin = "5"})});
   EXPECT_EQ(runCommand(page, "PDF").status, Status::failed);
   EXPECT_TRUE(status().startsWith("PDF export failed: ")) << status().toStdString();
+}
+
+TEST_F(Window, ZplWritesWhatTheExportActionMakes) {
+  edit({.mode = AppMode::combo});
+  const auto out = dir / "label.zpl";
+  dialogs.answers = {out};
+  const auto expected = ZplExport::exportZpl(settings());
+  ASSERT_TRUE(expected);
+  EXPECT_EQ(runCommand(page, "ZPL").status, Status::done);
+  ASSERT_EQ(dialogs.asked.size(), 1u);
+  EXPECT_EQ(dialogs.asked[0].suggestedName, "label.zpl");
+  EXPECT_EQ(dialogs.asked[0].type.label, "ZPL label");
+  EXPECT_EQ(readText(out), std::string(expected->text()));
+
+  edit({.dpi = 250.0});
+  EXPECT_EQ(runCommand(page, "ZPL").status, Status::failed);
+  EXPECT_EQ(status(), "ZPL export failed: a ZPL printer prints at 152, 203.2, 300 or 600 DPI (6, "
+                      "8, 12 or 24 dots/mm); 250 DPI is none of them");
 }
 
 TEST_F(Window, AboutOpensTheSheet) {

@@ -80,6 +80,13 @@ std::optional<RasterScene> ExportActions::sceneWith(const AppSettings& settings,
   return RasterRenderer::scene(config, LabelCaption::hri(config.shownText()), logo, options);
 }
 
+std::optional<RasterScene> ExportActions::labelScene(const AppSettings& settings,
+                                                     const std::optional<QImage>& logo) {
+  std::optional<RasterScene> scene = sceneWith(settings, logo, CanvasOptions{});
+  if (scene) scene->makeBilevel();
+  return scene;
+}
+
 bool ExportActions::drawsLogo(const AppSettings& settings) {
   const bool twoD = settings.mode == AppMode::combo || is2D(settings.activeSymbology());
   return twoD && settings.logoSideMm > 0;

@@ -66,6 +66,12 @@ class ExportActions {
   // exactly the exported pixels.
   static std::optional<RasterScene> exportScene(const AppSettings& settings);
 
+  // What pngExport paints inside its rulers, as a scene: renderImage's scene made bi-level as the
+  // PNG's is, so its dots are the PNG's without the rulers (the label a label printer prints).
+  // None when there is nothing to render.
+  static std::optional<RasterScene> labelScene(const AppSettings& settings,
+                                               const std::optional<QImage>& logo);
+
   // Whether the workspace's 2D symbol carries a logo (a logo side above 0).
   static bool drawsLogo(const AppSettings& settings);
 

@@ -1,0 +1,27 @@
+// The frame of every ZPL label Kelm writes: the print resolutions a ZPL printer has, ZPL's bound
+// on a label's size, and the commands that open and close a label of a given size in dots.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace kelm::zpl {
+
+// ^PW and ^LL take at most this many dots.
+inline constexpr std::int64_t kMaxLabelDots = 32000;
+
+// The dots per millimetre of a ZPL printer printing at `dpi`: 6, 8, 12 or 24 (152, 203.2, 300 and
+// 600 DPI; 152.4 and 203 are read as 152 and 203.2). Throws ZplError naming the resolutions a ZPL
+// printer has for any other.
+int dotsPerMm(double dpi);
+
+// Throws ZplError when a width × height label (in dots) is beyond ^PW and ^LL.
+void checkLabelSize(std::int64_t width, std::int64_t height);
+
+// "^XA^PW{width}^LL{height}^LH0,0^CI28": a label of that size, its home at the top left, text in
+// UTF-8. Checks the size first (checkLabelSize).
+std::string labelStart(std::int64_t width, std::int64_t height);
+// "^XZ" and a line break.
+std::string labelEnd();
+
+}  // namespace kelm::zpl

@@ -1,0 +1,40 @@
+// The CUPS scheduler's queues, asked over IPP wherever CUPS_SERVER (or the client configuration)
+// points, and raw jobs sent to them: the ZPL of a label printer goes to its queue unchanged.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kelm::printing {
+
+struct Queue {
+  std::string name;
+  std::string makeAndModel;  // "Local Raw Printer" for a queue without a driver
+  std::string deviceUri;
+  std::string info;
+  bool isDefault = false;
+
+  // A queue without a driver passes jobs to the printer as they are: the kind a ZPL label
+  // printer is set up with, and the one Kelm sends ZPL to. Any other queue prints pages.
+  bool takesRaw() const;
+};
+
+// Every queue of the scheduler, in its order. Throws PrintError when the scheduler cannot be
+// reached ("CUPS is not running at '/run/cups/cups.sock': …") or refuses the request.
+std::vector<Queue> listQueues();
+
+// The queue named `name` (case as CUPS compares it: without regard to case). Throws PrintError
+// when there is none ("no CUPS printer is named 'x'; kelm print --list names them") and as
+// listQueues.
+Queue findQueue(const std::string& name);
+
+// Sends `bytes` to `queue` as one raw job titled `title`; returns the job's id. Throws
+// PrintError when the scheduler cannot be reached or refuses the job.
+int printRaw(const std::string& queue, std::string_view bytes, const std::string& title);
+
+// Where the scheduler is asked: CUPS_SERVER, the client configuration or the default socket.
+std::string schedulerName();
+
+}  // namespace kelm::printing
