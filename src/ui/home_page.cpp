@@ -85,13 +85,15 @@ HomePage::HomePage(AppState& state, Dialogs& dialogs, QWidget* parent)
     refreshHistoryActions();
   });
   // Typing into another field, or the same one again after leaving it, is a new step.
-  connect(qApp, &QApplication::focusChanged, this,
-          [this] { state_.appControllerProvider.closeEditGroup(); });
+  focusConnection_ = connect(qApp, &QApplication::focusChanged, this,
+                             [this] { state_.appControllerProvider.closeEditGroup(); });
   updateTitle();
   refreshHistoryActions();
 }
 
-HomePage::~HomePage() = default;
+HomePage::~HomePage() {
+  disconnect(focusConnection_);
+}
 
 // ---- The frame ----
 

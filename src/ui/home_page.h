@@ -185,6 +185,9 @@ class HomePage : public QMainWindow {
   std::optional<std::filesystem::path> projectPath_;
   AppSettings baseline_;  // the settings last opened or saved
   reactive::Subscription titleSubscription_;
+  // Let go first when the window is destroyed: its widgets give up the focus while the base class
+  // tears them down, after this class's members are gone.
+  QMetaObject::Connection focusConnection_;
   // The width each sidebar had before it was shut, to open it again at that width.
   int shutWidths_[3] = {kInputsInitialWidth, 0, 280};
 };
