@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/single_code.h"
 #include "support/pdf_pages.h"
 #include "render/raster/ruler.h"
 #include "support/scan.h"
@@ -94,16 +95,7 @@ std::string freeText(int bytes) {
                              "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ 0123456789./-");
 }
 
-AppSettings singleCode(Symbology symbology, const std::string& payload, double dpi, double x) {
-  const AppSettings base;
-  return base.copyWith(
-      {.mode = is2D(symbology) ? AppMode::twoD : AppMode::oneD,
-       .oneDSymbology = is2D(symbology) ? base.oneDSymbology : symbology,
-       .twoDSymbology = is2D(symbology) ? symbology : base.twoDSymbology,
-       .data = base.data.copyWith({.kind = DataSourceKind::rawText, .rawText = payload}),
-       .dpi = dpi,
-       .xDimensionMm = x});
-}
+using testing::singleCode;
 
 const double kDpis[] = {203, 300, 600};
 const double kXs[] = {0.25, 0.5};

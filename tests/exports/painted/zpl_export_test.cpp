@@ -13,6 +13,7 @@
 #include "render/raster/label_renderer.h"
 #include "render/raster/raster_renderer.h"
 #include "render/raster/ruler.h"
+#include "support/single_code.h"
 #include "support/scan.h"
 #include "sizing/dpi.h"
 #include "state/derived_values.h"
@@ -28,18 +29,7 @@ namespace {
 using testing::zplLabels;
 using testing::zplNumber;
 
-AppSettings singleCode(Symbology symbology, const std::string& payload, double dpi, double x,
-                       ZplMode mode) {
-  const AppSettings base;
-  return base.copyWith(
-      {.mode = is2D(symbology) ? AppMode::twoD : AppMode::oneD,
-       .oneDSymbology = is2D(symbology) ? base.oneDSymbology : symbology,
-       .twoDSymbology = is2D(symbology) ? symbology : base.twoDSymbology,
-       .data = base.data.copyWith({.kind = DataSourceKind::rawText, .rawText = payload}),
-       .dpi = dpi,
-       .xDimensionMm = x,
-       .zplMode = mode});
-}
+using testing::singleCode;
 
 struct Case {
   Symbology symbology;

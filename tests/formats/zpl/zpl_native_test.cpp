@@ -6,6 +6,7 @@
 #include "sizing/dpi.h"
 #include "state/derived_values.h"
 #include "state/size_report.h"
+#include "support/single_code.h"
 #include "support/zpl_labels.h"
 
 namespace kelm {
@@ -16,15 +17,7 @@ using testing::zplLabels;
 using testing::zplNumber;
 
 AppSettings singleCode(Symbology symbology, const std::string& payload, double dpi, double x) {
-  const AppSettings base;
-  return base.copyWith(
-      {.mode = is2D(symbology) ? AppMode::twoD : AppMode::oneD,
-       .oneDSymbology = is2D(symbology) ? base.oneDSymbology : symbology,
-       .twoDSymbology = is2D(symbology) ? symbology : base.twoDSymbology,
-       .data = base.data.copyWith({.kind = DataSourceKind::rawText, .rawText = payload}),
-       .dpi = dpi,
-       .xDimensionMm = x,
-       .zplMode = ZplMode::native});
+  return testing::singleCode(symbology, payload, dpi, x, ZplMode::native);
 }
 
 struct Case {
