@@ -1,6 +1,6 @@
 #include "render/function_modules.h"
 
-#include "render/qr_structure.h"
+#include "symbols/qr_structure.h"
 
 namespace kelm {
 

@@ -8,12 +8,12 @@
 #include <limits>
 #include <tuple>
 
-#include "render/qr_structure.h"
 #include "render/render_error.h"
 #include "render/raster/text_block.h"
 #include "symbols/barcode_factory.h"
 #include "symbols/datamatrix_choice.h"
 #include "symbols/encoder_error.h"
+#include "symbols/qr_structure.h"
 
 namespace kelm {
 namespace {

@@ -1,4 +1,4 @@
-#include "render/qr_structure.h"
+#include "symbols/qr_structure.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "render/qr_structure.h"
+#include "symbols/qr_structure.h"
 
 #include <array>
 #include <stdexcept>
@@ -59,35 +59,41 @@ QrStructure::QrStructure(int version) : version_(version), size_(4 * version + 1
     throw std::out_of_range("version must be 1 to 40, not " + std::to_string(version));
   }
   alignCenters_ = kAlignCenters[static_cast<std::size_t>(version - 1)];
-}
 
-bool QrStructure::inBox(int r, int c, int r0, int c0, int h, int w) {
-  return r >= r0 && r < r0 + h && c >= c0 && c < c0 + w;
-}
-
-bool QrStructure::isFunction(int r, int c) const {
   const int s = size_;
-  // Finder patterns with their separators.
-  if (inBox(r, c, 0, 0, 8, 8) || inBox(r, c, 0, s - 8, 8, 8) || inBox(r, c, s - 8, 0, 8, 8)) {
-    return true;
-  }
-  // Timing patterns.
-  if (r == 6 || c == 6) return true;
-  // Format information; the dark module at (s − 8, 8) is not part of it.
-  if (r == 8 && (c <= 8 || c >= s - 8)) return true;
-  if (c == 8 && (r <= 8 || r >= s - 7)) return true;
+  boxes_ = {
+      // Finder patterns with their separators.
+      {0, 0, 8, 8},
+      {0, s - 8, 8, 8},
+      {s - 8, 0, 8, 8},
+      // Timing patterns.
+      {6, 0, 1, s},
+      {0, 6, s, 1},
+      // Format information; the dark module at (s − 8, 8) is not part of it.
+      {8, 0, 1, 9},
+      {8, s - 8, 1, 8},
+      {0, 8, 9, 1},
+      {s - 7, 8, 7, 1},
+  };
   // Version information.
-  if (version_ >= 7 && (inBox(r, c, 0, s - 11, 6, 3) || inBox(r, c, s - 11, 0, 3, 6))) {
-    return true;
+  if (version >= 7) {
+    boxes_.push_back({0, s - 11, 6, 3});
+    boxes_.push_back({s - 11, 0, 3, 6});
   }
   // Alignment patterns, except the three places taken by finders.
-  if (alignCenters_.empty()) return false;
+  if (alignCenters_.empty()) return;
   const int last = alignCenters_.back();
   for (int rc : alignCenters_) {
     for (int cc : alignCenters_) {
       if ((rc == 6 && cc == 6) || (rc == 6 && cc == last) || (rc == last && cc == 6)) continue;
-      if (inBox(r, c, rc - 2, cc - 2, 5, 5)) return true;
+      boxes_.push_back({rc - 2, cc - 2, 5, 5});
     }
+  }
+}
+
+bool QrStructure::isFunction(int r, int c) const {
+  for (const Box& box : boxes_) {
+    if (box.contains(r, c)) return true;
   }
   return false;
 }
