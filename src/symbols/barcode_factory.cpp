@@ -9,6 +9,7 @@
 #include "symbols/matrix_layout.h"
 #include "symbols/payload_rules.h"
 #include "symbols/qr_capacity.h"
+#include "symbols/qr_encoding.h"
 #include "symbols/zint_encoder.h"
 
 namespace kelm {
@@ -72,7 +73,9 @@ ZintRequest zintRequest(const BarcodeEncoder& encoder) {
 
 EncodedSymbol BarcodeEncoder::encode(std::string_view data) const {
   std::string payload = PayloadRules::check(symbology_, data, ecLevel_, qrVersion_, gs1());
-  ModuleMatrix modules = ZintEncoder::encode(zintRequest(*this), payload);
+  const ZintRequest request = zintRequest(*this);
+  ModuleMatrix modules = symbology_ == Symbology::qrCode ? QrEncoding::encode(request, payload)
+                                                         : ZintEncoder::encode(request, payload);
   return {symbology_, std::move(payload), std::move(modules)};
 }
 
