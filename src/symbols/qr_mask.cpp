@@ -1,8 +1,10 @@
 #include "symbols/qr_mask.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -97,6 +99,49 @@ std::array<Module, 2> formatModules(int bit, int n) {
   return {first, second};
 }
 
+// Set bits of `x`. std::popcount is a call into libgcc unless the build targets a CPU with
+// POPCNT, several times slower than this arithmetic.
+inline int countBits(std::uint64_t x) {
+#if defined(__POPCNT__)
+  return std::popcount(x);
+#else
+  x = x - ((x >> 1) & 0x5555555555555555);
+  x = (x & 0x3333333333333333) + ((x >> 2) & 0x3333333333333333);
+  x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0F;
+  return static_cast<int>((x * 0x0101010101010101) >> 56);
+#endif
+}
+
+// Up to eight modules, one a byte and dark when non-zero, as bits 0–7.
+inline std::uint64_t packBits(const std::uint8_t* modules, int count) {
+  std::uint64_t bytes = 0;
+  std::memcpy(&bytes, modules, static_cast<std::size_t>(count));
+  if constexpr (std::endian::native == std::endian::big) bytes = __builtin_bswap64(bytes);
+  // Each byte to 0 or 1, then byte k to bit k: the product puts every byte's bit in its own
+  // place of the top byte, without carries.
+  bytes = (bytes | (bytes >> 4)) & 0x0F0F0F0F0F0F0F0F;
+  bytes = (bytes | (bytes >> 2)) & 0x0303030303030303;
+  bytes = (bytes | (bytes >> 1)) & 0x0101010101010101;
+  return (bytes * 0x0102040810204080) >> 56;
+}
+
+// Bits 0–7 of `bits` as up to eight modules, one a byte.
+constexpr std::array<std::uint64_t, 256> kSpread = [] {
+  std::array<std::uint64_t, 256> table{};
+  for (int byte = 0; byte < 256; ++byte) {
+    for (int k = 0; k < 8; ++k) {
+      if ((byte >> k) & 1) table[static_cast<std::size_t>(byte)] |= std::uint64_t{1} << (8 * k);
+    }
+  }
+  return table;
+}();
+
+inline void spreadBits(std::uint64_t bits, std::uint8_t* modules, int count) {
+  std::uint64_t bytes = kSpread[static_cast<std::size_t>(bits)];
+  if constexpr (std::endian::native == std::endian::big) bytes = __builtin_bswap64(bytes);
+  std::memcpy(modules, &bytes, static_cast<std::size_t>(count));
+}
+
 // One row or column of up to 64 × W modules, bit k for module k; bits past the end are clear.
 template <int W>
 struct Line {
@@ -127,12 +172,10 @@ struct Line {
     return r;
   }
   void flip(int k) { w[k / 64] ^= std::uint64_t{1} << (k % 64); }
-  void set(int k) { w[k / 64] |= std::uint64_t{1} << (k % 64); }
-  bool test(int k) const { return ((w[k / 64] >> (k % 64)) & 1) != 0; }
   int count() const {
     int n = 0;
     for (int j = 0; j < W; ++j)
-      n += std::popcount(w[j]);
+      n += countBits(w[j]);
     return n;
   }
   bool any() const {
@@ -165,8 +208,10 @@ struct Line {
 
   static Line first(int count) {
     Line r;
-    for (int k = 0; k < count; ++k)
-      r.set(k);
+    for (int j = 0; j < W; ++j) {
+      const int bits = count - 64 * j;
+      r.w[j] = bits >= 64 ? ~std::uint64_t{0} : bits <= 0 ? 0 : (std::uint64_t{1} << bits) - 1;
+    }
     return r;
   }
   static Line of(const Words& words) {
@@ -183,14 +228,14 @@ Line<W> sameAsNext(const Line<W>& line, const Line<W>& belowLast) {
   return ~(line ^ line.template towardsStart<1>()) & belowLast;
 }
 
-// Runs of five or more modules of one colour: a run of length L scores L − 2. Every module
-// that starts five of one colour scores 1, and a run's first such module 2 more.
+// Runs of five or more modules of one colour: a run of length L scores L − 2, the number of
+// three-module windows it holds. A window of three is in such a run when one of the three
+// windows of five around it is all of one colour.
 template <int W>
 int runPenalty(const Line<W>& same) {
-  const Line<W> five = same & same.template towardsStart<1>() & same.template towardsStart<2>() &
-                       same.template towardsStart<3>();
-  const Line<W> runStart = ~same.template towardsEnd<1>();
-  return five.count() + 2 * (five & runStart).count();
+  const Line<W> pairs = same & same.template towardsStart<1>();   // modules k to k + 2 alike
+  const Line<W> five = pairs & pairs.template towardsStart<2>();  // modules k to k + 4 alike
+  return (five | five.template towardsEnd<1>() | five.template towardsEnd<2>()).count();
 }
 
 // Dark–light–dark–dark–dark–light–dark with four light modules before it or after it, the
@@ -212,6 +257,35 @@ int finderPenalty(const Line<W>& dark) {
   return 40 * (pattern & (lightBefore | lightAfter)).count();
 }
 
+// The columns of `n` rows: bit r of column c is bit c of row r. The rows are cut into 64 × 64
+// blocks, each turned over by swapping ever smaller halves.
+template <int W>
+void transpose(const Line<W>* rows, Line<W>* columns, int n) {
+  std::array<std::uint64_t, 64> block;
+  for (int bandRow = 0; bandRow < W; ++bandRow) {
+    for (int bandColumn = 0; bandColumn < W; ++bandColumn) {
+      for (int k = 0; k < 64; ++k) {
+        const int r = 64 * bandRow + k;
+        block[static_cast<std::size_t>(k)] = r < n ? rows[r].w[bandColumn] : 0;
+      }
+      std::uint64_t keep = 0x00000000FFFFFFFF;
+      for (int half = 32; half != 0; half >>= 1, keep ^= keep << half) {
+        for (int k = 0; k < 64; k = ((k | half) + 1) & ~half) {
+          auto& low = block[static_cast<std::size_t>(k)];
+          auto& high = block[static_cast<std::size_t>(k | half)];
+          const std::uint64_t swap = ((low >> half) ^ high) & keep;
+          high ^= swap;
+          low ^= swap << half;
+        }
+      }
+      for (int k = 0; k < 64; ++k) {
+        const int c = 64 * bandColumn + k;
+        if (c < n) columns[c].w[bandRow] = block[static_cast<std::size_t>(k)];
+      }
+    }
+  }
+}
+
 // A QR Code as rows and columns of bits, drawn with one mask, and the modules a mask changes.
 template <int W>
 class BitSymbol {
@@ -220,13 +294,11 @@ class BitSymbol {
     const QrStructure structure((n_ - 17) / 4);
     for (int r = 0; r < n_; ++r) {
       const std::uint8_t* row = symbol.dark.data() + static_cast<std::size_t>(r) * n_;
-      for (int c = 0; c < n_; ++c) {
-        if (row[c] != 0) {
-          rows_[r].set(c);
-          columns_[c].set(r);
-        }
+      for (int c = 0; c < n_; c += 8) {
+        rows_[r].w[c / 64] |= packBits(row + c, std::min(8, n_ - c)) << (c % 64);
       }
     }
+    transpose(rows_.data(), columns_.data(), n_);
     // Data modules: all but the function modules and the dark module.
     const Line<W> all = Line<W>::first(n_);
     for (int k = 0; k < n_; ++k) {
@@ -247,9 +319,7 @@ class BitSymbol {
     clear({n_ - 8, 8, 1, 1});
   }
 
-  int size() const { return n_; }
-
-  // The symbol with `mask` instead: rows and columns into `rows` and `columns`.
+  // The symbol with `mask` instead: rows into `rows`, and columns into `columns` unless null.
   void draw(int mask, Line<W>* rows, Line<W>* columns) const {
     const auto& fromRows = kRowPatterns[static_cast<std::size_t>(drawnWith_)];
     const auto& toRows = kRowPatterns[static_cast<std::size_t>(mask)];
@@ -260,14 +330,14 @@ class BitSymbol {
       const Line<W> acrossRow = Line<W>::of(fromRows[phase]) ^ Line<W>::of(toRows[phase]);
       const Line<W> downColumn = Line<W>::of(fromColumns[phase]) ^ Line<W>::of(toColumns[phase]);
       rows[k] = rows_[k] ^ (acrossRow & dataRows_[k]);
-      columns[k] = columns_[k] ^ (downColumn & dataColumns_[k]);
+      if (columns != nullptr) columns[k] = columns_[k] ^ (downColumn & dataColumns_[k]);
     }
     const int format = formatCode(drawnWith_ ^ mask);
     for (int bit = 0; bit < 15; ++bit) {
       if (((format >> bit) & 1) == 0) continue;
       for (const Module& m : formatModules(bit, n_)) {
         rows[m.row].flip(m.column);
-        columns[m.column].flip(m.row);
+        if (columns != nullptr) columns[m.column].flip(m.row);
       }
     }
   }
@@ -310,16 +380,16 @@ class BitSymbol {
 
   ModuleMatrix matrix(int mask) const {
     std::array<Line<W>, kMaxSize> rows;
-    std::array<Line<W>, kMaxSize> columns;
-    draw(mask, rows.data(), columns.data());
+    draw(mask, rows.data(), nullptr);
     ModuleMatrix out;
     out.rows = n_;
     out.columns = n_;
     out.dark.resize(static_cast<std::size_t>(n_) * static_cast<std::size_t>(n_));
     for (int r = 0; r < n_; ++r) {
       std::uint8_t* row = out.dark.data() + static_cast<std::size_t>(r) * n_;
-      for (int c = 0; c < n_; ++c)
-        row[c] = rows[r].test(c) ? 1 : 0;
+      for (int c = 0; c < n_; c += 8) {
+        spreadBits((rows[r].w[c / 64] >> (c % 64)) & 0xFF, row + c, std::min(8, n_ - c));
+      }
     }
     return out;
   }
