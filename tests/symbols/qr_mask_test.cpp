@@ -88,14 +88,18 @@ TEST(QrMask, ScoresEveryMaskAsZintDoes) {
   }
 }
 
+// Every version, so that every layout of alignment patterns and version information is met: a
+// module taken for data that zint leaves alone, or the reverse, changes under some mask.
 TEST(QrMask, RemaskingDrawsWhatZintDrawsWithThatMask) {
-  for (const Symbol& symbol : symbols()) {
+  for (int version = 1; version <= 40; ++version) {
+    const std::string data = testing::randomText(version * 4 + 3, "abcdefghijklmnopqrstuvwxyz.,;");
     std::array<ModuleMatrix, QrMask::kCount> drawn;
     for (int mask = 0; mask < QrMask::kCount; ++mask) {
-      ZintQrRequest forced = symbol.request;
-      forced.option3 = QrMask::zintOption(mask);
-      drawn[static_cast<std::size_t>(mask)] = zintQr(symbol.data, forced);
+      const ZintQrRequest forced{
+          .level = version % 4 + 1, .version = version, .option3 = QrMask::zintOption(mask)};
+      drawn[static_cast<std::size_t>(mask)] = zintQr(data, forced);
     }
+    ASSERT_EQ(drawn[0].rows, 4 * version + 17);
     for (int from = 0; from < QrMask::kCount; ++from) {
       for (int to = 0; to < QrMask::kCount; ++to) {
         ASSERT_EQ(QrMask::remask(drawn[static_cast<std::size_t>(from)], from, to),
