@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "exports/dot_exports.h"
+#include "exports/painted/dot_image.h"
 #include "formats/zpl/zpl_code.h"
 #include "formats/zpl/zpl_label.h"
 #include "formats/zpl/zpl_native.h"
@@ -87,6 +89,21 @@ std::string graphicRun(const AppSettings& settings, const Batch& batch,
 
 void ZplExport::forEachLabel(const AppSettings& settings,
                              const std::function<void(const QImage&)>& label) {
+  // Without a logo the labels are the dots the PNG and the ZPL print, drawn without Qt.
+  if (!DotExports::drawsLogo(settings)) {
+    std::size_t given = 0;
+    try {
+      DotExports::forEachLabel(settings, [&](const DotScene& scene) {
+        label(dotImage(scene));
+        ++given;
+      });
+      return;
+    } catch (const GlyphMissingError&) {
+      // A character the print face lacks shows on the first label a run prints (its prefix, or
+      // the code's own text): Qt's fonts draw them all below.
+      if (given > 0) throw;
+    }
+  }
   if (!isSerial(settings.mode)) {
     const std::optional<RasterScene> scene =
         ExportActions::labelScene(settings, ExportActions::loadLogo(settings.logoImagePath));
@@ -184,6 +201,12 @@ std::optional<ExportedFile> ZplExport::exportZpl(const AppSettings& settings,
     std::optional<std::string> text = zpl::nativeZpl(settings);
     if (!text) return std::nullopt;
     return file(std::move(*text), std::nullopt);
+  }
+  // Without a logo the labels are drawn without Qt, as the command line draws them.
+  if (auto text =
+          drawnWithoutQt(settings, [&] { return DotExports::graphicZpl(settings, progress); })) {
+    if (!*text) return std::nullopt;
+    return file(std::move(**text), std::nullopt);
   }
   ExportActions::LogoFile logo = ExportActions::readLogo(settings.logoImagePath);
   std::optional<std::string> problem;
