@@ -6,7 +6,6 @@
 #include "formats/pdf/ordered_parallel.h"
 #include "formats/png/dot_png.h"
 #include "formats/zpl/mono_bitmap.h"
-#include "formats/zpl/zpl_code.h"
 #include "formats/zpl/zpl_label.h"
 #include "labels/batch.h"
 #include "models/caption.h"
@@ -32,9 +31,7 @@ zpl::MonoBitmap bitmapOf(const DotScene& scene) {
 }
 
 std::string graphicLabel(const DotScene& scene) {
-  const zpl::MonoBitmap bitmap = bitmapOf(scene);
-  return zpl::labelStart(bitmap.width, bitmap.height) + "^FO0,0" + zpl::graphicField(bitmap) +
-         "\n" + zpl::labelEnd();
+  return zpl::graphicLabel(bitmapOf(scene));
 }
 
 // Each item of a run as the scene its label shows.

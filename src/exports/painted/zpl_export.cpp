@@ -73,7 +73,7 @@ std::string graphicRun(const AppSettings& settings, const Batch& batch,
   const RunImages images(settings, batch, logo);
   if (!images.valid()) return {};
   const auto make = [&](std::size_t i) {
-    return ZplExport::graphicLabel(ZplExport::threshold(images.scene(i)));
+    return zpl::graphicLabel(ZplExport::threshold(images.scene(i)));
   };
   std::string zpl;
   const std::size_t total = batch.items.size();
@@ -184,10 +184,6 @@ zpl::MonoBitmap ZplExport::threshold(const QImage& image) {
   return bitmap;
 }
 
-std::string ZplExport::graphicLabel(const zpl::MonoBitmap& bitmap) {
-  return zpl::labelStart(bitmap.width, bitmap.height) + "^FO0,0" + zpl::graphicField(bitmap) +
-         "\n" + zpl::labelEnd();
-}
 
 
 std::optional<ExportedFile> ZplExport::exportZpl(const AppSettings& settings,
@@ -222,7 +218,7 @@ std::optional<ExportedFile> ZplExport::exportZpl(const AppSettings& settings,
   }
   const std::optional<RasterScene> scene = ExportActions::labelScene(settings, logo.image);
   if (!scene) return std::nullopt;
-  return file(graphicLabel(threshold(*scene)), std::move(problem));
+  return file(zpl::graphicLabel(threshold(*scene)), std::move(problem));
 }
 
 }  // namespace kelm
