@@ -65,9 +65,13 @@ std::string graphicLabel(const MonoBitmap& bitmap) {
   int lastByte = -1;
   for (int y = 0; y < bitmap.height; ++y) {
     const std::uint8_t* row = bitmap.row(y);
+    // Most rows are white: a branch-free OR over the row (which the compiler vectorises) settles
+    // them before any byte is looked at twice.
+    std::uint8_t ink = 0;
+    for (int i = 0; i < rowBytes; ++i) ink |= row[i];
+    if (ink == 0) continue;
     int first = 0;
-    while (first < rowBytes && row[first] == 0) ++first;
-    if (first == rowBytes) continue;
+    while (row[first] == 0) ++first;
     int last = rowBytes - 1;
     while (row[last] == 0) --last;
     top = std::min(top, y);

@@ -23,6 +23,19 @@ struct MonoFont::Faces {
   FT_Library library = nullptr;
   FT_Face regular = nullptr;
   FT_Face bold = nullptr;
+  // The size each face was last set to, in 1/64 dots: setting a TrueType face's size runs the
+  // font's size program again, so it is set only when it changes.
+  long regularSize = 0;
+  long boldSize = 0;
+
+  // Sets `face` to `size` unless it has it; false when FreeType refuses.
+  bool setSize(bool isBold, long size) {
+    long& current = isBold ? boldSize : regularSize;
+    if (current == size) return true;
+    if (FT_Set_Char_Size(isBold ? bold : regular, 0, size, 72, 72) != 0) return false;
+    current = size;
+    return true;
+  }
 
   ~Faces() {
     if (bold != nullptr) FT_Done_Face(bold);
@@ -76,7 +89,7 @@ const MonoFont::Glyph& MonoFont::glyph(char32_t character, bool bold, double pix
   const FT_Face face = bold ? faces_->bold : faces_->regular;
   Glyph& glyph = at->second;
   // The TrueType hinting program fits the outline to whole dots, as it does for a printer.
-  if (FT_Set_Char_Size(face, 0, size, 72, 72) != 0 ||
+  if (!faces_->setSize(bold, size) ||
       FT_Load_Char(face, character, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0 ||
       face->glyph->bitmap.pixel_mode != FT_PIXEL_MODE_MONO) {
     return glyph;  // nothing drawn, as for a space
