@@ -183,9 +183,11 @@ int exportFile(const Arguments& args, Streams& io, const ExportPainter& paint) {
     writeWarnings(workspace, "kelm export", io.err);
     return exportNativeZpl(workspace, output, io);
   }
-  // The vector formats need no painting; only a PNG and a graphic ZPL go to the painter.
+  // The vector formats need no painting; a PNG and a graphic ZPL are drawn here too unless a
+  // logo (or a character the print face lacks) needs the painter.
   if (format != OutputFormat::png && format != OutputFormat::zpl)
     return exportVector(workspace, request, io);
+  if (const std::optional<int> status = exportDots(workspace, request, io)) return *status;
   return paint(workspace, request, io);
 }
 

@@ -4,12 +4,15 @@
 
 #include <algorithm>
 #include <csignal>
+#include <exception>
 #include <variant>
 
 #include "descriptor_output.h"
 #include "exit_codes.h"
+#include "exports/dot_exports.h"
 #include "exports/vector_exports.h"
 #include "formats/pdf/pdf_error.h"
+#include "formats/zpl/zpl_error.h"
 #include "labels/run_files.h"
 #include "labels/serial_run.h"
 #include "output_format.h"
@@ -170,6 +173,40 @@ int exportVector(const Workspace& workspace, const ExportRequest& request, Strea
     writeOutput(request.output, file->bytes, io.out);
     return kExitOk;
   });
+}
+
+std::optional<int> exportDots(const Workspace& workspace, const ExportRequest& request,
+                              Streams& io) {
+  const AppSettings& settings = workspace.settings;
+  const bool zpl = outputFormat(request.output) == OutputFormat::zpl;
+  std::optional<std::optional<std::vector<unsigned char>>> drawn;
+  std::exception_ptr failure;
+  try {
+    drawn = drawnWithoutQt(settings, [&]() -> std::optional<std::vector<unsigned char>> {
+      if (!zpl) return DotExports::png(settings);
+      std::optional<std::string> text = DotExports::graphicZpl(settings);
+      if (!text) return std::nullopt;
+      return std::vector<unsigned char>(text->begin(), text->end());
+    });
+    if (!drawn) return std::nullopt;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  const std::optional<std::vector<unsigned char>> none;
+  const auto& bytes = drawn ? *drawn : none;
+  // The workspace's warnings come first, as with every other export, failed or not.
+  writeWarnings(workspace, "kelm export", io.err);
+  try {
+    return reportingFailures(io, [&] {
+      if (failure) std::rethrow_exception(failure);
+      if (!bytes) return reportNothingToExport(settings, io);
+      writeOutput(request.output, *bytes, io.out);
+      return kExitOk;
+    });
+  } catch (const zpl::ZplError& e) {
+    io.err << "kelm export: " << shownText(e.what()) << "\n";
+    return kExitNothing;
+  }
 }
 
 }  // namespace kelm::cli

@@ -31,4 +31,10 @@ int reportingFailures(Streams& io, const std::function<int()>& write);
 // `kelm export` of an .svg or .pdf output, once the request is settled.
 int exportVector(const Workspace& workspace, const ExportRequest& request, Streams& io);
 
+// `kelm export` of a .png or a graphic .zpl drawn in this process without Qt. None, with nothing
+// written or said, when the workspace draws a logo or a text has a character the print face
+// lacks: the painting binary draws those.
+std::optional<int> exportDots(const Workspace& workspace, const ExportRequest& request,
+                              Streams& io);
+
 }  // namespace kelm::cli

@@ -7,8 +7,10 @@
 #include "command.h"
 #include "exit_codes.h"
 #include "export_checks.h"
+#include "exports/dot_exports.h"
 #include "formats/zpl/zpl_error.h"
 #include "formats/zpl/zpl_native.h"
+#include "render/render_error.h"
 #include "output_format.h"
 #include "printing/cups_queues.h"
 #include "printing/print_error.h"
@@ -76,19 +78,31 @@ int printWorkspace(const Arguments& args, Streams& io, const ExportPainter& pain
   const bool native = raw && settings.zplMode == ZplMode::native;
   if (const auto refusal = logoRefusal(settings); refusal && !native && !args.has(kForceOption))
     return refuse(*refusal + "; --force prints it anyway");
-  if (!native) return paint(workspace, ExportRequest{.print = target}, io);
-
-  writeWarnings(workspace, "kelm print", io.err);
+  // A label printer's ZPL is made here, natively or as graphic fields drawn without Qt; pages,
+  // and labels with a logo, are painted by kelm-paint.
+  std::optional<std::optional<std::string>> zpl;
   try {
-    const std::optional<std::string> zpl = zpl::nativeZpl(settings);
-    if (!zpl) return refuse(nothingToShow(settings).value_or("the workspace has nothing to print"));
-    io.out << sendZpl(target, *zpl) << "\n";
+    if (native) {
+      zpl = zpl::nativeZpl(settings);
+    } else if (raw) {
+      zpl = drawnWithoutQt(settings, [&] { return DotExports::graphicZpl(settings); });
+    }
   } catch (const zpl::ZplError& e) {
     return refuse(e.what());
   } catch (const EncoderError& e) {
     return refuse(e.what());
-  } catch (const printing::PrintError& e) {
+  } catch (const RenderError& e) {
     return refuse(e.what());
+  }
+  if (!zpl) return paint(workspace, ExportRequest{.print = target}, io);
+
+  if (!*zpl) return refuse(nothingToShow(settings).value_or("the workspace has nothing to print"));
+  writeWarnings(workspace, "kelm print", io.err);
+  try {
+    io.out << sendZpl(target, **zpl) << "\n";
+  } catch (const printing::PrintError& e) {
+    io.err << "kelm print: " << shownText(e.what()) << "\n";
+    return kExitNothing;
   }
   return kExitOk;
 }

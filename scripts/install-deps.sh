@@ -25,6 +25,7 @@ packages=(
   libzxing-dev
   fonts-dejavu-core
   libfontconfig-dev  # exports paint with a font configuration of their own
+  libfreetype-dev  # print files rasterise captions and ruler labels to 1-bit glyphs without Qt
   poppler-utils
   qpdf
   librsvg2-bin  # rsvg-convert: the tests draw exported SVG documents and scan them

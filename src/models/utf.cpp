@@ -98,6 +98,22 @@ std::u16string toUtf16(std::string_view text) {
   return out;
 }
 
+std::u32string toUtf32(std::string_view text) {
+  std::u32string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    char32_t cp;
+    std::size_t len = decodeOne(text, i, cp);
+    if (len == 0) {
+      cp = kReplacement;
+      len = 1;
+    }
+    out.push_back(cp);
+    i += len;
+  }
+  return out;
+}
+
 std::int64_t utf8ByteCount(std::u16string_view text) {
   std::int64_t bytes = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {

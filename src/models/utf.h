@@ -15,6 +15,9 @@ std::string fromUtf16(std::u16string_view text);
 // UTF-16 form of valid UTF-8 text.
 std::u16string toUtf16(std::string_view text);
 
+// The code points of UTF-8 text; each malformed sequence becomes U+FFFD.
+std::u32string toUtf32(std::string_view text);
+
 // Bytes the UTF-16 text occupies in UTF-8, an unpaired surrogate counting 3 (as U+FFFD does).
 std::int64_t utf8ByteCount(std::u16string_view text);
 

@@ -3,6 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <sstream>
+#include <string>
+
+#include "models/number_format.h"
+#include "render/raster_limits.h"
+#include "render/render_error.h"
 
 namespace kelm {
 
@@ -46,7 +52,40 @@ std::string inches(std::int64_t sixteenths) {
   return std::to_string(sixteenths / 16) + "\"";
 }
 
+std::string numberText(double value) {
+  std::ostringstream out;
+  out.precision(12);
+  out << value;
+  return out.str();
+}
+
 }  // namespace
+
+std::optional<int> drawableRulerBandDots(double dpi) {
+  if (!std::isfinite(dpi) || dpi <= 0) return std::nullopt;
+  const std::int64_t band = roundHalfAway(dpi / kMmPerInch * kRulerBandMm);
+  if (band < 1 || band > kMaxRasterSideDots) return std::nullopt;
+  return static_cast<int>(band);
+}
+
+int rulerBandDots(double dpi) {
+  if (!std::isfinite(dpi) || dpi <= 0) {
+    throw RenderError("Rulers need a resolution greater than 0 DPI, not " + numberText(dpi) + ".");
+  }
+  if (const std::optional<int> band = drawableRulerBandDots(dpi)) return *band;
+  const std::int64_t band = roundHalfAway(dpi / kMmPerInch * kRulerBandMm);
+  if (band < 1) {
+    throw RenderError("At " + numberText(dpi) +
+                      " DPI a 13 mm ruler would be less than one dot deep.");
+  }
+  throw RenderError("At " + numberText(dpi) + " DPI a 13 mm ruler would be " +
+                    std::to_string(band) +
+                    " dots deep; images are limited to 30,000 dots on a side.");
+}
+
+double rulerStrokeDots(double dpi, double widthMm) {
+  return std::clamp(dpi / kMmPerInch * widthMm, 0.6, 6.0);
+}
 
 RulerDrawing horizontalRuler(double lengthMm, double bandMm, const RulerFont& font) {
   RulerDrawing drawing;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,16 @@ namespace kelm {
 
 inline constexpr double kRulerBandMm = 13;
 inline constexpr double kRulerLabelMm = 2.4;  // the labels' font size
+
+// The depth of every ruler, 13 mm in whole dots: round(dpi / 25.4 × 13). Throws RenderError for
+// a resolution that is not a positive number or gives a band under one dot or beyond the raster
+// limits.
+int rulerBandDots(double dpi);
+// The same, or none where rulerBandDots throws.
+std::optional<int> drawableRulerBandDots(double dpi);
+// A stroke of `widthMm` in dots, kept between 0.6 and 6 dots so it neither vanishes at low
+// resolutions nor swamps the ticks at high ones.
+double rulerStrokeDots(double dpi, double widthMm);
 
 // A straight stroke from (x0, y0) to (x1, y1), flat-capped; y grows downwards from the top-left
 // corner of the ruler's own box.

@@ -237,14 +237,18 @@ TEST(KelmBinary, LoadsNoQtLibrary) {
   EXPECT_EQ(listed.find("libQt"), std::string::npos) << listed;
 }
 
-// Without the painting binary beside it, an export says so and writes nothing.
+// A logo is painted by the painting binary: without it beside the light one, an export that
+// draws a logo says so and writes nothing.
 TEST(KelmBinary, AnExportWithoutThePaintingBinaryFailsWithTheReason) {
   TempDir dir;
   fs::copy_file(KELM_BINARY, dir / "kelm");
   const fs::path out = dir / "code.png";
   const fs::path err = dir / "err.txt";
-  EXPECT_EQ(shell("'" + (dir / "kelm").string() + "' export -o '" + out.string() + "' 2> '" +
-                  err.string() + "'"),
+  const std::string logo = " --set logo.imagePath='" +
+                           (fs::path(KELM_TEST_DATA_DIR) / "logo.png").string() +
+                           "' --set logo.sideMm=4 --set workspace.errorCorrection=high";
+  EXPECT_EQ(shell("'" + (dir / "kelm").string() + "' export" + logo + " -o '" + out.string() +
+                  "' 2> '" + err.string() + "'"),
             kExitNothing);
   EXPECT_FALSE(fs::exists(out));
   EXPECT_NE(readText(err).find("cannot start the painting program '" + (dir / "kelm-paint").string() +
@@ -254,8 +258,16 @@ TEST(KelmBinary, AnExportWithoutThePaintingBinaryFailsWithTheReason) {
   EXPECT_EQ(shell("'" + (dir / "kelm").string() + "' size >/dev/null 2>&1"), kExitOk);
 }
 
-// SVG and the PDFs need no painting: the light binary writes them alone, logo included.
-TEST(KelmBinary, WritesSvgAndPdfWithoutThePaintingBinary) {
+std::size_t countOf(const std::string& text, const std::string& what) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+    ++count;
+  return count;
+}
+
+// SVG and the PDFs need no painting, and the print rasters without a logo are drawn without Qt:
+// the light binary writes them alone.
+TEST(KelmBinary, WritesSvgPdfAndPrintRastersWithoutThePaintingBinary) {
   TempDir dir;
   fs::copy_file(KELM_BINARY, dir / "kelm");
   const std::string alone = "'" + (dir / "kelm").string() + "' export";
@@ -268,6 +280,10 @@ TEST(KelmBinary, WritesSvgAndPdfWithoutThePaintingBinary) {
       {"code.pdf", " --set workspace.twoDSymbology=dataMatrix"},
       {"logo.pdf", logo},
       {"sheet.pdf", " --set workspace.mode=twoDSerial --set serialization.count=12"},
+      {"code.png", ""},
+      {"combo.png", " --set workspace.mode=combo"},
+      {"run.zpl", " --set workspace.mode=comboSerial --set data.sgtinFormat=elementString"
+                  " --set serialization.count=3"},
   };
   for (const auto& [name, settings] : cases) {
     const fs::path out = dir / name;
@@ -276,6 +292,17 @@ TEST(KelmBinary, WritesSvgAndPdfWithoutThePaintingBinary) {
               kExitOk)
         << name << ": " << readText(err);
     EXPECT_EQ(readText(err), "") << name;
+    const std::string written = readText(out);
+    if (name.ends_with(".zpl")) {
+      EXPECT_EQ(countOf(written, "^XA"), 3) << name;
+      EXPECT_EQ(countOf(written, "^GFA"), 3) << name;
+      continue;
+    }
+    if (name.ends_with(".png")) {
+      EXPECT_TRUE(written.starts_with("\x89PNG\r\n\x1a\n") && written.ends_with("IEND\xae\x42\x60\x82"))
+          << name;
+      continue;
+    }
     const std::string check = name.ends_with(".svg") ? "xmllint --noout '" : "qpdf --check '";
     EXPECT_EQ(shell(check + out.string() + "' >/dev/null"), 0) << name;
   }

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "exports/dot_exports.h"
+#include "exports/painted/dot_image.h"
 #include "exports/vector_exports.h"
 #include "models/caption.h"
 #include "models/message_text.h"
@@ -120,6 +122,32 @@ std::optional<RasterScene> ExportActions::exportScene(const AppSettings& setting
   return exportSceneWith(settings, loadLogo(settings.logoImagePath));
 }
 
+std::optional<QImage> ExportActions::exportImage(const AppSettings& settings) {
+  if (auto image = drawnWithoutQt(settings, [&]() -> std::optional<QImage> {
+        const std::optional<DotScene> scene = DotExports::exportScene(settings, MonoFont::open());
+        if (!scene) return std::nullopt;
+        return dotImage(*scene);
+      })) {
+    return *image;
+  }
+  const std::optional<RasterScene> scene = exportScene(settings);
+  if (!scene) return std::nullopt;
+  return scene->image();
+}
+
+std::optional<QImage> ExportActions::labelImage(const AppSettings& settings) {
+  if (auto image = drawnWithoutQt(settings, [&]() -> std::optional<QImage> {
+        const std::optional<DotScene> scene = DotExports::labelScene(settings, MonoFont::open());
+        if (!scene) return std::nullopt;
+        return dotImage(*scene);
+      })) {
+    return *image;
+  }
+  const std::optional<RasterScene> scene = labelScene(settings, loadLogo(settings.logoImagePath));
+  if (!scene) return std::nullopt;
+  return scene->image();
+}
+
 // The image is laid out with room for the rulers, which are added as steps of the same scene: one
 // canvas from the symbol to the vernier, its whole size checked before anything is drawn.
 std::optional<RasterScene> ExportActions::exportSceneWith(const AppSettings& settings,
@@ -138,6 +166,11 @@ std::optional<RasterScene> ExportActions::exportSceneWith(const AppSettings& set
 }
 
 std::optional<ExportActions::Png> ExportActions::pngWithReport(const AppSettings& settings) {
+  // Without a logo the print raster is drawn without Qt, as the command line draws it.
+  if (auto bytes = drawnWithoutQt(settings, [&] { return DotExports::png(settings); })) {
+    if (!*bytes) return std::nullopt;
+    return Png{.bytes = std::move(**bytes)};
+  }
   LogoFile logo = readLogo(settings.logoImagePath);
   const std::optional<RasterScene> scene = exportSceneWith(settings, logo.image);
   if (!scene) return std::nullopt;

@@ -62,9 +62,13 @@ class ExportActions {
   };
   // pngExport, telling why the logo was left out when it was.
   static std::optional<Png> pngWithReport(const AppSettings& settings);
-  // What pngExport paints: renderImage's scene with the rulers added around it. Its image() has
-  // exactly the exported pixels.
+  // What pngExport paints with Qt (a workspace with a logo): renderImage's scene with the rulers
+  // added around it. Its image() has exactly the exported pixels.
   static std::optional<RasterScene> exportScene(const AppSettings& settings);
+  // Every pixel pngExport writes, whichever way it is drawn, as an opaque 8-bit ARGB image.
+  static std::optional<QImage> exportImage(const AppSettings& settings);
+  // The pixels inside its rulers: the label a label printer prints.
+  static std::optional<QImage> labelImage(const AppSettings& settings);
 
   // What pngExport paints inside its rulers, as a scene: renderImage's scene made bi-level as the
   // PNG's is, so its dots are the PNG's without the rulers (the label a label printer prints).

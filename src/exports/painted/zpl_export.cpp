@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "exports/dot_exports.h"
+#include "exports/painted/dot_image.h"
 #include "formats/zpl/zpl_code.h"
 #include "formats/zpl/zpl_label.h"
 #include "formats/zpl/zpl_native.h"
@@ -71,7 +73,7 @@ std::string graphicRun(const AppSettings& settings, const Batch& batch,
   const RunImages images(settings, batch, logo);
   if (!images.valid()) return {};
   const auto make = [&](std::size_t i) {
-    return ZplExport::graphicLabel(ZplExport::threshold(images.scene(i)));
+    return zpl::graphicLabel(ZplExport::threshold(images.scene(i)));
   };
   std::string zpl;
   const std::size_t total = batch.items.size();
@@ -87,6 +89,21 @@ std::string graphicRun(const AppSettings& settings, const Batch& batch,
 
 void ZplExport::forEachLabel(const AppSettings& settings,
                              const std::function<void(const QImage&)>& label) {
+  // Without a logo the labels are the dots the PNG and the ZPL print, drawn without Qt.
+  if (!DotExports::drawsLogo(settings)) {
+    std::size_t given = 0;
+    try {
+      DotExports::forEachLabel(settings, [&](const DotScene& scene) {
+        label(dotImage(scene));
+        ++given;
+      });
+      return;
+    } catch (const GlyphMissingError&) {
+      // A character the print face lacks shows on the first label a run prints (its prefix, or
+      // the code's own text): Qt's fonts draw them all below.
+      if (given > 0) throw;
+    }
+  }
   if (!isSerial(settings.mode)) {
     const std::optional<RasterScene> scene =
         ExportActions::labelScene(settings, ExportActions::loadLogo(settings.logoImagePath));
@@ -167,10 +184,6 @@ zpl::MonoBitmap ZplExport::threshold(const QImage& image) {
   return bitmap;
 }
 
-std::string ZplExport::graphicLabel(const zpl::MonoBitmap& bitmap) {
-  return zpl::labelStart(bitmap.width, bitmap.height) + "^FO0,0" + zpl::graphicField(bitmap) +
-         "\n" + zpl::labelEnd();
-}
 
 
 std::optional<ExportedFile> ZplExport::exportZpl(const AppSettings& settings,
@@ -184,6 +197,12 @@ std::optional<ExportedFile> ZplExport::exportZpl(const AppSettings& settings,
     std::optional<std::string> text = zpl::nativeZpl(settings);
     if (!text) return std::nullopt;
     return file(std::move(*text), std::nullopt);
+  }
+  // Without a logo the labels are drawn without Qt, as the command line draws them.
+  if (auto text =
+          drawnWithoutQt(settings, [&] { return DotExports::graphicZpl(settings, progress); })) {
+    if (!*text) return std::nullopt;
+    return file(std::move(**text), std::nullopt);
   }
   ExportActions::LogoFile logo = ExportActions::readLogo(settings.logoImagePath);
   std::optional<std::string> problem;
@@ -199,7 +218,7 @@ std::optional<ExportedFile> ZplExport::exportZpl(const AppSettings& settings,
   }
   const std::optional<RasterScene> scene = ExportActions::labelScene(settings, logo.image);
   if (!scene) return std::nullopt;
-  return file(graphicLabel(threshold(*scene)), std::move(problem));
+  return file(zpl::graphicLabel(threshold(*scene)), std::move(problem));
 }
 
 }  // namespace kelm

@@ -37,8 +37,6 @@ class ZplExport {
   // The same for the scene's canvas, painted a band at a time as its image() is: the same dots,
   // with one band in memory.
   static zpl::MonoBitmap threshold(const RasterScene& scene);
-  // One label of the bitmap's size holding it as a graphic field.
-  static std::string graphicLabel(const zpl::MonoBitmap& bitmap);
 };
 
 }  // namespace kelm

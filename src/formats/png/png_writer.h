@@ -8,14 +8,10 @@
 #include <optional>
 #include <vector>
 
+#include "formats/png/png_stream.h"
 #include "render/raster/raster_scene.h"
 
 namespace kelm {
-
-// The pHYs value for a resolution: round(dpi / 0.0254), halves away from zero, from the DPI as
-// given (203.2 DPI, 8 dots/mm, is 8000). Throws RenderError when dpi is not a positive number or
-// the result does not fit the chunk (1 to 2^31 − 1).
-std::uint32_t pngPixelsPerMetre(double dpi);
 
 // Encodes `image` (any format). Opaque images without colour, which is every export without a
 // colour logo, are written as greyscale, every row Up-filtered and compressed with zlib's

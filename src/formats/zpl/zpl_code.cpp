@@ -90,10 +90,12 @@ std::vector<std::uint8_t> fromBase64(std::string_view text) {
 std::string z64(std::span<const std::uint8_t> bytes) {
   uLongf size = compressBound(static_cast<uLong>(bytes.size()));
   std::vector<std::uint8_t> deflated(size);
-  // Bitmaps of labels are long white runs: the default level deflates them about as well as the
-  // best and several times faster.
-  if (compress2(deflated.data(), &size, bytes.data(), static_cast<uLong>(bytes.size()),
-                Z_DEFAULT_COMPRESSION) != Z_OK) {
+  // Bitmaps of labels are long white runs. Measured on a combined label (108 KB of dots): level 3
+  // deflates it to 2.3 KB in about 150 µs, the default level to 1.8 KB in 550 µs, and zlib's
+  // run-length strategy to 13 KB; a run of thousands of labels is bound by this call.
+  constexpr int kLevel = 3;
+  if (compress2(deflated.data(), &size, bytes.data(), static_cast<uLong>(bytes.size()), kLevel) !=
+      Z_OK) {
     throw ZplError("zlib could not compress the graphic field");
   }
   deflated.resize(size);

@@ -1,8 +1,10 @@
 #include "formats/zpl/zpl_label.h"
 
 #include <array>
+#include <algorithm>
 #include <cmath>
 
+#include "formats/zpl/zpl_code.h"
 #include "formats/zpl/zpl_error.h"
 #include "models/number_format.h"
 
@@ -53,6 +55,39 @@ std::string labelStart(std::int64_t width, std::int64_t height) {
 
 std::string labelEnd() {
   return "^XZ\n";
+}
+
+std::string graphicLabel(const MonoBitmap& bitmap) {
+  const int rowBytes = bitmap.bytesPerRow();
+  int top = bitmap.height;
+  int bottom = 0;
+  int firstByte = rowBytes;
+  int lastByte = -1;
+  for (int y = 0; y < bitmap.height; ++y) {
+    const std::uint8_t* row = bitmap.row(y);
+    // Most rows are white: a branch-free OR over the row (which the compiler vectorises) settles
+    // them before any byte is looked at twice.
+    std::uint8_t ink = 0;
+    for (int i = 0; i < rowBytes; ++i) ink |= row[i];
+    if (ink == 0) continue;
+    int first = 0;
+    while (row[first] == 0) ++first;
+    int last = rowBytes - 1;
+    while (row[last] == 0) --last;
+    top = std::min(top, y);
+    bottom = y + 1;
+    firstByte = std::min(firstByte, first);
+    lastByte = std::max(lastByte, last);
+  }
+  std::string label = labelStart(bitmap.width, bitmap.height);
+  if (bottom > top) {
+    MonoBitmap inked = MonoBitmap::blank(8 * (lastByte - firstByte + 1), bottom - top);
+    for (int y = top; y < bottom; ++y)
+      std::copy_n(bitmap.row(y) + firstByte, inked.bytesPerRow(), inked.row(y - top));
+    label += "^FO" + std::to_string(8 * firstByte) + "," + std::to_string(top) +
+             graphicField(inked) + "\n";
+  }
+  return label + labelEnd();
 }
 
 }  // namespace kelm::zpl

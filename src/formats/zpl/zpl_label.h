@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "formats/zpl/mono_bitmap.h"
+
 namespace kelm::zpl {
 
 // ^PW and ^LL take at most this many dots.
@@ -23,5 +25,10 @@ void checkLabelSize(std::int64_t width, std::int64_t height);
 std::string labelStart(std::int64_t width, std::int64_t height);
 // "^XZ" and a line break.
 std::string labelEnd();
+
+// One label of the bitmap's size holding its dots as a graphic field. Only the box of whole bytes
+// that has ink is sent, placed with ^FO where it lies: the white around a code is the label's own
+// and costs neither bytes nor the printer's time. A label without ink has no field.
+std::string graphicLabel(const MonoBitmap& bitmap);
 
 }  // namespace kelm::zpl

@@ -11,8 +11,6 @@
 #include "render/raster_limits.h"
 #include "render/raster/raster_scene.h"
 
-class QPoint;
-
 namespace kelm {
 
 class LabelRenderer {
@@ -28,12 +26,6 @@ class LabelRenderer {
   // canvas out for a caller that paints more onto it (see RasterRenderer).
   static RasterScene scene(const CombinedLabel& label, const std::optional<QImage>& logo,
                            const CanvasOptions& options = {});
-
- private:
-  // The canvas for images of these sizes; RasterTooLargeError beyond the limits.
-  static RasterSize canvasSize(const CombinedLabel& label, RasterSize oneD, RasterSize twoD);
-  // Where `part` lies centred in the box (x, y, w, h).
-  static QPoint centred(const RasterScene& part, double x, double y, double w, double h);
 };
 
 }  // namespace kelm

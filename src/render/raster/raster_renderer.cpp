@@ -10,6 +10,7 @@
 #include "render/function_modules.h"
 #include "render/raster/raster_canvas.h"
 #include "render/raster_limits.h"
+#include "render/symbol_drawing.h"
 #include "render/render_error.h"
 #include "render/raster/text_block.h"
 #include "sizing/dpi.h"
@@ -56,8 +57,7 @@ RasterScene RasterRenderer::scene(const EncodeConfig& config,
                                   const std::optional<LabelCaption>& caption,
                                   const std::optional<QImage>& logo, const CanvasOptions& options) {
   requireDrawableParameters(config);
-  const std::int64_t m = Dpi::moduleDots(config.xDimensionMm, config.dpi);
-  SymbolPainting symbol = is2D(config.symbology) ? layout2d(config, m, logo) : layout1d(config);
+  SymbolPainting symbol = layout(config, logo);
   std::optional<CaptionBand> band;
   if (caption && caption->isNotEmpty()) band = layoutCaption(*caption, symbol.width, config.dpi);
   const std::int64_t height = band ? symbol.height + band->height : symbol.height;
@@ -78,69 +78,38 @@ RasterScene RasterRenderer::scene(const EncodeConfig& config,
   return scene;
 }
 
-RasterRenderer::SymbolPainting RasterRenderer::layout1d(const EncodeConfig& config) {
-  const BarcodeEncoder encoder = BarcodeFactory::build(config.symbology, std::nullopt, config.gs1);
-  const EncodedSymbol symbol = encoder.encode(config.data);
-  const LinearGeometry g = LinearGeometry::of(config, symbol.moduleCount());
-  requireRasterSize(g.imageWidthDots(), g.imageHeightDots());
-  BarcodeLayout layout = encoder.layout(
-      symbol, static_cast<double>(g.symbolWidthDots()), g.symbolHeightDots(),
-      TextRequest{g.fontHeightDots, g.textPaddingDots, static_cast<double>(g.leftMarginDots)});
-  return {g.imageWidthDots(), g.imageHeightDots(),
-          [layout = std::move(layout), q = static_cast<double>(g.quietDots)](QPainter& painter) {
-            // The quiet zone lies on all four sides, top and bottom included.
+RasterRenderer::SymbolPainting RasterRenderer::layout(const EncodeConfig& config,
+                                                      std::optional<QImage> logo) {
+  SymbolDrawing drawing = drawSymbol(config);
+  const double q = drawing.quiet;
+  if (!is2D(config.symbology)) {
+    return {drawing.width, drawing.height,
+            [layout = std::move(drawing.layout), q](QPainter& painter) {
+              painter.translate(q, q);
+              fillBars(painter, layout);
+              const QRectF visible = visibleArea(painter);
+              for (const TextElement& text : layout.texts) {
+                // Glyphs may reach a little past their line; a line's height on every side holds
+                // them.
+                const QRectF reach =
+                    QRectF(text.left, text.top, text.width, text.height)
+                        .adjusted(-text.height, -text.height, text.height, text.height);
+                if (reach.intersects(visible)) paintText(painter, text, Qt::black);
+              }
+            }};
+  }
+  const SymbolFrame frame{static_cast<double>(drawing.width),
+                          static_cast<double>(drawing.moduleDots), q, drawing.modules,
+                          drawing.qrVersion};
+  return {drawing.width, drawing.height,
+          [layout = std::move(drawing.layout), frame, q, config,
+           logo = std::move(logo)](QPainter& painter) {
+            painter.save();
             painter.translate(q, q);
             fillBars(painter, layout);
-            const QRectF visible = visibleArea(painter);
-            for (const TextElement& text : layout.texts) {
-              // Glyphs may reach a little past their line; a line's height on every side holds
-              // them.
-              const QRectF reach =
-                  QRectF(text.left, text.top, text.width, text.height)
-                      .adjusted(-text.height, -text.height, text.height, text.height);
-              if (reach.intersects(visible)) paintText(painter, text, Qt::black);
-            }
+            painter.restore();
+            if (config.logoSideMm > 0) paintLogo(painter, config, frame, logo);
           }};
-}
-
-EncodedSymbol RasterRenderer::encode2d(const EncodeConfig& config, std::optional<int>& version) {
-  if (config.symbology == Symbology::qrCode) {
-    // The version the sizer reports, so the drawn symbol has the module count that was sized.
-    version = QrCapacity::minVersionForBytes(config.byteCount(), config.ecLevel);
-    return BarcodeFactory::qr(config.ecLevel, version, config.gs1).encode(config.data);
-  }
-  // Likewise the Data Matrix size the sizer reports. Without a size that holds the data, the
-  // encoder states why.
-  if (auto chosen = DataMatrixChoice::choose(config.data, config.gs1)) {
-    return std::move(chosen->symbol);
-  }
-  return BarcodeFactory::build(config.symbology, config.ecLevel, config.gs1).encode(config.data);
-}
-
-RasterRenderer::SymbolPainting RasterRenderer::layout2d(const EncodeConfig& config, std::int64_t m,
-                                                        std::optional<QImage> logo) {
-  std::optional<int> version;
-  const EncodedSymbol symbol = encode2d(config, version);
-  const BarcodeEncoder encoder = BarcodeFactory::build(config.symbology, config.ecLevel);
-  const std::int64_t n = symbol.moduleCount();
-  const std::int64_t side = m * n;
-  const std::int64_t q = m * quietZoneModules(config.symbology);
-  const std::int64_t imageSide = side + 2 * q;
-  requireRasterSize(imageSide, imageSide);
-
-  BarcodeLayout layout =
-      encoder.layout(symbol, static_cast<double>(side), static_cast<double>(side));
-  const SymbolFrame frame{static_cast<double>(imageSide), static_cast<double>(m),
-                          static_cast<double>(q), static_cast<int>(n), version};
-  return {
-      imageSide, imageSide,
-      [layout = std::move(layout), frame, q, config, logo = std::move(logo)](QPainter& painter) {
-        painter.save();
-        painter.translate(static_cast<double>(q), static_cast<double>(q));
-        fillBars(painter, layout);
-        painter.restore();
-        if (config.logoSideMm > 0) paintLogo(painter, config, frame, logo);
-      }};
 }
 
 void RasterRenderer::paintLogo(QPainter& painter, const EncodeConfig& config,
@@ -233,21 +202,17 @@ void RasterRenderer::paintText(QPainter& painter, const TextElement& text, const
 
 RasterRenderer::CaptionBand RasterRenderer::layoutCaption(const LabelCaption& caption,
                                                           std::int64_t imageWidth, double dpi) {
-  const std::int64_t gap = roundHalfAway(mmToDots(CaptionMetrics::kGapMm, dpi));
-  const double sideMargin = mmToDots(CaptionMetrics::kSideMarginMm, dpi);
-  const std::int64_t bottomMargin = roundHalfAway(mmToDots(CaptionMetrics::kBottomMarginMm, dpi));
-  const double fontSize = mmToDots(CaptionMetrics::kFontSizeMm, dpi);
-
+  const CaptionBandDots dots = captionBandDots(dpi);
   std::vector<StyledSpan> spans;
   if (!caption.plain.empty()) spans.push_back({QString::fromStdString(caption.plain), false});
   if (!caption.boldTail.empty()) spans.push_back({QString::fromStdString(caption.boldTail), true});
   // Laid out for a raster at the canvas's resolution, before the canvas exists.
   const QImage device(1, 1, QImage::Format_ARGB32_Premultiplied);
-  TextBlock block(spans, fontSize, static_cast<double>(imageWidth) - 2 * sideMargin,
+  TextBlock block(spans, dots.fontSize, static_cast<double>(imageWidth) - 2 * dots.sideMargin,
                   TextAlign::center, CaptionMetrics::kLineHeight, &device);
   const auto textHeight = static_cast<std::int64_t>(std::ceil(block.height()));
   const double left = (static_cast<double>(imageWidth) - block.width()) / 2;
-  return {gap + textHeight + bottomMargin, gap, left, std::move(block)};
+  return {dots.gap + textHeight + dots.bottomMargin, dots.gap, left, std::move(block)};
 }
 
 }  // namespace kelm

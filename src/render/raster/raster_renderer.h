@@ -55,12 +55,7 @@ class RasterRenderer {
     double left;
     TextBlock text;
   };
-  // The symbol `config` draws: for QR Code forced to the version the sizer chose (set in
-  // `version`), for Data Matrix the size the sizer chose.
-  static EncodedSymbol encode2d(const EncodeConfig& config, std::optional<int>& version);
-  static SymbolPainting layout1d(const EncodeConfig& config);
-  static SymbolPainting layout2d(const EncodeConfig& config, std::int64_t moduleDots,
-                                 std::optional<QImage> logo);
+  static SymbolPainting layout(const EncodeConfig& config, std::optional<QImage> logo);
   static CaptionBand layoutCaption(const LabelCaption& caption, std::int64_t imageWidth,
                                    double dpi);
   static void paintText(QPainter& painter, const TextElement& text, const QColor& colour);

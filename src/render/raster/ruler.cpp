@@ -23,8 +23,6 @@ namespace kelm {
 namespace {
 
 constexpr double kMmPerInch = 25.4;
-constexpr double kMinStrokeDots = 0.6;
-constexpr double kMaxStrokeDots = 6;
 
 double dotsPerMm(double dpi) {
   return dpi / kMmPerInch;
@@ -32,12 +30,6 @@ double dotsPerMm(double dpi) {
 
 std::string numberText(double value) {
   return QString::number(value, 'g', 12).toStdString();
-}
-
-void requireDpi(double dpi) {
-  if (!std::isfinite(dpi) || dpi <= 0) {
-    throw RenderError("Rulers need a resolution greater than 0 DPI, not " + numberText(dpi) + ".");
-  }
 }
 
 // A ruler's length in whole dots; the ruler must have at least one.
@@ -59,27 +51,15 @@ QFont labelFont(QPainter& canvas, double dotsPerMm, bool bold) {
 }  // namespace
 
 int Ruler::bandDots(double dpi) {
-  requireDpi(dpi);
-  if (const std::optional<int> band = drawableBandDots(dpi)) return *band;
-  const std::int64_t band = roundHalfAway(dotsPerMm(dpi) * kRulerBandMm);
-  if (band < 1) {
-    throw RenderError("At " + numberText(dpi) +
-                      " DPI a 13 mm ruler would be less than one dot deep.");
-  }
-  throw RenderError("At " + numberText(dpi) + " DPI a 13 mm ruler would be " +
-                    std::to_string(band) +
-                    " dots deep; images are limited to 30,000 dots on a side.");
+  return rulerBandDots(dpi);
 }
 
 std::optional<int> Ruler::drawableBandDots(double dpi) {
-  if (!std::isfinite(dpi) || dpi <= 0) return std::nullopt;
-  const std::int64_t band = roundHalfAway(dotsPerMm(dpi) * kRulerBandMm);
-  if (band < 1 || band > kMaxRasterSideDots) return std::nullopt;
-  return static_cast<int>(band);
+  return drawableRulerBandDots(dpi);
 }
 
 double Ruler::strokeWidthDots(double dpi, double widthMm) {
-  return std::clamp(dotsPerMm(dpi) * widthMm, kMinStrokeDots, kMaxStrokeDots);
+  return rulerStrokeDots(dpi, widthMm);
 }
 
 QImage Ruler::addRulers(const QImage& image, double dpi) {

@@ -42,17 +42,10 @@ const AppSettings kDefault;
 const AppSettings kCombo = kDefault.copyWith({.mode = AppMode::combo});
 const std::string kDigitalLink = "https://id.gs1.org/01/80614141123458/21/6789";
 
-// What an export draws inside its rulers: the workspace's own scene, made bi-level as the export
-// makes it (the window's preview, renderImage, stays antialiased).
+// What an export draws inside its rulers: the label a label printer prints, bi-level (the
+// window's preview, renderImage, stays antialiased).
 QImage printedImage(const AppSettings& settings) {
-  const std::optional<QImage> logo = ExportActions::loadLogo(settings.logoImagePath);
-  RasterScene scene =
-      settings.mode == AppMode::combo
-          ? LabelRenderer::scene(*combinedLabelFor(settings), logo)
-          : RasterRenderer::scene(settings.singleConfig(),
-                                  LabelCaption::hri(settings.singleConfig().shownText()), logo);
-  scene.makeBilevel();
-  return scene.image();
+  return *ExportActions::labelImage(settings);
 }
 
 QImage decodePng(const Bytes& png) {
@@ -317,7 +310,7 @@ TEST(PngExport, DecodedPixelsEqualTheRenderedImageWithItsRulers) {
     ASSERT_TRUE(png);
     EXPECT_EQ(colourTypeOf(*png), c.colourType);
     EXPECT_EQ(bitDepthOf(*png), c.colourType == 0 ? 1 : 8);
-    const QImage painted = ExportActions::exportScene(c.settings)->image();
+    const QImage painted = *ExportActions::exportImage(c.settings);
     EXPECT_EQ(onlyBlackAndWhite(painted), c.colourType == 0);
     const Bytes expected = packedRgba(painted);
     int width = 0;

@@ -61,13 +61,19 @@ bool dark(QRgb p) {
   return qGray(p) < 128;
 }
 
-// The bitmap of a label's one graphic field, decoded from its Z64 data.
+// The label as a printer prints it: its one graphic field, decoded from its Z64 data, placed at
+// its ^FO on a white ^PW × ^LL label (a label without ink has no field).
 zpl::MonoBitmap fieldBitmap(const std::string& label) {
+  zpl::MonoBitmap bitmap = zpl::MonoBitmap::blank(static_cast<int>(*zplNumber(label, "^PW")),
+                                                  static_cast<int>(*zplNumber(label, "^LL")));
   const std::size_t at = label.find("^GFA,");
-  if (at == std::string::npos) {
-    ADD_FAILURE() << "no graphic field";
-    return {};
-  }
+  if (at == std::string::npos) return bitmap;
+  const std::size_t origin = label.rfind("^FO", at);
+  EXPECT_NE(origin, std::string::npos);
+  const std::size_t comma = label.find(',', origin);
+  const int x = std::stoi(label.substr(origin + 3, comma - origin - 3));
+  const int y = std::stoi(label.substr(comma + 1));
+  EXPECT_EQ(x % 8, 0) << "a field starts on a whole byte";
   const std::size_t z64 = label.find(":Z64:", at);
   const std::size_t end = label.find("^FS", z64);
   // ^GFA,total,total,rowBytes,:Z64:…
@@ -79,11 +85,13 @@ zpl::MonoBitmap fieldBitmap(const std::string& label) {
   const std::int64_t rowBytes = std::stoll(label.substr(c2 + 1, c3 - c2 - 1));
   const std::vector<std::uint8_t> bytes = zpl::fromZ64(label.substr(z64, end - z64));
   EXPECT_EQ(static_cast<std::int64_t>(bytes.size()), total);
-  zpl::MonoBitmap bitmap;
-  bitmap.width = static_cast<int>(*zplNumber(label, "^PW"));
-  bitmap.height = static_cast<int>(total / std::max<std::int64_t>(rowBytes, 1));
-  EXPECT_EQ(rowBytes, bitmap.bytesPerRow());
-  bitmap.bytes = bytes;
+  const std::int64_t rows = total / std::max<std::int64_t>(rowBytes, 1);
+  EXPECT_LE(x / 8 + rowBytes, bitmap.bytesPerRow());
+  EXPECT_LE(y + rows, bitmap.height);
+  for (std::int64_t row = 0; row < rows && y + row < bitmap.height; ++row)
+    std::copy_n(bytes.begin() + row * rowBytes,
+                std::min<std::int64_t>(rowBytes, bitmap.bytesPerRow() - x / 8),
+                bitmap.row(static_cast<int>(y + row)) + x / 8);
   return bitmap;
 }
 

@@ -1,0 +1,160 @@
+#include "exports/dot_exports.h"
+
+#include <algorithm>
+#include <thread>
+
+#include "formats/pdf/ordered_parallel.h"
+#include "formats/png/dot_png.h"
+#include "formats/zpl/mono_bitmap.h"
+#include "formats/zpl/zpl_label.h"
+#include "labels/batch.h"
+#include "models/caption.h"
+#include "render/dots/dot_label.h"
+#include "render/dots/dot_ruler.h"
+#include "render/dots/dot_symbol.h"
+#include "render/ruler_layout.h"
+#include "state/derived_values.h"
+
+namespace kelm {
+
+namespace {
+
+// The scene's dots as a graphic field holds them: both are rows of whole bytes, the leftmost dot
+// in the high bit, a set bit black.
+zpl::MonoBitmap bitmapOf(const DotScene& scene) {
+  zpl::MonoBitmap bitmap = zpl::MonoBitmap::blank(scene.width(), scene.height());
+  scene.paintBands([&](const DotBand& band) {
+    for (int y = band.top(); y < band.top() + band.rows(); ++y)
+      std::copy_n(band.row(y), band.bytesPerRow(), bitmap.row(y));
+  });
+  return bitmap;
+}
+
+std::string graphicLabel(const DotScene& scene) {
+  return zpl::graphicLabel(bitmapOf(scene));
+}
+
+// Each item of a run as the scene its label shows.
+class RunScenes {
+ public:
+  RunScenes(const AppSettings& settings, const Batch& batch, std::shared_ptr<const MonoFont> font)
+      : batch_(batch), font_(std::move(font)) {
+    if (settings.mode == AppMode::comboSerial) {
+      base_ = combinedLabelFor(settings.copyWith({.mode = AppMode::combo}));
+      valid_ = base_ && batch.oneD && batch.twoD;
+    } else {
+      valid_ = batch.oneD || batch.twoD;
+    }
+  }
+  bool valid() const { return valid_; }
+
+  DotScene scene(std::size_t i) const {
+    const BatchItem& item = batch_.items[i];
+    if (base_) {
+      CombinedLabel label = *base_;
+      label.oneD = *batch_.oneD;
+      label.twoD = *batch_.twoD;
+      label.oneD.data = item.oneDData.value_or("");
+      label.twoD.data = item.twoDData.value_or("");
+      return DotLabel::scene(label, font_);
+    }
+    const bool twoD = batch_.twoD.has_value();
+    EncodeConfig config = twoD ? *batch_.twoD : *batch_.oneD;
+    config.data = (twoD ? item.twoDData : item.oneDData).value_or("");
+    return DotSymbol::scene(config, LabelCaption::hri(config.shownText(), item.number), font_);
+  }
+
+ private:
+  const Batch& batch_;
+  std::shared_ptr<const MonoFont> font_;
+  std::optional<CombinedLabel> base_;
+  bool valid_ = false;
+};
+
+// A serialized run's labels, drawn on every core and written in the log's order.
+std::string graphicRun(const AppSettings& settings, const Batch& batch,
+                       const ExportProgress& progress) {
+  const RunScenes scenes(settings, batch, MonoFont::open());
+  if (!scenes.valid()) return {};
+  std::string zpl;
+  const std::size_t total = batch.items.size();
+  const unsigned workers = std::max(1u, std::thread::hardware_concurrency());
+  orderedParallel(
+      total, workers, 4 * workers, [&](std::size_t i) { return graphicLabel(scenes.scene(i)); },
+      [&](std::size_t i, std::string label) {
+        zpl += label;
+        if (progress) progress(i + 1, total);
+      });
+  return zpl;
+}
+
+}  // namespace
+
+bool DotExports::drawsLogo(const AppSettings& settings) {
+  const bool twoD = settings.mode == AppMode::combo || settings.mode == AppMode::comboSerial ||
+                    is2D(settings.activeSymbology());
+  return twoD && settings.logoSideMm > 0;
+}
+
+std::optional<DotScene> DotExports::labelScene(const AppSettings& settings,
+                                               const std::shared_ptr<const MonoFont>& font,
+                                               int marginDots) {
+  if (settings.mode == AppMode::combo) {
+    const std::optional<CombinedLabel> label = combinedLabelFor(settings);
+    if (!label) return std::nullopt;
+    return DotLabel::scene(*label, font, marginDots);
+  }
+  if (!settings.data.resolve().isOk()) return std::nullopt;
+  const EncodeConfig config = settings.singleConfig();
+  return DotSymbol::scene(config, LabelCaption::hri(config.shownText()), font, marginDots);
+}
+
+std::optional<DotScene> DotExports::exportScene(const AppSettings& settings,
+                                                const std::shared_ptr<const MonoFont>& font) {
+  const double dpi = settings.dpi;
+  const std::optional<int> band = drawableRulerBandDots(dpi);
+  std::optional<DotScene> scene = labelScene(settings, font, band.value_or(0));
+  if (!scene) return std::nullopt;
+  // A resolution that allows no rulers is refused by the symbol first, or else here by the
+  // rulers, with their own message.
+  if (!band) rulerBandDots(dpi);
+  DotRuler::addTo(*scene, scene->width() - *band, scene->height() - *band, dpi, font);
+  return scene;
+}
+
+std::optional<std::vector<unsigned char>> DotExports::png(const AppSettings& settings) {
+  const std::optional<DotScene> scene = exportScene(settings, MonoFont::open());
+  if (!scene) return std::nullopt;
+  return encodePng(*scene, settings.dpi);
+}
+
+void DotExports::forEachLabel(const AppSettings& settings,
+                              const std::function<void(const DotScene&)>& label) {
+  const std::shared_ptr<const MonoFont> font = MonoFont::open();
+  if (!isSerial(settings.mode)) {
+    if (const std::optional<DotScene> scene = labelScene(settings, font)) label(*scene);
+    return;
+  }
+  const std::optional<Batch> batch = buildBatchFor(settings);
+  if (!batch) return;
+  const RunScenes scenes(settings, *batch, font);
+  if (!scenes.valid()) return;
+  for (std::size_t i = 0; i < batch->items.size(); ++i) label(scenes.scene(i));
+}
+
+std::optional<std::string> DotExports::graphicZpl(const AppSettings& settings,
+                                                  const ExportProgress& progress) {
+  zpl::dotsPerMm(settings.dpi);
+  if (isSerial(settings.mode)) {
+    const std::optional<Batch> batch = buildBatchFor(settings);
+    if (!batch || batch->items.empty()) return std::nullopt;
+    std::string text = graphicRun(settings, *batch, progress);
+    if (text.empty()) return std::nullopt;
+    return text;
+  }
+  const std::optional<DotScene> scene = labelScene(settings, MonoFont::open());
+  if (!scene) return std::nullopt;
+  return graphicLabel(*scene);
+}
+
+}  // namespace kelm

@@ -1,0 +1,93 @@
+#include "render/dots/dot_band.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace kelm {
+
+DotRect DotRect::intersected(const DotRect& other) const {
+  return {std::max(left, other.left), std::max(top, other.top), std::min(right, other.right),
+          std::min(bottom, other.bottom)};
+}
+
+DotRect DotRect::covering(double left, double top, double right, double bottom) {
+  // A dot is covered when its centre is: edges round to the nearest dot boundary, halves up.
+  const auto edge = [](double v) {
+    return static_cast<int>(std::clamp(std::floor(v + 0.5), -1.0e9, 1.0e9));
+  };
+  return {edge(left), edge(top), edge(right), edge(bottom)};
+}
+
+DotBand::DotBand(int width, int capacityRows)
+    : width_(width),
+      bytesPerRow_((width + 7) / 8),
+      capacity_(capacityRows),
+      bytes_(static_cast<std::size_t>(bytesPerRow_) * static_cast<std::size_t>(capacityRows)) {}
+
+void DotBand::reset(int top, int rows) {
+  top_ = top;
+  rows_ = std::min(rows, capacity_);
+  originX_ = 0;
+  originY_ = 0;
+  limit_ = area();
+  std::memset(bytes_.data(), 0, static_cast<std::size_t>(bytesPerRow_) * rows_);
+}
+
+void DotBand::setClip(const std::optional<DotRect>& clip) {
+  limit_ = clip ? area().intersected(*clip) : area();
+}
+
+void DotBand::fillSpan(std::uint8_t* row, int from, int to) {
+  if (from >= to) return;
+  const int first = from >> 3;
+  const int last = (to - 1) >> 3;
+  const auto head = static_cast<std::uint8_t>(0xFFu >> (from & 7));
+  const auto tail = static_cast<std::uint8_t>(0xFFu << (7 - ((to - 1) & 7)));
+  if (first == last) {
+    row[first] |= head & tail;
+    return;
+  }
+  row[first] |= head;
+  if (last > first + 1) std::memset(row + first + 1, 0xFF, static_cast<std::size_t>(last - first - 1));
+  row[last] |= tail;
+}
+
+void DotBand::fill(const DotRect& box) {
+  const DotRect cut = box.translated(originX_, originY_).intersected(limit_);
+  if (cut.isEmpty()) return;
+  for (int y = cut.top; y < cut.bottom; ++y) fillSpan(mutableRow(y), cut.left, cut.right);
+}
+
+void DotBand::blit(const std::uint8_t* bits, int pitch, int width, int height, int x, int y) {
+  const DotRect at = DotRect{x, y, x + width, y + height}.translated(originX_, originY_);
+  const DotRect cut = at.intersected(limit_);
+  if (cut.isEmpty()) return;
+  const bool wholeRows = cut.left == at.left && cut.right == at.right && at.left >= 0;
+  for (int row = cut.top; row < cut.bottom; ++row) {
+    const std::uint8_t* source = bits + static_cast<std::ptrdiff_t>(row - at.top) * pitch;
+    std::uint8_t* target = mutableRow(row);
+    if (wholeRows) {
+      // Byte by byte, shifted into place: the glyph's padding bits are clear.
+      const int shift = at.left & 7;
+      std::uint8_t* out = target + (at.left >> 3);
+      const int bytes = (width + 7) / 8;
+      const int lastByte = (at.right - 1) >> 3;
+      for (int i = 0; i < bytes; ++i) {
+        const std::uint8_t b = source[i];
+        if (b == 0) continue;
+        out[i] |= static_cast<std::uint8_t>(b >> shift);
+        if (shift != 0 && (at.left >> 3) + i + 1 <= lastByte)
+          out[i + 1] |= static_cast<std::uint8_t>(b << (8 - shift));
+      }
+      continue;
+    }
+    for (int dot = cut.left; dot < cut.right; ++dot) {
+      const int i = dot - at.left;
+      if ((source[i >> 3] >> (7 - (i & 7))) & 1)
+        target[dot >> 3] |= static_cast<std::uint8_t>(0x80u >> (dot & 7));
+    }
+  }
+}
+
+}  // namespace kelm
