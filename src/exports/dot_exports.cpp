@@ -6,6 +6,7 @@
 #include "formats/pdf/ordered_parallel.h"
 #include "formats/png/dot_png.h"
 #include "formats/zpl/mono_bitmap.h"
+#include "exports/run_items.h"
 #include "formats/zpl/zpl_label.h"
 #include "labels/batch.h"
 #include "models/caption.h"
@@ -38,37 +39,18 @@ std::string graphicLabel(const DotScene& scene) {
 class RunScenes {
  public:
   RunScenes(const AppSettings& settings, const Batch& batch, std::shared_ptr<const MonoFont> font)
-      : batch_(batch), font_(std::move(font)) {
-    if (settings.mode == AppMode::comboSerial) {
-      base_ = combinedLabelFor(settings.copyWith({.mode = AppMode::combo}));
-      valid_ = base_ && batch.oneD && batch.twoD;
-    } else {
-      valid_ = batch.oneD || batch.twoD;
-    }
-  }
-  bool valid() const { return valid_; }
+      : items_(settings, batch), font_(std::move(font)) {}
+  bool valid() const { return items_.valid(); }
 
   DotScene scene(std::size_t i) const {
-    const BatchItem& item = batch_.items[i];
-    if (base_) {
-      CombinedLabel label = *base_;
-      label.oneD = *batch_.oneD;
-      label.twoD = *batch_.twoD;
-      label.oneD.data = item.oneDData.value_or("");
-      label.twoD.data = item.twoDData.value_or("");
-      return DotLabel::scene(label, font_);
-    }
-    const bool twoD = batch_.twoD.has_value();
-    EncodeConfig config = twoD ? *batch_.twoD : *batch_.oneD;
-    config.data = (twoD ? item.twoDData : item.oneDData).value_or("");
-    return DotSymbol::scene(config, LabelCaption::hri(config.shownText(), item.number), font_);
+    if (items_.combined()) return DotLabel::scene(items_.label(i), font_);
+    const RunItems::Code code = items_.code(i);
+    return DotSymbol::scene(code.config, code.caption, font_);
   }
 
  private:
-  const Batch& batch_;
+  RunItems items_;
   std::shared_ptr<const MonoFont> font_;
-  std::optional<CombinedLabel> base_;
-  bool valid_ = false;
 };
 
 // A serialized run's labels, drawn on every core and written in the log's order.

@@ -77,27 +77,6 @@ std::string fromUtf16(std::u16string_view text) {
   return out;
 }
 
-std::u16string toUtf16(std::string_view text) {
-  std::u16string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size();) {
-    char32_t cp;
-    std::size_t len = decodeOne(text, i, cp);
-    if (len == 0) {
-      cp = kReplacement;
-      len = 1;
-    }
-    if (cp >= 0x10000) {
-      out.push_back(static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)));
-      out.push_back(static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
-    } else {
-      out.push_back(static_cast<char16_t>(cp));
-    }
-    i += len;
-  }
-  return out;
-}
-
 std::u32string toUtf32(std::string_view text) {
   std::u32string out;
   out.reserve(text.size());
@@ -110,6 +89,20 @@ std::u32string toUtf32(std::string_view text) {
     }
     out.push_back(cp);
     i += len;
+  }
+  return out;
+}
+
+std::u16string toUtf16(std::string_view text) {
+  std::u16string out;
+  out.reserve(text.size());
+  for (const char32_t cp : toUtf32(text)) {
+    if (cp >= 0x10000) {
+      out.push_back(static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)));
+      out.push_back(static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
+    } else {
+      out.push_back(static_cast<char16_t>(cp));
+    }
   }
   return out;
 }

@@ -1,22 +1,24 @@
 #include "printing/cups_queues.h"
 
-#include <cups/cups.h>
-
 #include <algorithm>
 #include <cctype>
 #include <memory>
 
 #include "models/message_text.h"
+#include "printing/cups_library.h"
 #include "printing/print_error.h"
 
 namespace kelm::printing {
 namespace {
 
+// The deleters carry their function, so that no destructor has to reach for the library.
 struct HttpClose {
-  void operator()(http_t* http) const { httpClose(http); }
+  decltype(&::httpClose) closeHttp;
+  void operator()(http_t* http) const { closeHttp(http); }
 };
 struct IppDelete {
-  void operator()(ipp_t* ipp) const { ippDelete(ipp); }
+  decltype(&::ippDelete) deleteIpp;
+  void operator()(ipp_t* ipp) const { deleteIpp(ipp); }
 };
 using Http = std::unique_ptr<http_t, HttpClose>;
 using Ipp = std::unique_ptr<ipp_t, IppDelete>;
@@ -25,23 +27,27 @@ std::string quoted(const std::string& text) {
   return "'" + excerpt(text) + "'";
 }
 
-Http connectScheduler() {
-  http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                              5000, nullptr);
+Ipp owned(const CupsLibrary& cups, ipp_t* ipp) {
+  return Ipp(ipp, IppDelete{cups.ippDelete});
+}
+
+Http connectScheduler(const CupsLibrary& cups) {
+  http_t* http = cups.httpConnect2(cups.cupsServer(), cups.ippPort(), nullptr, AF_UNSPEC,
+                                   cups.cupsEncryption(), 1, 5000, nullptr);
   if (http == nullptr) {
     throw PrintError("CUPS is not running at " + quoted(schedulerName()) + ": " +
-                     cupsLastErrorString());
+                     cups.cupsLastErrorString());
   }
-  return Http(http);
+  return Http(http, HttpClose{cups.httpClose});
 }
 
-std::string lastError() {
-  const std::string text = cupsLastErrorString();
-  return text.empty() ? ippErrorString(cupsLastError()) : text;
+std::string lastError(const CupsLibrary& cups) {
+  const std::string text = cups.cupsLastErrorString();
+  return text.empty() ? cups.ippErrorString(cups.cupsLastError()) : text;
 }
 
-std::string attributeText(ipp_attribute_t* attribute) {
-  const char* text = ippGetString(attribute, 0, nullptr);
+std::string attributeText(const CupsLibrary& cups, ipp_attribute_t* attribute) {
+  const char* text = cups.ippGetString(attribute, 0, nullptr);
   return text == nullptr ? std::string() : std::string(text);
 }
 
@@ -60,48 +66,49 @@ bool Queue::takesRaw() const {
 }
 
 std::string schedulerName() {
-  const char* server = cupsServer();
+  const char* server = cupsLibrary().cupsServer();
   return server == nullptr ? std::string("localhost") : std::string(server);
 }
 
 std::vector<Queue> listQueues() {
-  const Http http = connectScheduler();
-  ipp_t* request = ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
+  const CupsLibrary& cups = cupsLibrary();
+  const Http http = connectScheduler(cups);
+  ipp_t* request = cups.ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
   static const char* const kAttributes[] = {"printer-name", "printer-make-and-model",
                                             "device-uri", "printer-info"};
-  ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
-                static_cast<int>(std::size(kAttributes)), nullptr, kAttributes);
-  const Ipp response(cupsDoRequest(http.get(), request, "/"));
-  if (cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND) return {};  // no queues at all
-  if (!response || cupsLastError() > IPP_STATUS_OK_CONFLICTING) {
+  cups.ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                     static_cast<int>(std::size(kAttributes)), nullptr, kAttributes);
+  const Ipp response = owned(cups, cups.cupsDoRequest(http.get(), request, "/"));
+  if (cups.cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND) return {};  // no queues at all
+  if (!response || cups.cupsLastError() > IPP_STATUS_OK_CONFLICTING) {
     throw PrintError("CUPS at " + quoted(schedulerName()) + " did not list its printers: " +
-                     lastError());
+                     lastError(cups));
   }
   std::string defaultName;
-  if (ipp_t* request2 = ippNewRequest(IPP_OP_CUPS_GET_DEFAULT)) {
-    const Ipp answer(cupsDoRequest(http.get(), request2, "/"));
+  if (ipp_t* request2 = cups.ippNewRequest(IPP_OP_CUPS_GET_DEFAULT)) {
+    const Ipp answer = owned(cups, cups.cupsDoRequest(http.get(), request2, "/"));
     if (answer) {
-      if (ipp_attribute_t* a = ippFindAttribute(answer.get(), "printer-name", IPP_TAG_NAME))
-        defaultName = attributeText(a);
+      if (ipp_attribute_t* a = cups.ippFindAttribute(answer.get(), "printer-name", IPP_TAG_NAME))
+        defaultName = attributeText(cups, a);
     }
   }
   std::vector<Queue> queues;
   Queue current;
   bool open = false;
-  for (ipp_attribute_t* a = ippFirstAttribute(response.get()); a != nullptr;
-       a = ippNextAttribute(response.get())) {
-    if (ippGetGroupTag(a) != IPP_TAG_PRINTER) {
+  for (ipp_attribute_t* a = cups.ippFirstAttribute(response.get()); a != nullptr;
+       a = cups.ippNextAttribute(response.get())) {
+    if (cups.ippGetGroupTag(a) != IPP_TAG_PRINTER) {
       if (open && !current.name.empty()) queues.push_back(current);
       current = Queue{};
       open = false;
       continue;
     }
     open = true;
-    const std::string name = ippGetName(a) == nullptr ? "" : ippGetName(a);
-    if (name == "printer-name") current.name = attributeText(a);
-    if (name == "printer-make-and-model") current.makeAndModel = attributeText(a);
-    if (name == "device-uri") current.deviceUri = attributeText(a);
-    if (name == "printer-info") current.info = attributeText(a);
+    const std::string name = cups.ippGetName(a) == nullptr ? "" : cups.ippGetName(a);
+    if (name == "printer-name") current.name = attributeText(cups, a);
+    if (name == "printer-make-and-model") current.makeAndModel = attributeText(cups, a);
+    if (name == "device-uri") current.deviceUri = attributeText(cups, a);
+    if (name == "printer-info") current.info = attributeText(cups, a);
   }
   if (open && !current.name.empty()) queues.push_back(current);
   for (Queue& q : queues) q.isDefault = q.name == defaultName;
@@ -121,27 +128,30 @@ Queue findQueue(const std::string& name) {
 }
 
 int printRaw(const std::string& queue, std::string_view bytes, const std::string& title) {
-  const Http http = connectScheduler();
+  const CupsLibrary& cups = cupsLibrary();
+  const Http http = connectScheduler(cups);
   cups_option_t* options = nullptr;
-  const int count = cupsAddOption("raw", "true", 0, &options);
-  const int job = cupsCreateJob(http.get(), queue.c_str(), title.c_str(), count, options);
-  cupsFreeOptions(count, options);
+  const int count = cups.cupsAddOption("raw", "true", 0, &options);
+  const int job = cups.cupsCreateJob(http.get(), queue.c_str(), title.c_str(), count, options);
+  cups.cupsFreeOptions(count, options);
   if (job == 0) {
-    throw PrintError("CUPS refused a job for " + quoted(queue) + ": " + lastError());
+    throw PrintError("CUPS refused a job for " + quoted(queue) + ": " + lastError(cups));
   }
-  if (cupsStartDocument(http.get(), queue.c_str(), job, title.c_str(), CUPS_FORMAT_RAW, 1) !=
-      HTTP_STATUS_CONTINUE) {
-    throw PrintError("CUPS did not take the job for " + quoted(queue) + ": " + lastError());
+  if (cups.cupsStartDocument(http.get(), queue.c_str(), job, title.c_str(), CUPS_FORMAT_RAW,
+                             1) != HTTP_STATUS_CONTINUE) {
+    throw PrintError("CUPS did not take the job for " + quoted(queue) + ": " + lastError(cups));
   }
   constexpr std::size_t kChunk = 1 << 16;
   for (std::size_t at = 0; at < bytes.size(); at += kChunk) {
     const std::size_t n = std::min(kChunk, bytes.size() - at);
-    if (cupsWriteRequestData(http.get(), bytes.data() + at, n) != HTTP_STATUS_CONTINUE) {
-      throw PrintError("CUPS stopped taking the job for " + quoted(queue) + ": " + lastError());
+    if (cups.cupsWriteRequestData(http.get(), bytes.data() + at, n) != HTTP_STATUS_CONTINUE) {
+      throw PrintError("CUPS stopped taking the job for " + quoted(queue) + ": " +
+                       lastError(cups));
     }
   }
-  if (cupsFinishDocument(http.get(), queue.c_str()) > IPP_STATUS_OK_CONFLICTING) {
-    throw PrintError("CUPS did not accept the job for " + quoted(queue) + ": " + lastError());
+  if (cups.cupsFinishDocument(http.get(), queue.c_str()) > IPP_STATUS_OK_CONFLICTING) {
+    throw PrintError("CUPS did not accept the job for " + quoted(queue) + ": " +
+                     lastError(cups));
   }
   return job;
 }

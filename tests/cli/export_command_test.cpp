@@ -2,6 +2,7 @@
 // when there is nothing to write.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -235,6 +236,32 @@ TEST(KelmBinary, LoadsNoQtLibrary) {
   const std::string listed = readText(libraries);
   EXPECT_NE(listed.find("libc.so"), std::string::npos);
   EXPECT_EQ(listed.find("libQt"), std::string::npos) << listed;
+}
+
+// libcups and the 28 libraries it brings are opened by kelm print alone, not at every start.
+TEST(KelmBinary, LoadsNoCupsLibrary) {
+  TempDir dir;
+  const fs::path libraries = dir / "ldd.txt";
+  ASSERT_EQ(shell(std::string("ldd ") + KELM_BINARY + " > '" + libraries.string() + "'"), 0);
+  const std::string listed = readText(libraries);
+  EXPECT_NE(listed.find("libc.so"), std::string::npos);
+  EXPECT_EQ(listed.find("libcups"), std::string::npos) << listed;
+}
+
+// A libcups that cannot be opened is a printing failure like any other: one line, and the
+// commands that do not print are untouched by it.
+TEST(KelmBinary, PrintSaysWhenTheCupsLibraryCannotBeLoaded) {
+  TempDir dir;
+  writeText(dir / "libcups.so.2", "");
+  const fs::path err = dir / "err.txt";
+  const std::string run = "LD_LIBRARY_PATH='" + dir.path().string() + "' " + KELM_BINARY;
+  EXPECT_EQ(shell(run + " print --list 2> '" + err.string() + "'"), kExitNothing);
+  const std::string message = readText(err);
+  EXPECT_TRUE(message.starts_with("kelm print: cannot load the CUPS library libcups.so.2: " +
+                                  (dir / "libcups.so.2").string() + ": "))
+      << message;
+  EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
+  EXPECT_EQ(shell(run + " size >/dev/null 2>&1"), kExitOk);
 }
 
 // A logo is painted by the painting binary: without it beside the light one, an export that

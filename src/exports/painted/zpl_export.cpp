@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "exports/dot_exports.h"
+#include "exports/run_items.h"
 #include "exports/painted/dot_image.h"
 #include "formats/zpl/zpl_code.h"
 #include "formats/zpl/zpl_label.h"
@@ -33,38 +34,18 @@ RasterScene printed(RasterScene scene) {
 class RunImages {
  public:
   RunImages(const AppSettings& settings, const Batch& batch, const std::optional<QImage>& logo)
-      : batch_(batch), logo_(logo) {
-    if (settings.mode == AppMode::comboSerial) {
-      base_ = combinedLabelFor(settings.copyWith({.mode = AppMode::combo}));
-      valid_ = base_ && batch.oneD && batch.twoD;
-    } else {
-      valid_ = batch.oneD || batch.twoD;
-    }
-  }
-  bool valid() const { return valid_; }
+      : items_(settings, batch), logo_(logo) {}
+  bool valid() const { return items_.valid(); }
 
   RasterScene scene(std::size_t i) const {
-    const BatchItem& item = batch_.items[i];
-    if (base_) {
-      CombinedLabel label = *base_;
-      label.oneD = *batch_.oneD;
-      label.twoD = *batch_.twoD;
-      label.oneD.data = item.oneDData.value_or("");
-      label.twoD.data = item.twoDData.value_or("");
-      return printed(LabelRenderer::scene(label, logo_));
-    }
-    const bool twoD = batch_.twoD.has_value();
-    EncodeConfig config = twoD ? *batch_.twoD : *batch_.oneD;
-    config.data = (twoD ? item.twoDData : item.oneDData).value_or("");
-    return printed(
-        RasterRenderer::scene(config, LabelCaption::hri(config.shownText(), item.number), logo_));
+    if (items_.combined()) return printed(LabelRenderer::scene(items_.label(i), logo_));
+    const RunItems::Code code = items_.code(i);
+    return printed(RasterRenderer::scene(code.config, code.caption, logo_));
   }
 
  private:
-  const Batch& batch_;
+  RunItems items_;
   const std::optional<QImage>& logo_;
-  std::optional<CombinedLabel> base_;
-  bool valid_ = false;
 };
 
 // A serialized run's labels, rendered on every core and written in the log's order.
