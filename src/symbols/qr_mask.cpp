@@ -258,7 +258,7 @@ int finderPenalty(const Line<W>& dark) {
 }
 
 // The columns of `n` rows: bit r of column c is bit c of row r. The rows are cut into 64 × 64
-// blocks, each turned over by swapping ever smaller halves.
+// blocks, each mirrored across its diagonal by swapping ever smaller off-diagonal quarters.
 template <int W>
 void transpose(const Line<W>* rows, Line<W>* columns, int n) {
   std::array<std::uint64_t, 64> block;
@@ -316,7 +316,7 @@ class BitSymbol {
     };
     for (const QrStructure::Box& box : structure.functionBoxes())
       clear(box);
-    clear({n_ - 8, 8, 1, 1});
+    clear(structure.darkModule());
   }
 
   // The symbol with `mask` instead: rows into `rows`, and columns into `columns` unless null.

@@ -37,7 +37,7 @@ class QrStructure {
   bool isFunction(int row, int column) const;
   // The module beside the lower format strip that is always dark. It is never masked, but a
   // logo may cover it: it is not one of the function modules.
-  bool isDarkModule(int row, int column) const { return row == size_ - 8 && column == 8; }
+  Box darkModule() const { return {size_ - 8, 8, 1, 1}; }
 
  private:
   int version_;

@@ -95,6 +95,9 @@ TEST(QrStructure, TellsFunctionModulesFromDataModules) {
     EXPECT_EQ(QrStructure(c.version).isFunction(c.row, c.column), c.function)
         << "version " << c.version << " (" << c.row << ", " << c.column << ")";
   }
+  // The always-dark module is named on its own: masks leave it alone too.
+  EXPECT_TRUE(QrStructure(1).darkModule().contains(13, 8));
+  EXPECT_TRUE(QrStructure(7).darkModule().contains(37, 8));
 }
 
 TEST(QrStructure, Version7HasSixAlignmentPatterns) {
