@@ -31,8 +31,8 @@ zpl::MonoBitmap bitmapOf(const DotScene& scene) {
   return bitmap;
 }
 
-std::string graphicLabel(const DotScene& scene) {
-  return zpl::graphicLabel(bitmapOf(scene));
+std::string graphicLabel(const DotScene& scene, zpl::Deflater& deflater) {
+  return zpl::graphicLabel(bitmapOf(scene), deflater);
 }
 
 // Each item of a run as the scene its label shows.
@@ -61,8 +61,12 @@ std::string graphicRun(const AppSettings& settings, const Batch& batch,
   std::string zpl;
   const std::size_t total = batch.items.size();
   const unsigned workers = std::max(1u, std::thread::hardware_concurrency());
+  std::vector<zpl::Deflater> deflaters(workers);
   orderedParallel(
-      total, workers, 4 * workers, [&](std::size_t i) { return graphicLabel(scenes.scene(i)); },
+      total, workers, 4 * workers,
+      [&](std::size_t i, unsigned worker) {
+        return graphicLabel(scenes.scene(i), deflaters[worker]);
+      },
       [&](std::size_t i, std::string label) {
         zpl += label;
         if (progress) progress(i + 1, total);
@@ -136,7 +140,8 @@ std::optional<std::string> DotExports::graphicZpl(const AppSettings& settings,
   }
   const std::optional<DotScene> scene = labelScene(settings, MonoFont::open());
   if (!scene) return std::nullopt;
-  return graphicLabel(*scene);
+  zpl::Deflater deflater;
+  return graphicLabel(*scene, deflater);
 }
 
 }  // namespace kelm

@@ -9,18 +9,29 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 namespace kelm {
 
 // Calls make(i) for every i in [0, count) on `workers` threads and consume(i, result) for each
-// in order of i on the calling thread. At most `window` results wait at once, which bounds the
+// in order of i on the calling thread. A `make` that also takes the worker's number (0 to
+// workers - 1) is given it, so each thread can keep scratch state of its own. At most `window` results wait at once, which bounds the
 // memory. The first exception, from make or consume, stops the work and is rethrown here once
 // every thread has finished.
 template <class Make, class Consume>
 void orderedParallel(std::size_t count, unsigned workers, std::size_t window, Make&& make,
                      Consume&& consume) {
-  using Result = decltype(make(std::size_t{0}));
+  constexpr bool kTakesWorker = std::is_invocable_v<Make&, std::size_t, unsigned>;
+  const auto call = [&make](std::size_t i, unsigned worker) {
+    if constexpr (kTakesWorker) {
+      return make(i, worker);
+    } else {
+      (void)worker;
+      return make(i);
+    }
+  };
+  using Result = decltype(call(std::size_t{0}, 0u));
   window = std::max<std::size_t>(window, 1);
   struct Slot {
     std::optional<Result> result;
@@ -34,7 +45,7 @@ void orderedParallel(std::size_t count, unsigned workers, std::size_t window, Ma
   std::size_t consumed = 0;  // results handed over so far
   bool stop = false;
 
-  const auto work = [&] {
+  const auto work = [&](unsigned worker) {
     std::unique_lock lock(mutex);
     for (;;) {
       changed.wait(lock, [&] { return stop || next >= count || next < consumed + window; });
@@ -44,7 +55,7 @@ void orderedParallel(std::size_t count, unsigned workers, std::size_t window, Ma
       std::optional<Result> result;
       std::exception_ptr error;
       try {
-        result.emplace(make(i));
+        result.emplace(call(i, worker));
       } catch (...) {
         error = std::current_exception();
       }
@@ -61,7 +72,7 @@ void orderedParallel(std::size_t count, unsigned workers, std::size_t window, Ma
   {
     std::vector<std::jthread> threads;
     for (unsigned t = 0; t < std::max(workers, 1u); ++t)
-      threads.emplace_back(work);
+      threads.emplace_back(work, t);
     try {
       for (std::size_t i = 0; i < count; ++i) {
         std::optional<Result> result;

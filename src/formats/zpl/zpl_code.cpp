@@ -87,20 +87,53 @@ std::vector<std::uint8_t> fromBase64(std::string_view text) {
   return bytes;
 }
 
-std::string z64(std::span<const std::uint8_t> bytes) {
-  uLongf size = compressBound(static_cast<uLong>(bytes.size()));
-  std::vector<std::uint8_t> deflated(size);
-  // Bitmaps of labels are long white runs. Measured on a combined label (108 KB of dots): level 3
-  // deflates it to 2.3 KB in about 150 µs, the default level to 1.8 KB in 550 µs, and zlib's
-  // run-length strategy to 13 KB; a run of thousands of labels is bound by this call.
-  constexpr int kLevel = 3;
-  if (compress2(deflated.data(), &size, bytes.data(), static_cast<uLong>(bytes.size()), kLevel) !=
-      Z_OK) {
-    throw ZplError("zlib could not compress the graphic field");
+struct Deflater::Stream {
+  z_stream z{};
+};
+
+// Bitmaps of labels are long white runs. Measured on a combined label (108 KB of dots): level 3
+// deflates it to 2.3 KB in about 150 µs, the default level to 1.8 KB in 550 µs, and zlib's
+// run-length strategy to 13 KB; a run of thousands of labels is bound by this call.
+constexpr int kLevel = 3;
+
+Deflater::Deflater() : stream_(std::make_unique<Stream>()) {
+  if (deflateInit(&stream_->z, kLevel) != Z_OK) throw ZplError("zlib could not start deflating");
+}
+
+Deflater::~Deflater() {
+  if (stream_) deflateEnd(&stream_->z);
+}
+
+Deflater::Deflater(Deflater&&) noexcept = default;
+Deflater& Deflater::operator=(Deflater&& other) noexcept {
+  if (this != &other) {
+    if (stream_) deflateEnd(&stream_->z);
+    stream_ = std::move(other.stream_);
   }
-  deflated.resize(size);
-  const std::string encoded = base64(deflated);
+  return *this;
+}
+
+std::vector<std::uint8_t> Deflater::deflate(std::span<const std::uint8_t> bytes) {
+  z_stream& z = stream_->z;
+  if (deflateReset(&z) != Z_OK) throw ZplError("zlib could not restart deflating");
+  std::vector<std::uint8_t> deflated(deflateBound(&z, static_cast<uLong>(bytes.size())));
+  z.next_in = const_cast<Bytef*>(bytes.data());
+  z.avail_in = static_cast<uInt>(bytes.size());
+  z.next_out = deflated.data();
+  z.avail_out = static_cast<uInt>(deflated.size());
+  if (::deflate(&z, Z_FINISH) != Z_STREAM_END) throw ZplError("zlib could not compress the graphic field");
+  deflated.resize(z.total_out);
+  return deflated;
+}
+
+std::string z64(std::span<const std::uint8_t> bytes, Deflater& deflater) {
+  const std::string encoded = base64(deflater.deflate(bytes));
   return std::string(kZ64Prefix) + encoded + ":" + hex4(crc16(encoded));
+}
+
+std::string z64(std::span<const std::uint8_t> bytes) {
+  Deflater deflater;
+  return z64(bytes, deflater);
 }
 
 std::vector<std::uint8_t> fromZ64(std::string_view text) {
@@ -132,10 +165,15 @@ std::vector<std::uint8_t> fromZ64(std::string_view text) {
   return bytes;
 }
 
-std::string graphicField(const MonoBitmap& bitmap) {
+std::string graphicField(const MonoBitmap& bitmap, Deflater& deflater) {
   const std::string total = std::to_string(bitmap.bytes.size());
   return "^GFA," + total + "," + total + "," + std::to_string(bitmap.bytesPerRow()) + "," +
-         z64(bitmap.bytes) + "^FS";
+         z64(bitmap.bytes, deflater) + "^FS";
+}
+
+std::string graphicField(const MonoBitmap& bitmap) {
+  Deflater deflater;
+  return graphicField(bitmap, deflater);
 }
 
 bool needsEscape(unsigned char byte) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -21,14 +22,35 @@ std::string base64(std::span<const std::uint8_t> bytes);
 // Base64 text back to bytes; throws ZplError for a character outside the alphabet.
 std::vector<std::uint8_t> fromBase64(std::string_view text);
 
+// zlib's compressor, kept for one thread's many graphic fields: set up once and reset for each,
+// instead of allocating and clearing its tables every time.
+class Deflater {
+ public:
+  Deflater();
+  ~Deflater();
+  Deflater(const Deflater&) = delete;
+  Deflater& operator=(const Deflater&) = delete;
+  Deflater(Deflater&&) noexcept;
+  Deflater& operator=(Deflater&&) noexcept;
+
+  // The zlib stream of `bytes`; throws ZplError when zlib fails.
+  std::vector<std::uint8_t> deflate(std::span<const std::uint8_t> bytes);
+
+ private:
+  struct Stream;
+  std::unique_ptr<Stream> stream_;
+};
+
 // ":Z64:" + Base64 of the zlib stream of `bytes` + ":" + the CRC in four upper-case hex digits.
 std::string z64(std::span<const std::uint8_t> bytes);
+std::string z64(std::span<const std::uint8_t> bytes, Deflater& deflater);
 // The bytes of a ":Z64:…:CRC" text; throws ZplError for a malformed text, a CRC that does not
 // match or data that does not inflate.
 std::vector<std::uint8_t> fromZ64(std::string_view text);
 
 // "^GFA,n,n,r,:Z64:…:CRC^FS" drawing `bitmap` at the current field origin: n bytes in rows of r.
 std::string graphicField(const MonoBitmap& bitmap);
+std::string graphicField(const MonoBitmap& bitmap, Deflater& deflater);
 
 // The hexadecimal indicator Kelm's ^FH commands name.
 inline constexpr char kHexIndicator = '\\';

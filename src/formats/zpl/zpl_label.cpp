@@ -3,6 +3,7 @@
 #include <array>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "formats/zpl/zpl_code.h"
 #include "formats/zpl/zpl_error.h"
@@ -58,6 +59,11 @@ std::string labelEnd() {
 }
 
 std::string graphicLabel(const MonoBitmap& bitmap) {
+  Deflater deflater;
+  return graphicLabel(bitmap, deflater);
+}
+
+std::string graphicLabel(const MonoBitmap& bitmap, Deflater& deflater) {
   const int rowBytes = bitmap.bytesPerRow();
   int top = bitmap.height;
   int bottom = 0;
@@ -65,10 +71,15 @@ std::string graphicLabel(const MonoBitmap& bitmap) {
   int lastByte = -1;
   for (int y = 0; y < bitmap.height; ++y) {
     const std::uint8_t* row = bitmap.row(y);
-    // Most rows are white: a branch-free OR over the row (which the compiler vectorises) settles
-    // them before any byte is looked at twice.
-    std::uint8_t ink = 0;
-    for (int i = 0; i < rowBytes; ++i) ink |= row[i];
+    // Most rows are white: eight bytes at a time settle them before any byte is looked at twice.
+    std::uint64_t ink = 0;
+    int i = 0;
+    for (; i + 8 <= rowBytes; i += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, row + i, sizeof word);
+      ink |= word;
+    }
+    for (; i < rowBytes; ++i) ink |= row[i];
     if (ink == 0) continue;
     int first = 0;
     while (row[first] == 0) ++first;
@@ -85,7 +96,7 @@ std::string graphicLabel(const MonoBitmap& bitmap) {
     for (int y = top; y < bottom; ++y)
       std::copy_n(bitmap.row(y) + firstByte, inked.bytesPerRow(), inked.row(y - top));
     label += "^FO" + std::to_string(8 * firstByte) + "," + std::to_string(top) +
-             graphicField(inked) + "\n";
+             graphicField(inked, deflater) + "\n";
   }
   return label + labelEnd();
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "formats/zpl/mono_bitmap.h"
+#include "formats/zpl/zpl_code.h"
 
 namespace kelm::zpl {
 
@@ -30,5 +31,6 @@ std::string labelEnd();
 // that has ink is sent, placed with ^FO where it lies: the white around a code is the label's own
 // and costs neither bytes nor the printer's time. A label without ink has no field.
 std::string graphicLabel(const MonoBitmap& bitmap);
+std::string graphicLabel(const MonoBitmap& bitmap, Deflater& deflater);
 
 }  // namespace kelm::zpl

@@ -38,25 +38,23 @@ void DotBand::setClip(const std::optional<DotRect>& clip) {
   limit_ = clip ? area().intersected(*clip) : area();
 }
 
-void DotBand::fillSpan(std::uint8_t* row, int from, int to) {
-  if (from >= to) return;
-  const int first = from >> 3;
-  const int last = (to - 1) >> 3;
-  const auto head = static_cast<std::uint8_t>(0xFFu >> (from & 7));
-  const auto tail = static_cast<std::uint8_t>(0xFFu << (7 - ((to - 1) & 7)));
-  if (first == last) {
-    row[first] |= head & tail;
-    return;
-  }
-  row[first] |= head;
-  if (last > first + 1) std::memset(row + first + 1, 0xFF, static_cast<std::size_t>(last - first - 1));
-  row[last] |= tail;
-}
-
 void DotBand::fill(const DotRect& box) {
   const DotRect cut = box.translated(originX_, originY_).intersected(limit_);
   if (cut.isEmpty()) return;
-  for (int y = cut.top; y < cut.bottom; ++y) fillSpan(mutableRow(y), cut.left, cut.right);
+  // The same bytes and edge masks on every row of the box.
+  const int first = cut.left >> 3;
+  const int last = (cut.right - 1) >> 3;
+  auto head = static_cast<std::uint8_t>(0xFFu >> (cut.left & 7));
+  const auto tail = static_cast<std::uint8_t>(0xFFu << (7 - ((cut.right - 1) & 7)));
+  if (first == last) head &= tail;
+  for (int y = cut.top; y < cut.bottom; ++y) {
+    std::uint8_t* row = mutableRow(y);
+    row[first] |= head;
+    if (first == last) continue;
+    if (last > first + 1)
+      std::memset(row + first + 1, 0xFF, static_cast<std::size_t>(last - first - 1));
+    row[last] |= tail;
+  }
 }
 
 void DotBand::blit(const std::uint8_t* bits, int pitch, int width, int height, int x, int y) {

@@ -65,7 +65,6 @@ class DotBand {
   std::uint8_t* mutableRow(int y) {
     return bytes_.data() + static_cast<std::size_t>(y - top_) * bytesPerRow_;
   }
-  void fillSpan(std::uint8_t* row, int from, int to);
 
   int width_;
   int bytesPerRow_;
