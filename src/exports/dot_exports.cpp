@@ -44,7 +44,7 @@ class RunScenes {
 
   DotScene scene(std::size_t i) const {
     if (items_.combined()) return DotLabel::scene(items_.label(i), font_);
-    const RunItems::Code code = items_.code(i);
+    const PrintedCode code = items_.code(i);
     return DotSymbol::scene(code.config, code.caption, font_);
   }
 
@@ -85,14 +85,12 @@ bool DotExports::drawsLogo(const AppSettings& settings) {
 std::optional<DotScene> DotExports::labelScene(const AppSettings& settings,
                                                const std::shared_ptr<const MonoFont>& font,
                                                int marginDots) {
-  if (settings.mode == AppMode::combo) {
-    const std::optional<CombinedLabel> label = combinedLabelFor(settings);
-    if (!label) return std::nullopt;
+  const std::optional<PrintedItem> item = workspaceItem(settings);
+  if (!item) return std::nullopt;
+  if (const auto* label = std::get_if<CombinedLabel>(&*item))
     return DotLabel::scene(*label, font, marginDots);
-  }
-  if (!settings.data.resolve().isOk()) return std::nullopt;
-  const EncodeConfig config = settings.singleConfig();
-  return DotSymbol::scene(config, LabelCaption::hri(config.shownText()), font, marginDots);
+  const auto& code = std::get<PrintedCode>(*item);
+  return DotSymbol::scene(code.config, code.caption, font, marginDots);
 }
 
 std::optional<DotScene> DotExports::exportScene(const AppSettings& settings,

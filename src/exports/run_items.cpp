@@ -4,6 +4,20 @@
 
 namespace kelm {
 
+std::optional<PrintedItem> workspaceItem(const AppSettings& settings) {
+  if (settings.mode == AppMode::combo) {
+    // The same label the preview and the size readout show; it is built from the GTIN and serial
+    // fields whatever the data source's kind.
+    std::optional<CombinedLabel> label = combinedLabelFor(settings);
+    if (!label) return std::nullopt;
+    return PrintedItem(std::move(*label));
+  }
+  if (!settings.data.resolve().isOk()) return std::nullopt;
+  EncodeConfig config = settings.singleConfig();
+  LabelCaption caption = LabelCaption::hri(config.shownText());
+  return PrintedItem(PrintedCode{std::move(config), std::move(caption)});
+}
+
 RunItems::RunItems(const AppSettings& settings, const Batch& batch) : batch_(batch) {
   if (settings.mode == AppMode::comboSerial) {
     base_ = combinedLabelFor(settings.copyWith({.mode = AppMode::combo}));
@@ -23,7 +37,7 @@ CombinedLabel RunItems::label(std::size_t i) const {
   return label;
 }
 
-RunItems::Code RunItems::code(std::size_t i) const {
+PrintedCode RunItems::code(std::size_t i) const {
   const BatchItem& item = batch_.items[i];
   const bool twoD = batch_.twoD.has_value();
   EncodeConfig config = twoD ? *batch_.twoD : *batch_.oneD;

@@ -1,10 +1,11 @@
-// What each item of a serialized run prints, whichever way it is drawn: on a combined run the
-// combined label with the item's two codes, on any other the code with its caption and the item's
-// running number in bold.
+// What a print shows, whichever way it is drawn: a combined label, or one code with its caption.
+// For the workspace's single print and for each item of a serialized run (the combined label with
+// the item's two codes, or the code with its caption and the item's running number in bold).
 #pragma once
 
 #include <cstddef>
 #include <optional>
+#include <variant>
 
 #include "labels/batch.h"
 #include "labels/combined_label.h"
@@ -13,6 +14,17 @@
 #include "models/encode_config.h"
 
 namespace kelm {
+
+struct PrintedCode {
+  EncodeConfig config;
+  LabelCaption caption;
+};
+using PrintedItem = std::variant<CombinedLabel, PrintedCode>;
+
+// The workspace's single print: in `combo` the combined label, in every other mode the single
+// code with its payload as the caption. None when there is nothing valid to print (no payload; an
+// invalid GTIN or serial in `combo`).
+std::optional<PrintedItem> workspaceItem(const AppSettings& settings);
 
 class RunItems {
  public:
@@ -25,11 +37,7 @@ class RunItems {
   // Item i's combined label (a combined run).
   CombinedLabel label(std::size_t i) const;
   // Item i's code and caption (any other run).
-  struct Code {
-    EncodeConfig config;
-    LabelCaption caption;
-  };
-  Code code(std::size_t i) const;
+  PrintedCode code(std::size_t i) const;
 
  private:
   const Batch& batch_;

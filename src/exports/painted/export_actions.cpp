@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "exports/dot_exports.h"
+#include "exports/run_items.h"
 #include "exports/painted/dot_image.h"
 #include "exports/vector_exports.h"
 #include "models/caption.h"
@@ -72,14 +73,12 @@ std::optional<QImage> ExportActions::renderImage(const AppSettings& settings) {
 std::optional<RasterScene> ExportActions::sceneWith(const AppSettings& settings,
                                                     const std::optional<QImage>& logo,
                                                     const CanvasOptions& options) {
-  if (settings.mode == AppMode::combo) {
-    const std::optional<CombinedLabel> label = combined(settings);
-    if (!label) return std::nullopt;
+  const std::optional<PrintedItem> item = workspaceItem(settings);
+  if (!item) return std::nullopt;
+  if (const auto* label = std::get_if<CombinedLabel>(&*item))
     return LabelRenderer::scene(*label, logo, options);
-  }
-  if (!settings.data.resolve().isOk()) return std::nullopt;
-  const EncodeConfig config = settings.singleConfig();
-  return RasterRenderer::scene(config, LabelCaption::hri(config.shownText()), logo, options);
+  const auto& code = std::get<PrintedCode>(*item);
+  return RasterRenderer::scene(code.config, code.caption, logo, options);
 }
 
 std::optional<RasterScene> ExportActions::labelScene(const AppSettings& settings,
@@ -226,12 +225,6 @@ ExportedFile ExportActions::exportBatchPdfOf(const AppSettings& settings, const 
 bool ExportActions::exportBatchPdfTo(const AppSettings& settings, const std::filesystem::path& path,
                                      const ExportProgress& progress) {
   return VectorExports::writeTo(exportBatchPdf(settings, progress), path);
-}
-
-std::optional<CombinedLabel> ExportActions::combined(const AppSettings& settings) {
-  // The same label the preview and the size readout show; it is built from the GTIN and serial
-  // fields whatever the data source's kind.
-  return combinedLabelFor(settings);
 }
 
 }  // namespace kelm

@@ -115,8 +115,6 @@ class ExportActions {
  private:
   static std::optional<RasterScene> exportSceneWith(const AppSettings& settings,
                                                     const std::optional<QImage>& logo);
-  // The combined label of the workspace, or none.
-  static std::optional<CombinedLabel> combined(const AppSettings& settings);
   // What renderImage paints, with a logo already loaded, on a canvas laid out as `options` asks.
   static std::optional<RasterScene> sceneWith(const AppSettings& settings,
                                               const std::optional<QImage>& logo,

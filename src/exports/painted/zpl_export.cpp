@@ -39,7 +39,7 @@ class RunImages {
 
   RasterScene scene(std::size_t i) const {
     if (items_.combined()) return printed(LabelRenderer::scene(items_.label(i), logo_));
-    const RunItems::Code code = items_.code(i);
+    const PrintedCode code = items_.code(i);
     return printed(RasterRenderer::scene(code.config, code.caption, logo_));
   }
 
