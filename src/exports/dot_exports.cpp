@@ -20,19 +20,22 @@ namespace kelm {
 
 namespace {
 
-// The scene's dots as a graphic field holds them: both are rows of whole bytes, the leftmost dot
-// in the high bit, a set bit black.
-zpl::MonoBitmap bitmapOf(const DotScene& scene) {
+// The scene's dots as a graphic field holds them (both are rows of whole bytes, the leftmost dot
+// in the high bit, a set bit black), as one label cut to the box its drawing inked.
+std::string graphicLabel(const DotScene& scene, zpl::Deflater& deflater) {
   zpl::MonoBitmap bitmap = zpl::MonoBitmap::blank(scene.width(), scene.height());
+  zpl::InkBox ink;
   scene.paintBands([&](const DotBand& band) {
     for (int y = band.top(); y < band.top() + band.rows(); ++y)
       std::copy_n(band.row(y), band.bytesPerRow(), bitmap.row(y));
+    const DotRect& inked = band.inked();
+    if (inked.isEmpty()) return;
+    ink = ink.isEmpty() ? zpl::InkBox{inked.left, inked.top, inked.right, inked.bottom}
+                        : zpl::InkBox{std::min(ink.left, inked.left), std::min(ink.top, inked.top),
+                                      std::max(ink.right, inked.right),
+                                      std::max(ink.bottom, inked.bottom)};
   });
-  return bitmap;
-}
-
-std::string graphicLabel(const DotScene& scene, zpl::Deflater& deflater) {
-  return zpl::graphicLabel(bitmapOf(scene), deflater);
+  return zpl::graphicLabel(bitmap, deflater, ink);
 }
 
 // Each item of a run as the scene its label shows.

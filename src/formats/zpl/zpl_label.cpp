@@ -63,7 +63,7 @@ std::string graphicLabel(const MonoBitmap& bitmap) {
   return graphicLabel(bitmap, deflater);
 }
 
-std::string graphicLabel(const MonoBitmap& bitmap, Deflater& deflater) {
+InkBox inkBox(const MonoBitmap& bitmap) {
   const int rowBytes = bitmap.bytesPerRow();
   int top = bitmap.height;
   int bottom = 0;
@@ -90,8 +90,21 @@ std::string graphicLabel(const MonoBitmap& bitmap, Deflater& deflater) {
     firstByte = std::min(firstByte, first);
     lastByte = std::max(lastByte, last);
   }
+  if (bottom <= top) return {};
+  return {8 * firstByte, top, std::min(8 * (lastByte + 1), bitmap.width), bottom};
+}
+
+std::string graphicLabel(const MonoBitmap& bitmap, Deflater& deflater) {
+  return graphicLabel(bitmap, deflater, inkBox(bitmap));
+}
+
+std::string graphicLabel(const MonoBitmap& bitmap, Deflater& deflater, const InkBox& ink) {
   std::string label = labelStart(bitmap.width, bitmap.height);
-  if (bottom > top) {
+  const int top = std::max(ink.top, 0);
+  const int bottom = std::min(ink.bottom, bitmap.height);
+  const int firstByte = std::max(ink.left, 0) / 8;
+  const int lastByte = (std::min(ink.right, bitmap.width) - 1) / 8;
+  if (!ink.isEmpty() && bottom > top && lastByte >= firstByte) {
     MonoBitmap inked = MonoBitmap::blank(8 * (lastByte - firstByte + 1), bottom - top);
     for (int y = top; y < bottom; ++y)
       std::copy_n(bitmap.row(y) + firstByte, inked.bytesPerRow(), inked.row(y - top));

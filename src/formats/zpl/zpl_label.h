@@ -33,4 +33,18 @@ std::string labelEnd();
 std::string graphicLabel(const MonoBitmap& bitmap);
 std::string graphicLabel(const MonoBitmap& bitmap, Deflater& deflater);
 
+// Dots of a bitmap that hold all its ink: columns [left, right), rows [top, bottom); empty when
+// it has none. A box found while drawing may be larger than the ink; never smaller.
+struct InkBox {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+  bool isEmpty() const { return right <= left || bottom <= top; }
+};
+// The smallest box, found by reading the bitmap.
+InkBox inkBox(const MonoBitmap& bitmap);
+// graphicLabel with the ink's box already known.
+std::string graphicLabel(const MonoBitmap& bitmap, Deflater& deflater, const InkBox& ink);
+
 }  // namespace kelm::zpl

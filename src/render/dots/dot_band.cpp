@@ -31,6 +31,7 @@ void DotBand::reset(int top, int rows) {
   originX_ = 0;
   originY_ = 0;
   limit_ = area();
+  inked_ = {};
   std::memset(bytes_.data(), 0, static_cast<std::size_t>(bytesPerRow_) * rows_);
 }
 
@@ -38,9 +39,20 @@ void DotBand::setClip(const std::optional<DotRect>& clip) {
   limit_ = clip ? area().intersected(*clip) : area();
 }
 
+namespace {
+
+DotRect united(const DotRect& a, const DotRect& b) {
+  if (a.isEmpty()) return b;
+  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+          std::max(a.bottom, b.bottom)};
+}
+
+}  // namespace
+
 void DotBand::fill(const DotRect& box) {
   const DotRect cut = box.translated(originX_, originY_).intersected(limit_);
   if (cut.isEmpty()) return;
+  inked_ = united(inked_, cut);
   // The same bytes and edge masks on every row of the box.
   const int first = cut.left >> 3;
   const int last = (cut.right - 1) >> 3;
@@ -57,10 +69,47 @@ void DotBand::fill(const DotRect& box) {
   }
 }
 
+void DotBand::fillSpans(const std::vector<std::pair<int, int>>& spans, int top, int bottom) {
+  const int firstRow = std::max(top + originY_, limit_.top);
+  const int endRow = std::min(bottom + originY_, limit_.bottom);
+  if (firstRow >= endRow || spans.empty()) return;
+  int left = limit_.right;
+  int right = limit_.left;
+  for (const auto& [from, to] : spans) {
+    left = std::min(left, std::max(from + originX_, limit_.left));
+    right = std::max(right, std::min(to + originX_, limit_.right));
+  }
+  if (left >= right) return;
+  const int firstByte = left >> 3;
+  const int byteCount = ((right - 1) >> 3) - firstByte + 1;
+  pattern_.assign(static_cast<std::size_t>(byteCount), 0);
+  for (const auto& [from, to] : spans) {
+    const int x0 = std::max(from + originX_, limit_.left);
+    const int x1 = std::min(to + originX_, limit_.right);
+    for (int x = x0; x < x1;) {
+      // Whole bytes at once where the span covers them.
+      if ((x & 7) == 0 && x + 8 <= x1) {
+        pattern_[static_cast<std::size_t>((x >> 3) - firstByte)] = 0xFF;
+        x += 8;
+        continue;
+      }
+      pattern_[static_cast<std::size_t>((x >> 3) - firstByte)] |=
+          static_cast<std::uint8_t>(0x80u >> (x & 7));
+      ++x;
+    }
+  }
+  inked_ = united(inked_, DotRect{left, firstRow, right, endRow});
+  for (int y = firstRow; y < endRow; ++y) {
+    std::uint8_t* row = mutableRow(y) + firstByte;
+    for (int i = 0; i < byteCount; ++i) row[i] |= pattern_[static_cast<std::size_t>(i)];
+  }
+}
+
 void DotBand::blit(const std::uint8_t* bits, int pitch, int width, int height, int x, int y) {
   const DotRect at = DotRect{x, y, x + width, y + height}.translated(originX_, originY_);
   const DotRect cut = at.intersected(limit_);
   if (cut.isEmpty()) return;
+  inked_ = united(inked_, cut);
   const bool wholeRows = cut.left == at.left && cut.right == at.right && at.left >= 0;
   for (int row = cut.top; row < cut.bottom; ++row) {
     const std::uint8_t* source = bits + static_cast<std::ptrdiff_t>(row - at.top) * pitch;

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace kelm {
@@ -52,9 +53,15 @@ class DotBand {
 
   // Inks `box`, given relative to the origin.
   void fill(const DotRect& box);
+  // Inks the same spans [first, second) on every row of [top, bottom), relative to the origin:
+  // the row's pattern is built once and laid on each row (bars a module or a bar high).
+  void fillSpans(const std::vector<std::pair<int, int>>& spans, int top, int bottom);
   // Inks the set bits of a 1-bit bitmap (rows of `pitch` bytes, leftmost dot in the high bit)
   // with its top left at (x, y) relative to the origin.
   void blit(const std::uint8_t* bits, int pitch, int width, int height, int x, int y);
+
+  // A box holding every dot inked since the band was reset (empty when none), in canvas dots.
+  const DotRect& inked() const { return inked_; }
 
   // Row y of the canvas (top ≤ y < top + rows).
   const std::uint8_t* row(int y) const {
@@ -74,7 +81,9 @@ class DotBand {
   int originX_ = 0;
   int originY_ = 0;
   DotRect limit_;  // the band's rows cut to the clip
+  DotRect inked_;
   std::vector<std::uint8_t> bytes_;
+  std::vector<std::uint8_t> pattern_;  // fillSpans' row, kept for the next call
 };
 
 }  // namespace kelm

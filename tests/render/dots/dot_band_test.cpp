@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace kelm {
@@ -31,8 +32,9 @@ bool sameDots(const DotBand& band, const Model& model) {
   return true;
 }
 
-// Fills and blits at every bit offset, cut by clips, origins and the band's own rows, against a
-// dot-by-dot model: the packed spans and shifted bytes must ink exactly the dots asked for.
+// Fills, row patterns and blits at every bit offset, cut by clips, origins and the band's own
+// rows, against a dot-by-dot model: the packed spans and shifted bytes must ink exactly the dots
+// asked for, and the band's inked box must hold them all.
 TEST(DotBand, FillsAndBlitsInkExactlyTheDotsAskedFor) {
   std::mt19937 random(20261214);
   const auto between = [&](int low, int high) {
@@ -57,7 +59,20 @@ TEST(DotBand, FillsAndBlitsInkExactlyTheDotsAskedFor) {
       band.setOrigin(originX, originY);
       const DotRect limit =
           clip ? DotRect{0, top, width, top + rows}.intersected(*clip) : DotRect{0, top, width, top + rows};
-      if (between(0, 1) == 0) {
+      const int operation = between(0, 2);
+      if (operation == 2) {
+        std::vector<std::pair<int, int>> spans;
+        for (int n = between(1, 4); n > 0; --n) {
+          const int from = between(-10, width + 5);
+          spans.emplace_back(from, from + between(0, 20));
+        }
+        const int spanTop = between(top - 5, top + rows + 2);
+        const int spanBottom = spanTop + between(0, 8);
+        band.fillSpans(spans, spanTop, spanBottom);
+        for (int y = spanTop; y < spanBottom; ++y)
+          for (const auto& [from, to] : spans)
+            for (int x = from; x < to; ++x) model.set(x + originX, y + originY, limit);
+      } else if (operation == 0) {
         const DotRect box{between(-10, width + 5), between(top - 5, top + rows + 2),
                           between(-10, width + 10), between(top - 5, top + rows + 5)};
         band.fill(box);
@@ -81,6 +96,11 @@ TEST(DotBand, FillsAndBlitsInkExactlyTheDotsAskedFor) {
       }
     }
     ASSERT_TRUE(sameDots(band, model));
+    for (int y = top; y < top + rows; ++y)
+      for (int x = 0; x < width; ++x)
+        if (model.dots[static_cast<std::size_t>((y - top) * width + x)])
+          ASSERT_TRUE(x >= band.inked().left && x < band.inked().right && y >= band.inked().top &&
+                      y < band.inked().bottom);
   }
 }
 
