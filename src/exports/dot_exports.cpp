@@ -24,16 +24,11 @@ namespace {
 // in the high bit, a set bit black), as one label cut to the box its drawing inked.
 std::string graphicLabel(const DotScene& scene, zpl::Deflater& deflater) {
   zpl::MonoBitmap bitmap = zpl::MonoBitmap::blank(scene.width(), scene.height());
-  zpl::InkBox ink;
+  DotRect ink;
   scene.paintBands([&](const DotBand& band) {
     for (int y = band.top(); y < band.top() + band.rows(); ++y)
       std::copy_n(band.row(y), band.bytesPerRow(), bitmap.row(y));
-    const DotRect& inked = band.inked();
-    if (inked.isEmpty()) return;
-    ink = ink.isEmpty() ? zpl::InkBox{inked.left, inked.top, inked.right, inked.bottom}
-                        : zpl::InkBox{std::min(ink.left, inked.left), std::min(ink.top, inked.top),
-                                      std::max(ink.right, inked.right),
-                                      std::max(ink.bottom, inked.bottom)};
+    ink = ink.united(band.inked());
   });
   return zpl::graphicLabel(bitmap, deflater, ink);
 }

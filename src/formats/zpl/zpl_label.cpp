@@ -63,7 +63,7 @@ std::string graphicLabel(const MonoBitmap& bitmap) {
   return graphicLabel(bitmap, deflater);
 }
 
-InkBox inkBox(const MonoBitmap& bitmap) {
+DotRect inkBox(const MonoBitmap& bitmap) {
   const int rowBytes = bitmap.bytesPerRow();
   int top = bitmap.height;
   int bottom = 0;
@@ -98,7 +98,7 @@ std::string graphicLabel(const MonoBitmap& bitmap, Deflater& deflater) {
   return graphicLabel(bitmap, deflater, inkBox(bitmap));
 }
 
-std::string graphicLabel(const MonoBitmap& bitmap, Deflater& deflater, const InkBox& ink) {
+std::string graphicLabel(const MonoBitmap& bitmap, Deflater& deflater, const DotRect& ink) {
   std::string label = labelStart(bitmap.width, bitmap.height);
   const int top = std::max(ink.top, 0);
   const int bottom = std::min(ink.bottom, bitmap.height);

@@ -7,6 +7,7 @@
 
 #include "formats/zpl/mono_bitmap.h"
 #include "formats/zpl/zpl_code.h"
+#include "render/dots/dot_band.h"
 
 namespace kelm::zpl {
 
@@ -33,18 +34,11 @@ std::string labelEnd();
 std::string graphicLabel(const MonoBitmap& bitmap);
 std::string graphicLabel(const MonoBitmap& bitmap, Deflater& deflater);
 
-// Dots of a bitmap that hold all its ink: columns [left, right), rows [top, bottom); empty when
-// it has none. A box found while drawing may be larger than the ink; never smaller.
-struct InkBox {
-  int left = 0;
-  int top = 0;
-  int right = 0;
-  int bottom = 0;
-  bool isEmpty() const { return right <= left || bottom <= top; }
-};
+// `ink` is a box of dots holding all the bitmap's ink (empty when it has none): one found while
+// drawing may be larger than the ink, never smaller.
 // The smallest box, found by reading the bitmap.
-InkBox inkBox(const MonoBitmap& bitmap);
+DotRect inkBox(const MonoBitmap& bitmap);
 // graphicLabel with the ink's box already known.
-std::string graphicLabel(const MonoBitmap& bitmap, Deflater& deflater, const InkBox& ink);
+std::string graphicLabel(const MonoBitmap& bitmap, Deflater& deflater, const DotRect& ink);
 
 }  // namespace kelm::zpl

@@ -11,6 +11,13 @@ DotRect DotRect::intersected(const DotRect& other) const {
           std::min(bottom, other.bottom)};
 }
 
+DotRect DotRect::united(const DotRect& other) const {
+  if (other.isEmpty()) return *this;
+  if (isEmpty()) return other;
+  return {std::min(left, other.left), std::min(top, other.top), std::max(right, other.right),
+          std::max(bottom, other.bottom)};
+}
+
 DotRect DotRect::covering(double left, double top, double right, double bottom) {
   // A dot is covered when its centre is: edges round to the nearest dot boundary, halves up.
   const auto edge = [](double v) {
@@ -39,20 +46,10 @@ void DotBand::setClip(const std::optional<DotRect>& clip) {
   limit_ = clip ? area().intersected(*clip) : area();
 }
 
-namespace {
-
-DotRect united(const DotRect& a, const DotRect& b) {
-  if (a.isEmpty()) return b;
-  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-          std::max(a.bottom, b.bottom)};
-}
-
-}  // namespace
-
 void DotBand::fill(const DotRect& box) {
   const DotRect cut = box.translated(originX_, originY_).intersected(limit_);
   if (cut.isEmpty()) return;
-  inked_ = united(inked_, cut);
+  inked_ = inked_.united(cut);
   // The same bytes and edge masks on every row of the box.
   const int first = cut.left >> 3;
   const int last = (cut.right - 1) >> 3;
@@ -98,7 +95,7 @@ void DotBand::fillSpans(const std::vector<std::pair<int, int>>& spans, int top, 
       ++x;
     }
   }
-  inked_ = united(inked_, DotRect{left, firstRow, right, endRow});
+  inked_ = inked_.united(DotRect{left, firstRow, right, endRow});
   for (int y = firstRow; y < endRow; ++y) {
     std::uint8_t* row = mutableRow(y) + firstByte;
     for (int i = 0; i < byteCount; ++i) row[i] |= pattern_[static_cast<std::size_t>(i)];
@@ -109,7 +106,7 @@ void DotBand::blit(const std::uint8_t* bits, int pitch, int width, int height, i
   const DotRect at = DotRect{x, y, x + width, y + height}.translated(originX_, originY_);
   const DotRect cut = at.intersected(limit_);
   if (cut.isEmpty()) return;
-  inked_ = united(inked_, cut);
+  inked_ = inked_.united(cut);
   const bool wholeRows = cut.left == at.left && cut.right == at.right && at.left >= 0;
   for (int row = cut.top; row < cut.bottom; ++row) {
     const std::uint8_t* source = bits + static_cast<std::ptrdiff_t>(row - at.top) * pitch;

@@ -22,6 +22,8 @@ struct DotRect {
   DotRect intersected(const DotRect& other) const;
   DotRect translated(int dx, int dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
   bool intersects(const DotRect& other) const { return !intersected(other).isEmpty(); }
+  // The smallest box holding both (an empty box adds nothing).
+  DotRect united(const DotRect& other) const;
   // The dots whose centres lie in [left, right) × [top, bottom) given in fractional dots.
   static DotRect covering(double left, double top, double right, double bottom);
   bool operator==(const DotRect&) const = default;
