@@ -92,18 +92,7 @@ class Habits : public ::testing::Test {
   }
   // Waits for the command the window runs next, started by `start`.
   CommandOutcome waitFor(const std::function<void()>& start) {
-    std::optional<CommandOutcome> outcome;
-    QEventLoop loop;
-    const auto connection = QObject::connect(&page, &HomePage::commandFinished,
-                                             [&](const QString&, const CommandOutcome& o) {
-                                               outcome = o;
-                                               loop.quit();
-                                             });
-    QTimer::singleShot(120000, &loop, &QEventLoop::quit);
-    start();
-    if (!outcome) loop.exec();
-    QObject::disconnect(connection);
-    return outcome.value_or(CommandOutcome{Status::failed, "timed out"});
+    return testing::waitForCommand(page, start, 120000);
   }
 
   AppState state;

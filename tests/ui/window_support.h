@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -74,8 +75,9 @@ class FakeDialogs : public Dialogs {
   }
 };
 
-// Triggers the toolbar command `label` and waits until it has ended.
-inline CommandOutcome runCommand(HomePage& page, const QString& label) {
+// Calls `start` and waits until the command it starts in the window has ended (or the timeout).
+inline CommandOutcome waitForCommand(HomePage& page, const std::function<void()>& start,
+                                     int timeoutMs = 60000) {
   std::optional<CommandOutcome> outcome;
   QEventLoop loop;
   const auto connection = QObject::connect(&page, &HomePage::commandFinished,
@@ -83,31 +85,23 @@ inline CommandOutcome runCommand(HomePage& page, const QString& label) {
                                              outcome = o;
                                              loop.quit();
                                            });
-  QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-  page.command(label)->trigger();
+  QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+  start();
   if (!outcome) loop.exec();
   QObject::disconnect(connection);
-  if (!outcome) return {CommandOutcome::Status::failed, "timed out"};
-  return *outcome;
+  return outcome.value_or(CommandOutcome{CommandOutcome::Status::failed, "timed out"});
+}
+
+// Triggers the toolbar command `label` and waits until it has ended.
+inline CommandOutcome runCommand(HomePage& page, const QString& label) {
+  return waitForCommand(page, [&] { page.command(label)->trigger(); });
 }
 
 // Triggers the menu item `text` of `menu` and waits until its command has ended.
 inline CommandOutcome runMenuItem(HomePage& page, const QString& menu, const QString& text) {
-  std::optional<CommandOutcome> outcome;
-  QEventLoop loop;
-  const auto connection = QObject::connect(&page, &HomePage::commandFinished,
-                                           [&](const QString&, const CommandOutcome& o) {
-                                             outcome = o;
-                                             loop.quit();
-                                           });
-  QTimer::singleShot(60000, &loop, &QEventLoop::quit);
   QAction* item = page.menuItem(menu, text);
   if (item == nullptr) return {CommandOutcome::Status::failed, "no menu item " + text};
-  item->trigger();
-  if (!outcome) loop.exec();
-  QObject::disconnect(connection);
-  if (!outcome) return {CommandOutcome::Status::failed, "timed out"};
-  return *outcome;
+  return waitForCommand(page, [&] { item->trigger(); });
 }
 
 }  // namespace kelm::testing
