@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/run_binary.h"
 #include "support/temp_dir.h"
 
 namespace kelm {
@@ -54,17 +55,8 @@ TEST(ExportProgress, OnATerminalOnly) {
       ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
     }
     const std::string errPath = (dir / "err.txt").string();
-    const pid_t pid = ::fork();
+    const pid_t pid = testing::startWatched(args, terminal ? slave : -1, errPath);
     ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      const int err = terminal ? slave : ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      ::dup2(err, STDERR_FILENO);
-      std::vector<char*> argv;
-      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      ::execv(argv[0], argv.data());
-      ::_exit(127);
-    }
     std::string err;
     if (terminal) ::close(slave);
     // Stopped once the progress shows on the terminal; elsewhere once it would have shown.

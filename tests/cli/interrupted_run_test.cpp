@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "support/pdf_tools.h"
+#include "support/run_binary.h"
 #include "support/temp_dir.h"
 
 namespace kelm {
@@ -30,17 +31,8 @@ TEST(InterruptedListRun, SigtermLeavesOnlyCompleteFilesAndNamesThem) {
       "serialization.source=list", "--set",
       "serialization.listPath=" + (dir / "list.txt").string(), "--per-file", "500", "-o",
       (dir / "run.pdf").string()};
-  const pid_t pid = ::fork();
+  const pid_t pid = testing::startWatched(args, -1, errPath);
   ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    ::dup2(err, STDERR_FILENO);
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
-  }
   // Once the first file is complete the run is well under way: stop it there.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
   while (!std::filesystem::exists(dir / "run-0001.pdf") &&

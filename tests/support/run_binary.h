@@ -159,4 +159,20 @@ inline ChildOutcome runBinary(const std::string& binary, const std::vector<std::
   return outcome;
 }
 
+// Starts `args` (the first a path to the program) as a child that runs on while the test watches
+// it; the test stops and reaps it. Standard error goes to `errFd`, or, when that is below 0, to a
+// new file at `errPath`. The child's pid, or -1 when it cannot be started.
+inline pid_t startWatched(const std::vector<std::string>& args, int errFd,
+                          const std::string& errPath = {}) {
+  const pid_t pid = ::fork();
+  if (pid != 0) return pid;
+  const int err = errFd >= 0 ? errFd : ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ::dup2(err, STDERR_FILENO);
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  ::execv(argv[0], argv.data());
+  ::_exit(127);
+}
+
 }  // namespace kelm::testing
