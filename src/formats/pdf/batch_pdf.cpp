@@ -159,6 +159,20 @@ double BatchPdf::pageHeightPt(PageFormat format) {
   return format == PageFormat::letter ? 792.0 : 297 * kPointsPerMm;
 }
 
+std::optional<std::string> BatchPdf::refusal(const Batch& batch) {
+  if (auto problem = gridProblem(batch)) return problem;
+  try {
+    for (const BatchItem& item : batch.items) {
+      for (const auto* data : {&item.twoDData, &item.oneDData}) {
+        if (*data) refuseBeyondCp1252(**data);
+      }
+    }
+  } catch (const PdfError& error) {
+    return error.what();
+  }
+  return std::nullopt;
+}
+
 std::vector<unsigned char> BatchPdf::build(const Batch& batch,
                                            const std::optional<std::string>& logoBytes,
                                            const Progress& progress) {
