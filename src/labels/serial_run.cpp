@@ -251,7 +251,7 @@ std::variant<SerialList, std::string> checkedList(const AppSettings& s) {
     list = readSerialList(s.serialListPath);
   } catch (const SerialListError& e) {
     if (e.line() == 0) return std::string(e.what());
-    return "Serial list " + quotedExcerpt(s.serialListPath) + ", " + e.what();
+    return "Serial list " + quotedPath(s.serialListPath) + ", " + e.what();
   }
   constexpr std::size_t kNone = SIZE_MAX;
   const std::size_t groups = list.valueSets().size();
@@ -263,7 +263,7 @@ std::variant<SerialList, std::string> checkedList(const AppSettings& s) {
     if (list.serial(row).size() > list.serial(longestRow[group]).size()) longestRow[group] = row;
   }
   for (std::size_t group = 0; group < groups; ++group) {
-    const std::string where = "Serial list " + quotedExcerpt(s.serialListPath) + ", line " +
+    const std::string where = "Serial list " + quotedPath(s.serialListPath) + ", line " +
                               std::to_string(list.line(firstRow[group])) + ": ";
     const AppSettings rows = rowSettings(s, list.ais, list.valueSets()[group]);
     if (auto refusal = symbolsRefusal(s, rows, std::string(list.serial(longestRow[group])))) {

@@ -19,18 +19,19 @@ SgtinAttributes attributesOf(const DataSourceInput& input) {
 
 // Every GS1 rule on the element string, in GS1's words; a refusal is a FormatError like the
 // identifiers' own.
-void checkGs1Syntax(const std::string& bracketed) {
+void checkGs1Syntax(const std::string& bracketed, SgtinFormat format) {
   try {
-    ZintEncoder::checkGs1(bracketed);
+    ZintEncoder::checkGs1(bracketed, label(format));
   } catch (const EncoderError& e) {
     throw FormatError(e.what(), bracketed);
   }
 }
 
-// The elements of `sgtin` with the source's further GS1 data, every GS1 rule checked.
-Gs1Elements checkedElements(const DataSourceInput& input, const Sgtin& sgtin) {
+// The elements of `sgtin` with the source's further GS1 data, every GS1 rule checked; a refusal
+// names `format`, the form the data is written in.
+Gs1Elements checkedElements(const DataSourceInput& input, const Sgtin& sgtin, SgtinFormat format) {
   Gs1Elements elements = sgtinElements(sgtin.gtin(), sgtin.serial(), attributesOf(input));
-  checkGs1Syntax(gs1Bracketed(elements));
+  checkGs1Syntax(gs1Bracketed(elements), format);
   return elements;
 }
 
@@ -39,15 +40,16 @@ Gs1Elements checkedElements(const DataSourceInput& input, const Sgtin& sgtin) {
 std::string DataSourceInput::sgtinPayload(const Sgtin& sgtin, SgtinFormat format) const {
   switch (format) {
     case SgtinFormat::elementString:
-      return gs1Bracketed(checkedElements(*this, sgtin));
+      return gs1Bracketed(checkedElements(*this, sgtin, format));
     case SgtinFormat::digitalLink:
-      return gs1DigitalLink(digitalLinkBase(digitalLinkDomain), checkedElements(*this, sgtin));
+      return gs1DigitalLink(digitalLinkBase(digitalLinkDomain),
+                            checkedElements(*this, sgtin, format));
     case SgtinFormat::epcTagUri:
       // The URI holds the GTIN and serial alone, but the data the user gave must still be GS1's.
-      checkedElements(*this, sgtin);
+      checkedElements(*this, sgtin, format);
       return sgtin.toEpcTagUri(companyPrefixLength);
   }
-  return gs1Bracketed(checkedElements(*this, sgtin));
+  return gs1Bracketed(checkedElements(*this, sgtin, format));
 }
 
 Resolution DataSourceInput::resolve() const {
@@ -95,8 +97,8 @@ DataSourceInput::SerialEncoder DataSourceInput::serialEncoder(
   // Everything but the serial is checked once, with a stand-in serial; each serial then passes
   // the serial's own rules, the only part of the element string that changes.
   const std::string gtin14 = Gtin::normalize14(gtin);
-  const Gs1Elements fixed = checkedElements(*this, Sgtin::fromNormalized(gtin14, "1"));
   const SgtinFormat chosen = format.value_or(sgtinFormat);
+  const Gs1Elements fixed = checkedElements(*this, Sgtin::fromNormalized(gtin14, "1"), chosen);
   if (chosen == SgtinFormat::epcTagUri) {
     return [input = *this, gtin14](const std::string& serialText) {
       return Sgtin::fromNormalized(gtin14, serialText).toEpcTagUri(input.companyPrefixLength);

@@ -29,8 +29,9 @@ class ZintEncoder {
   // Checks a GS1 element string in bracket form against GS1's syntax rules as zint's GS1 mode
   // applies them: each AI known, each value's length, character set, check digit and date.
   // Findings zint only warns about (a bad check digit, month 13) are refusals here. Throws
-  // EncoderError with the message the user sees; draws nothing.
-  static void checkGs1(std::string_view bracketed);
+  // EncoderError with the message the user sees, naming `formatName` (the format the data is
+  // written in) where it names one; draws nothing.
+  static void checkGs1(std::string_view bracketed, std::string_view formatName);
 };
 
 }  // namespace kelm
