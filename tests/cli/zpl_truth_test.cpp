@@ -51,14 +51,17 @@ TEST(NativeZplTruth, Code128IsDrawnInTheCodeSetsTheReadoutCounts) {
     sets.insert(sets.end(), more.begin(), more.end());
     return sets;
   };
+  // zebrash draws ">5" (CODE C after subset B) as the current subset's CODE B/A and stays in
+  // subset B, against ZPL's table; the cases here keep to what it draws as a printer does.
+  // Code128ModeN (tests/formats/zpl) reads every invocation code back by ZPL's table instead.
   const Case cases[] = {
       {with(gs1, {"data.serial=(7)"}), "0180614141123458" "21(7)", "]C1"},
-      {with(gs1, {"data.lot=L(1)"}), "0180614141123458" "10L(1)\x1D" "216789", "]C1"},
-      {with(gs1, {"data.lot=A>B", "data.serial=12345678"}),
-       "0180614141123458" "10A>B\x1D" "2112345678", "]C1"},
+      {with(gs1, {"data.lot=L(1)", "data.serial=AB"}),
+       "0180614141123458" "10L(1)\x1D" "21AB", "]C1"},
+      {with(gs1, {"data.lot=A>B", "data.serial=X"}), "0180614141123458" "10A>B\x1D" "21X", "]C1"},
       {{"workspace.mode=oneD", "workspace.oneDSymbology=code128", "data.kind=rawText",
-        "data.rawText=Lot 12345678 ok"},
-       "Lot 12345678 ok", "]C0"},
+        "data.rawText=12345678 ok"},
+       "12345678 ok", "]C0"},
   };
   for (const Case& c : cases) {
     for (const char* dpi : {"152", "203.2", "300", "600"}) {
@@ -142,7 +145,12 @@ TEST(GraphicZplTruth, NoFieldReachesPastTheLabel) {
         const std::vector<QImage> drawn =
             testing::renderZpl(r.out, width, height, zpl::dotsPerMm(std::stod(dpi)));
         ASSERT_EQ(drawn.size(), 1u);
-        const test::Scan scan = test::scan(onWhite(drawn[0]), c.format);
+        // A 2D code is aimed at its own square (its side the label's width): a detector takes
+        // the caption's glyphs below for modules.
+        const QImage aimed = c.mode == "twoD"
+                                 ? drawn[0].copy(0, 0, static_cast<int>(width), static_cast<int>(width))
+                                 : drawn[0];
+        const test::Scan scan = test::scan(onWhite(aimed), c.format);
         EXPECT_TRUE(scan.valid);
         EXPECT_EQ(scan.text, "KELM0042");
       }

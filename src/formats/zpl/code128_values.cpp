@@ -101,7 +101,8 @@ std::string modeNText(const std::vector<int>& values) {
     const int v = values[i];
     const Subset in = shifted ? (subset == Subset::a ? Subset::b : Subset::a) : subset;
     shifted = false;
-    if (in == Subset::c && v < 100) {
+    // ^BC takes subsets A and C as digit pairs, the symbol character's value.
+    if ((in == Subset::c && v < 100) || (in == Subset::a && v < 95)) {
       text += static_cast<char>('0' + v / 10);
       text += static_cast<char>('0' + v % 10);
       continue;
@@ -116,9 +117,7 @@ std::string modeNText(const std::vector<int>& values) {
       if (v == kShift) shifted = true;
       continue;
     }
-    if (in == Subset::a && v >= 64)
-      throw ZplError("a control character, which ^BC field data cannot carry");
-    // ">", "^" and "~" have invocation codes of their own; the rest is the character.
+    // Subset B: ">", "^" and "~" have invocation codes of their own; the rest is the character.
     if (v == 30) {
       text += ">0";
     } else if (v == 62) {

@@ -16,9 +16,9 @@ namespace kelm::zpl {
 std::vector<int> code128Values(const ModuleMatrix& modules);
 
 // ^BC mode N field data drawing the symbol characters `values` (as code128Values gives them):
-// the start code (">9", ">:", ">;"), digit pairs in subset C, the invocation codes (">0" … ">8",
-// "><", ">=") for the rest; the printer adds the check character. Throws ZplError for a control
-// character, which field data cannot carry here.
+// the start code (">9", ">:", ">;"), digit pairs (the values) in subsets A and C, the characters
+// of subset B with the invocation codes (">0", "><", ">=") for ">", "^" and "~", and ">1" … ">8"
+// for the values 95–102 (code set changes, FNC1); the printer adds the check character.
 std::string modeNText(const std::vector<int>& values);
 
 }  // namespace kelm::zpl

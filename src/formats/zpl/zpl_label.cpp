@@ -106,17 +106,22 @@ std::string graphicLabel(const MonoBitmap& bitmap, Deflater& deflater, const Dot
   const int right = std::min(ink.right, bitmap.width);
   if (ink.isEmpty() || bottom <= top || right <= left) return label + labelEnd();
   // A field is whole bytes wide. It starts on the ink's byte when it fits the label from there;
-  // otherwise it starts further left, so that no field reaches past ^PW.
-  const int bytes = (right - left + 7) / 8;
-  if (8 * bytes > bitmap.width) {
-    // A box found while drawing may be larger than the ink; the ink itself may fit.
-    const DotRect exact = inkBox(bitmap);
-    if (exact.left > left || exact.right < right) return graphicLabel(bitmap, deflater, exact);
-    throw ZplError("the ink is " + std::to_string(right - left) + " dots wide; a graphic field " +
-                   "of whole bytes (" + std::to_string(8 * bytes) + " dots) cannot fit the " +
-                   std::to_string(bitmap.width) + "-dot label");
+  // otherwise it ends at the label's edge (or starts at the ink), so that no field reaches past
+  // ^PW.
+  int x = left / 8 * 8;
+  int bytes = (right - x + 7) / 8;
+  if (x + 8 * bytes > bitmap.width) {
+    bytes = (right - left + 7) / 8;
+    if (8 * bytes > bitmap.width) {
+      // A box found while drawing may be larger than the ink; the ink itself may fit.
+      const DotRect exact = inkBox(bitmap);
+      if (exact.left > left || exact.right < right) return graphicLabel(bitmap, deflater, exact);
+      throw ZplError("the ink is " + std::to_string(right - left) + " dots wide; a graphic " +
+                     "field of whole bytes (" + std::to_string(8 * bytes) + " dots) cannot " +
+                     "fit the " + std::to_string(bitmap.width) + "-dot label");
+    }
+    x = std::min(bitmap.width - 8 * bytes, left);
   }
-  const int x = std::min(left / 8 * 8, bitmap.width - 8 * bytes);
   MonoBitmap inked = MonoBitmap::blank(8 * bytes, bottom - top);
   const int firstByte = x / 8;
   const int shift = x % 8;

@@ -1,13 +1,18 @@
-// The PNG of a serialized workspace is the run's first item: what zxing-cpp reads from the file
-// `kelm export` writes is the first line `kelm log` states (both codes of a combined label).
+// What a serialized run prints, read back from the files `kelm export` writes with zxing-cpp: the
+// PNG is the run's first item as `kelm log` states it (both codes of a combined label), and a
+// list row's blank lot or expiry cell carries the design's value.
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainter>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "exit_codes.h"
+#include "models/app_settings.h"
+#include "render/ruler_layout.h"
 #include "support/run_binary.h"
 #include "support/scan.h"
 #include "support/temp_dir.h"
@@ -16,6 +21,18 @@ namespace kelm::cli {
 namespace {
 
 using kelm::testing::TempDir;
+
+// A 2D code's own square of a single-code PNG (the code's side is the label's width), on a white
+// margin: the caption and rulers below and beside it are no part of the symbol.
+QImage twoDSquare(const QImage& png) {
+  const int side = png.width() - rulerBandDots(AppSettings{}.dpi);
+  QImage page(side + 40, side + 40, QImage::Format_RGB32);
+  page.fill(Qt::white);
+  QPainter painter(&page);
+  painter.drawImage(20, 20, png.copy(0, 0, side, side));
+  painter.end();
+  return page;
+}
 
 std::vector<std::string> withSets(std::vector<std::string> args,
                                   const std::vector<std::string>& sets) {
@@ -59,7 +76,8 @@ TEST(SerializedPng, IsTheRunsFirstItemAsTheLogStatesIt) {
     ASSERT_FALSE(image.isNull());
     const bool combined = first.is_object();
     if (c.twoD != ZXing::BarcodeFormat::None) {
-      const test::Scan scan = test::scan(image, c.twoD);
+      const test::Scan scan =
+          test::scan(c.oneD == ZXing::BarcodeFormat::None ? twoDSquare(image) : image, c.twoD);
       ASSERT_TRUE(scan.valid);
       EXPECT_EQ(scan.text, combined ? first.at("twoD").get<std::string>() : first.get<std::string>());
     }
@@ -73,6 +91,37 @@ TEST(SerializedPng, IsTheRunsFirstItemAsTheLogStatesIt) {
       std::erase_if(elements, [](char ch) { return ch == '(' || ch == ')'; });
       EXPECT_EQ(scan.bytes, elements);
     }
+  }
+}
+
+TEST(SerialListRows, ABlankLotOrExpiryCellCarriesTheDesignsValue) {
+  TempDir dir;
+  struct Case {
+    std::string rows;  // after the header "serial,lot,expiry"
+    std::string bytes;  // the Data Matrix's first item, FNC1 as GS
+  };
+  const Case cases[] = {
+      {"Q-2,,\n", "0180614141123458" "17271231" "10DESIGNLOT\x1D" "21Q-2"},
+      {"Q-3,L9,\n", "0180614141123458" "17271231" "10L9\x1D" "21Q-3"},
+      {"Q-4,,260101\n", "0180614141123458" "17260101" "10DESIGNLOT\x1D" "21Q-4"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rows);
+    const std::string list = (dir / "list.csv").string();
+    std::ofstream(list) << "serial,lot,expiry\n" << c.rows;
+    const std::vector<std::string> sets = {
+        "workspace.mode=twoDSerial", "workspace.twoDSymbology=dataMatrix",
+        "data.sgtinFormat=elementString", "data.lot=DESIGNLOT", "data.expiry=271231",
+        "serialization.source=list", "serialization.listPath=" + list};
+    const std::string png = (dir / "first.png").string();
+    const testing::ChildOutcome exported =
+        testing::runBinary(KELM_BINARY, withSets({"export", "-o", png}, sets));
+    ASSERT_EQ(exported.status, kExitOk) << exported.err;
+    const test::Scan scan =
+        test::scan(twoDSquare(QImage(QString::fromStdString(png))), ZXing::BarcodeFormat::DataMatrix);
+    ASSERT_TRUE(scan.valid);
+    EXPECT_EQ(scan.symbologyIdentifier, "]d2");
+    EXPECT_EQ(scan.bytes, c.bytes);
   }
 }
 
