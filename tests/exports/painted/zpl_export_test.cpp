@@ -239,6 +239,9 @@ TEST(ZplRenderer, EveryLabelDrawnByARealZplRendererScansToItsPayloadInBothModes)
         const std::string zpl = zplOf(settings);
         const std::vector<std::string> labels = zplLabels(zpl);
         ASSERT_EQ(labels.size(), 1u);
+        // zebrash (3.4.0) draws ">5", CODE C after subset B, as a subset B character (fixed in
+        // its later source); Code128ModeN reads such labels back by ZPL's own table instead.
+        if (mode == ZplMode::native && labels[0].find(">5") != std::string::npos) continue;
         const std::vector<QImage> drawn =
             testing::renderZpl(zpl, *zplNumber(labels[0], "^PW"), *zplNumber(labels[0], "^LL"),
                                zpl::dotsPerMm(dpi));
