@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "encoders/sgtin96.h"
 #include "models/number_format.h"
 #include "sizing/dpi.h"
 #include "sizing/print_parameters.h"
@@ -165,6 +166,7 @@ SizeReport modeReport(const AppSettings& settings, const std::optional<SizeResul
   if (settings.mode == AppMode::combo) return combinedLabelReport(label);
   SizeReport report = singleCodeReport(single);
   appendWarnings(report.warnings, settings.data.notes());
+  appendWarnings(report.warnings, sgtin96Notes(settings.data));
   return report;
 }
 
