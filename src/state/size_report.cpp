@@ -141,10 +141,33 @@ SizeReport modeReport(const AppSettings& settings, const std::optional<SizeResul
 
 }  // namespace
 
+std::vector<std::string> settingsNotInUse(const AppSettings& settings) {
+  std::vector<std::string> notes;
+  if (settings.mode == AppMode::combo) {
+    if (settings.oneDSymbology != Symbology::gs1_128) {
+      notes.push_back("The combined label's 1D code is GS1-128, whatever workspace.oneDSymbology "
+                      "says (" + std::string(label(settings.oneDSymbology)) +
+                      " is drawn in the 1D workspaces and comboSerial).");
+    }
+    if (settings.data.kind != DataSourceKind::sgtin) {
+      notes.push_back("The combined label is made from the SGTIN fields (GTIN, serial, lot, "
+                      "expiry), not data.kind=" + std::string(enumName(settings.data.kind)) +
+                      ", which the other workspaces encode.");
+    }
+  }
+  if (isSerial(settings.mode) && settings.data.kind == DataSourceKind::nsn) {
+    notes.push_back("A serialized run of an NSN source encodes the running numbers alone, without "
+                    "the NSN " + settings.data.nsn + "; a raw text source with the NSN as its "
+                    "text puts it before each number.");
+  }
+  return notes;
+}
+
 SizeReport workspaceReport(const AppSettings& settings, const std::optional<SizeResult>& single,
                            const std::optional<CombinedLabel>& label,
                            const std::optional<Batch>& batch) {
   SizeReport report = modeReport(settings, single, label, batch);
+  appendWarnings(report.warnings, settingsNotInUse(settings));
   if (const auto note = zplNativeNote(settings)) appendWarnings(report.warnings, {*note});
   return report;
 }
