@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "encoders/sgtin96.h"
+#include "models/encode_config.h"
 #include "models/number_format.h"
 #include "sizing/dpi.h"
 #include "sizing/print_parameters.h"
@@ -169,6 +170,17 @@ SizeReport workspaceReport(const AppSettings& settings, const std::optional<Size
   SizeReport report = modeReport(settings, single, label, batch);
   appendWarnings(report.warnings, settingsNotInUse(settings));
   if (const auto note = zplNativeNote(settings)) appendWarnings(report.warnings, {*note});
+  if (settings.zplMode == ZplMode::native && !isCombo(settings.mode) && !isSerial(settings.mode) &&
+      is2D(settings.activeSymbology())) {
+    const Resolution resolution = settings.data.resolve();
+    if (resolution.isOk() && marksUtf8(settings.activeSymbology(), resolution.payload.value_or(""),
+                                       resolution.gs1)) {
+      appendWarnings(report.warnings,
+                     {"ZPL native: ^BQ and ^BX carry no ECI, so the printer's code holds the text's "
+                      "UTF-8 bytes unmarked; the PNG, SVG, PDF and graphic ZPL mark them with ECI "
+                      "26."});
+    }
+  }
   return report;
 }
 
