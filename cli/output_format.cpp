@@ -48,8 +48,8 @@ std::optional<OutputFormat> formatNamed(std::string_view name) {
 OutputFormat outputFormat(const std::string& output, const std::string& formatOption) {
   const std::string extension =
       output == "-" ? std::string() : std::filesystem::path(output).extension().string();
-  const std::optional<OutputFormat> byName =
-      extension.empty() ? std::nullopt : formatNamed(extension);
+  std::optional<OutputFormat> byName;
+  if (!extension.empty()) byName = formatNamed(extension);
   if (!formatOption.empty()) {
     const std::optional<OutputFormat> chosen = formatNamed(formatOption);
     if (!chosen) {

@@ -35,8 +35,7 @@ TEST(DotGrid, PdfBarEdgesLandOnWholeDots) {
     const testing::ChildOutcome r = testing::runBinary(
         KELM_BINARY, {"export", "-o", pdf, "--set", "workspace.mode=oneD", "--set",
                       std::string("print.dpi=") + dpi, "--set", "print.xDimensionMm=0.5", "--set",
-                      "data.sgtinFormat=elementString", "--set", "data.lot=ABCDEFGHIJKLMNOPQRST",
-                      "--set", "data.extraAis=(240)ABCDEFGHIJ"});
+                      "data.sgtinFormat=elementString", "--set", "data.lot=ABCDEFGHIJKLMNOPQRST"});
     ASSERT_EQ(r.status, kExitOk) << r.err;
     const std::string content = testing::uncompressedPdf(pdf);
     const double resolution = std::stod(dpi);

@@ -24,7 +24,7 @@ TEST(Eci, TextBeyondAsciiIsMarkedUtf8AndGs1StaysWithout) {
   struct Case {
     std::vector<std::string> sets;
     ZXing::BarcodeFormat format;
-    std::string aim;
+    std::string aim;  // zxing-cpp 1.4 reports the ECI by its flag, later versions by "]Q2"/"]d4" too
     bool eci;
     std::string text;
   };
@@ -36,8 +36,8 @@ TEST(Eci, TextBeyondAsciiIsMarkedUtf8AndGs1StaysWithout) {
     return sets;
   };
   const Case cases[] = {
-      {with(qr, "data.rawText=Zoë €5"), ZXing::BarcodeFormat::QRCode, "]Q2", true, "Zoë €5"},
-      {with(dm, "data.rawText=Zoë €5"), ZXing::BarcodeFormat::DataMatrix, "]d4", true, "Zoë €5"},
+      {with(qr, "data.rawText=Zoë €5"), ZXing::BarcodeFormat::QRCode, "]Q1", true, "Zoë €5"},
+      {with(dm, "data.rawText=Zoë €5"), ZXing::BarcodeFormat::DataMatrix, "]d1", true, "Zoë €5"},
       {with(qr, "data.rawText=Zoe 5"), ZXing::BarcodeFormat::QRCode, "]Q1", false, "Zoe 5"},
       {with(dm, "data.rawText=Zoe 5"), ZXing::BarcodeFormat::DataMatrix, "]d1", false, "Zoe 5"},
       {{"workspace.mode=twoD", "data.sgtinFormat=elementString"}, ZXing::BarcodeFormat::QRCode,
@@ -66,9 +66,14 @@ TEST(Eci, TextBeyondAsciiIsMarkedUtf8AndGs1StaysWithout) {
     painter.end();
     const test::Scan scan = test::scan(page, c.format);
     ASSERT_TRUE(scan.valid);
-    EXPECT_EQ(scan.symbologyIdentifier, c.aim);
+    const std::string withEci = c.aim == "]Q1" ? "]Q2" : c.aim == "]d1" ? "]d4" : c.aim;
+    EXPECT_TRUE(scan.symbologyIdentifier == c.aim ||
+                (c.eci && scan.symbologyIdentifier == withEci))
+        << scan.symbologyIdentifier;
     EXPECT_EQ(scan.hasEci, c.eci);
-    if (!c.text.empty()) EXPECT_EQ(scan.text, c.text);
+    if (!c.text.empty()) {
+      EXPECT_EQ(scan.text, c.text);
+    }
   }
 }
 
