@@ -65,6 +65,12 @@ OutputFormat outputFormat(const std::string& output, const std::string& formatOp
   }
   if (output == "-") return OutputFormat::png;
   if (byName) return *byName;
+  // A directory, device or FIFO is refused by name when it is written; its name says nothing of
+  // a format.
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(output, error);
+  if (!error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+    return OutputFormat::png;
   const std::string what = extension.empty() ? " has no extension" : " is a " + extension + " file";
   throw UsageError("the output " + quotedText(output) + what + "; Kelm writes " +
                    std::string(kWritten) + " files (--format png|svg|pdf|zpl names the format " +

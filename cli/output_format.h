@@ -16,7 +16,8 @@ std::string_view formatName(OutputFormat format);
 std::optional<OutputFormat> formatNamed(std::string_view name);
 
 // The format `output` is written in: `formatOption` (--format) when given, otherwise the output's
-// extension in any case; "-" (standard output) alone is a PNG. Throws UsageError, naming the
+// extension in any case; "-" (standard output), and an existing directory, device or FIFO (which
+// the write refuses by name), are a PNG. Throws UsageError, naming the
 // formats Kelm writes, for an extension Kelm does not write (a JPEG or EPS written as a PNG would
 // be a file no one asked for), an unknown --format, and a --format its extension contradicts.
 OutputFormat outputFormat(const std::string& output, const std::string& formatOption = {});

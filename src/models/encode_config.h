@@ -54,12 +54,14 @@ struct EncodeConfig {
 
   // Bytes the payload occupies in UTF-8. Text that came in as UTF-16 was converted with each
   // unpaired surrogate as U+FFFD, so this equals the UTF-16 count rule (see utf::utf8ByteCount).
-  // A GS1 symbol carries FNC1, the AIs' digits, the values and their separators instead. Text
-  // marked as UTF-8 counts the room of its ECI header too.
+  // A GS1 symbol carries FNC1, the AIs' digits, the values and their separators instead.
   std::int64_t byteCount() const {
-    if (gs1) return gs1EncodedLength(data);
-    return static_cast<std::int64_t>(data.size()) +
-           (marksUtf8(symbology, data, gs1) ? kEciHeaderBytes : 0);
+    return gs1 ? gs1EncodedLength(data) : static_cast<std::int64_t>(data.size());
+  }
+  // The bytes of capacity the symbol needs: byteCount and, for text marked as UTF-8, the room of
+  // its ECI header. The QR version is chosen by it.
+  std::int64_t roomBytes() const {
+    return byteCount() + (marksUtf8(symbology, data, gs1) ? kEciHeaderBytes : 0);
   }
   // The payload as people read it (an element string with its AIs in parentheses).
   std::string shownText() const { return shownPayload(data, gs1); }

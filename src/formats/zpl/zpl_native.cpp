@@ -253,7 +253,7 @@ DotSize drawnDots(const EncodeConfig& config) {
     const std::int64_t m = Dpi::moduleDots(config.xDimensionMm, config.dpi);
     std::int64_t n = 0;
     if (config.symbology == Symbology::qrCode) {
-      const auto version = QrCapacity::minVersionForBytes(config.byteCount(), config.ecLevel);
+      const auto version = QrCapacity::minVersionForBytes(config.roomBytes(), config.ecLevel);
       n = version ? QrCapacity::modules(*version) : 0;
     } else if (const auto chosen = DataMatrixChoice::choose(config.data, config.gs1)) {
       n = chosen->symbol.moduleCount();
