@@ -32,17 +32,24 @@ bool contains(const std::vector<std::string>& list, std::string_view ai) {
   return std::find(list.begin(), list.end(), ai) != list.end();
 }
 
-// Of the key's qualifier sequences, the one holding the most of the AIs present.
-const std::vector<std::string>* qualifierSequence(const Gs1AiSpec& key, const Gs1Elements& elements) {
+// Of the key's qualifier sequences, the one holding the most AIs present that could not go in
+// the query (those that are no data attribute), then the most AIs present; the first on a tie.
+const std::vector<std::string>* qualifierSequence(const Gs1SyntaxDictionary& dictionary,
+                                                  const Gs1AiSpec& key,
+                                                  const Gs1Elements& elements) {
   const std::vector<std::string>* best = nullptr;
-  std::size_t bestCount = 0;
+  std::pair<std::size_t, std::size_t> bestScore{0, 0};
   for (const std::vector<std::string>& sequence : key.qualifierSequences) {
-    const auto count = static_cast<std::size_t>(
-        std::count_if(elements.begin(), elements.end(),
-                      [&](const Gs1Element& e) { return contains(sequence, e.ai); }));
-    if (!best || count > bestCount) {
+    std::pair<std::size_t, std::size_t> score{0, 0};
+    for (const Gs1Element& e : elements) {
+      if (!contains(sequence, e.ai)) continue;
+      const Gs1AiSpec* spec = dictionary.find(e.ai);
+      if (spec && !spec->digitalLinkAttribute) ++score.first;
+      ++score.second;
+    }
+    if (!best || score > bestScore) {
       best = &sequence;
-      bestCount = count;
+      bestScore = score;
     }
   }
   return best;
@@ -71,7 +78,7 @@ std::string gs1DigitalLink(std::string_view base, const Gs1Elements& given,
   std::string uri = std::string(base) + "/" + key->ai + "/" + percentEncodePathValue(key->value);
 
   std::vector<std::string> inPath{key->ai};
-  if (const auto* sequence = qualifierSequence(keySpec, elements)) {
+  if (const auto* sequence = qualifierSequence(dictionary, keySpec, elements)) {
     for (const std::string& qualifier : *sequence) {
       for (const Gs1Element& e : elements) {
         if (e.ai != qualifier) continue;
