@@ -132,9 +132,8 @@ std::string badCharacter(std::string_view text) {
 
 }  // namespace
 
-std::string zintUserMessage(int zintSymbology, std::string_view errtxt, std::string_view data,
-                            std::string_view formatName) {
-  const std::string name(formatName.empty() ? symbologyName(zintSymbology) : formatName);
+std::string zintUserMessage(int zintSymbology, std::string_view errtxt, std::string_view data) {
+  const std::string name(symbologyName(zintSymbology));
   const auto [code, text] = splitCode(errtxt);
   switch (code) {
     case 251:

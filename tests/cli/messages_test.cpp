@@ -1,5 +1,5 @@
 // Messages keep their point: a long list path keeps the file's name, a list fault of the whole
-// file names the file, and a GS1 refusal names the format the data is written in. Read from the
+// file names the file, and a GS1 refusal names the AI at fault, not a symbology not in use. Read from the
 // real binary's standard error, as a user reads them.
 #include <gtest/gtest.h>
 
@@ -36,10 +36,10 @@ TEST(Messages, ListFaultsNameTheFileByItsNameAndGs1FaultsTheFormatInUse) {
       {{"workspace.mode=twoDSerial", list,
         "serialization.listPath=" + (deep / "bad-run.csv").string()},
        "folder/bad-run.csv\", line 2", ""},
-      {{"data.lot=ä"}, "GS1 Digital Link: ", "GS1-128"},
-      {{"data.lot=ä", "data.sgtinFormat=elementString"}, "GS1 element string: ", "GS1-128"},
-      {{"data.lot=ä", "workspace.mode=oneD", "data.sgtinFormat=elementString"},
-       "GS1 element string: ", "GS1-128:"},
+      // A GS1 refusal names the AI at fault, never a symbology the workspace does not draw.
+      {{"data.lot=ä"}, "AI (10) batch/lot: character 1", "GS1-128"},
+      {{"data.lot=ä", "data.sgtinFormat=elementString"}, "AI (10) batch/lot", "GS1-128"},
+      {{"data.lot=ä", "workspace.twoDSymbology=dataMatrix"}, "AI (10) batch/lot", "GS1-128"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.says);
