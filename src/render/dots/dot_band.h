@@ -62,6 +62,12 @@ class DotBand {
   // with its top left at (x, y) relative to the origin.
   void blit(const std::uint8_t* bits, int pitch, int width, int height, int x, int y);
 
+  // Sets a width × height area with its top left at (x, y), relative to the origin, from two
+  // 1-bit bitmaps of `pitch` bytes a row: dots set in `whiten` turn white, then dots set in
+  // `ink` turn black (a logo's dead space cleared and its image drawn in one pass).
+  void stamp(const std::uint8_t* whiten, const std::uint8_t* ink, int pitch, int width, int height,
+             int x, int y);
+
   // A box holding every dot inked since the band was reset (empty when none), in canvas dots.
   const DotRect& inked() const { return inked_; }
 

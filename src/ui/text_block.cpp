@@ -1,4 +1,4 @@
-#include "render/raster/text_block.h"
+#include "ui/text_block.h"
 
 #include <QFont>
 #include <QGlyphRun>
@@ -11,7 +11,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "render/raster/raster_scene.h"
 
 namespace kelm {
 
@@ -107,6 +106,19 @@ TextBlock::TextBlock(const std::vector<StyledSpan>& spans, const QFont& face, do
   }
   height_ = top;
 }
+
+namespace {
+
+// The part of the painter's device that can receive paint, in the painter's own coordinates.
+QRectF visibleArea(const QPainter& painter) {
+  const QPaintDevice* device = painter.device();
+  const QRectF deviceRect(0, 0, device->width(), device->height());
+  QRectF area = painter.transform().inverted().mapRect(deviceRect);
+  if (painter.hasClipping()) area = area.intersected(painter.clipBoundingRect());
+  return area;
+}
+
+}  // namespace
 
 void TextBlock::paint(QPainter& painter, QPointF topLeft, const QColor& colour) const {
   const QRectF reach =

@@ -1,4 +1,4 @@
-#include "painting_handoff.h"
+#include "window_handoff.h"
 
 #include <unistd.h>
 
@@ -22,9 +22,8 @@ std::filesystem::path besideThisProgram(const char* binaryName) {
 
 }  // namespace
 
-int execPaintingBinary(const char* binaryName, const std::vector<std::string>& argv,
-                       std::ostream& err, const std::string& who) {
-  const std::filesystem::path binary = besideThisProgram(binaryName);
+int execWindowBinary(const std::vector<std::string>& argv, std::ostream& err) {
+  const std::filesystem::path binary = besideThisProgram(kWindowBinaryName);
   std::vector<char*> arguments;
   for (const std::string& argument : argv)
     arguments.push_back(const_cast<char*>(argument.c_str()));
@@ -35,17 +34,9 @@ int execPaintingBinary(const char* binaryName, const std::vector<std::string>& a
   std::cerr.flush();
   execv(binary.c_str(), arguments.data());
   const int reason = errno;
-  err << who << ": cannot start the painting program '" << shownText(binary.string())
+  err << "kelm: cannot start the window's program '" << shownText(binary.string())
       << "': " << std::strerror(reason) << "\n";
   return kExitNothing;
-}
-
-ExportPainter handOffToPaintingBinary(std::vector<std::string> argv) {
-  // The painting binary reads the project again and gives its warnings itself.
-  return [argv = std::move(argv)](const Workspace&, const ExportRequest&, Streams& io) {
-    io.out.flush();
-    return execPaintingBinary(kPaintingBinaryName, argv, io.err, "kelm export");
-  };
 }
 
 }  // namespace kelm::cli

@@ -4,16 +4,12 @@
 // command line both write it from here.
 #pragma once
 
-#include <QImage>
 #include <functional>
 #include <optional>
-#include <string>
 
-#include "formats/zpl/mono_bitmap.h"
-#include "models/app_settings.h"
-#include "render/raster/raster_scene.h"
 #include "exports/exported_file.h"
-#include "exports/painted/export_actions.h"
+#include "models/app_settings.h"
+#include "render/dots/dot_scene.h"
 
 namespace kelm {
 
@@ -26,17 +22,11 @@ class ZplExport {
   static std::optional<ExportedFile> exportZpl(const AppSettings& settings,
                                                const ExportProgress& progress = {});
 
-  // Calls `label` with each label's image in order (what the graphic field of each label holds):
+  // Calls `label` with each label's dots in order (what the graphic field of each label holds):
   // the single code with its caption, the combined label, or every item of a serialized run.
   // Calls nothing when the workspace has nothing to export. Throws as exportZpl.
   static void forEachLabel(const AppSettings& settings,
-                           const std::function<void(const QImage&)>& label);
-
-  // The dots of `image` at half intensity: a dot darker than 50% grey prints black.
-  static zpl::MonoBitmap threshold(const QImage& image);
-  // The same for the scene's canvas, painted a band at a time as its image() is: the same dots,
-  // with one band in memory.
-  static zpl::MonoBitmap threshold(const RasterScene& scene);
+                           const std::function<void(const DotScene&)>& label);
 };
 
 }  // namespace kelm
