@@ -1,5 +1,6 @@
 // A logo at the largest safe side the sizer states leaves the symbol readable: QR Code versions 1
-// to 40 sampled at every level and every Data Matrix size, read back with zxing-cpp.
+// to 40 sampled at every level and every Data Matrix size, painted in dots and read back with
+// zxing-cpp.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -8,10 +9,12 @@
 #include <vector>
 
 #include "models/encode_config.h"
-#include "render/raster/raster_renderer.h"
-#include "support/scan.h"
+#include "render/dots/dot_pixels.h"
+#include "render/dots/dot_symbol.h"
 #include "sizing/sizer.h"
+#include "support/dot_image.h"
 #include "support/random_text.h"
+#include "support/scan.h"
 #include "symbols/datamatrix_capacity.h"
 #include "symbols/qr_capacity.h"
 
@@ -20,7 +23,7 @@ namespace {
 
 // Dark speckle at about module scale, with some light cells: every module under it reads as
 // chance, the hardest logo for a decoder.
-QImage noiseLogo() {
+LogoPixels noiseLogo() {
   QImage logo(40, 40, QImage::Format_ARGB32);
   std::mt19937 random(7);
   for (int y = 0; y < logo.height(); ++y) {
@@ -31,7 +34,7 @@ QImage noiseLogo() {
     for (int x = (y / 3) % 2; x < logo.width(); x += 2)
       logo.setPixel(x, y, qRgb(255, 255, 255));
   }
-  return logo;
+  return testing::logoPixels(logo);
 }
 
 // Printable ASCII without digits, so every byte takes a codeword.
@@ -76,7 +79,8 @@ std::vector<LogoCase> cases() {
 }
 
 TEST(LogoBudget, ALogoAtTheStatedMaximumLeavesTheSymbolReadable) {
-  const QImage logo = noiseLogo();
+  const LogoPixels logo = noiseLogo();
+  const auto font = testing::printFont();
   int withLogo = 0;
   for (const LogoCase& c : cases()) {
     const std::string payload = payloadOf(c.bytes);
@@ -96,7 +100,8 @@ TEST(LogoBudget, ALogoAtTheStatedMaximumLeavesTheSymbolReadable) {
     EXPECT_TRUE(Sizer::compute(config).logo->withinBudget()) << nameOf(c);
     const auto format = c.symbology == Symbology::qrCode ? ZXing::BarcodeFormat::QRCode
                                                          : ZXing::BarcodeFormat::DataMatrix;
-    const test::Scan scan = test::scan(RasterRenderer::render(config, std::nullopt, logo), format);
+    const test::Scan scan =
+        test::scan(dotImage(DotSymbol::scene(config, std::nullopt, font, 0, &logo)), format);
     EXPECT_TRUE(scan.valid && scan.bytes == payload)
         << nameOf(c) << " with a " << config.logoSideMm << " mm logo";
   }

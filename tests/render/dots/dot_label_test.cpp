@@ -1,23 +1,27 @@
-// Combined labels: both rendered symbols land whole and unscaled on the canvas, placed by the
-// arrangement, the gap and the padding, with white everywhere else.
-#include "render/raster/label_renderer.h"
+// Combined labels: both symbols land whole and unscaled on the canvas, placed by the arrangement,
+// the gap and the padding, with white everywhere else.
+#include "render/dots/dot_label.h"
 
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <QPainter>
 #include <QRect>
 #include <cmath>
 #include <limits>
 #include <optional>
 
-#include "render/raster/raster_renderer.h"
+#include "render/dots/dot_pixels.h"
+#include "render/dots/dot_symbol.h"
 #include "render/render_error.h"
 #include "state/derived_values.h"
+#include "support/dot_image.h"
 #include "symbols/encoder_error.h"
 
 namespace kelm {
 namespace {
+
+using testing::filledLogo;
+using testing::printFont;
 
 const AppSettings kCombo = AppSettings{}.copyWith({.mode = AppMode::combo});
 
@@ -25,6 +29,14 @@ CombinedLabel labelFor(const AppSettings::Changes& changes) {
   const auto label = combinedLabelFor(kCombo.copyWith(changes));
   if (!label) throw std::runtime_error("no label for these settings");
   return *label;
+}
+
+QImage symbolImage(const EncodeConfig& config, const LogoPixels* logo = nullptr) {
+  return dotImage(DotSymbol::scene(config, std::nullopt, printFont(), 0, logo));
+}
+
+QImage labelImage(const CombinedLabel& label, const LogoPixels* logo = nullptr) {
+  return dotImage(DotLabel::scene(label, printFont(), 0, logo));
 }
 
 bool holdsAt(const QImage& canvas, const QImage& part, QPoint at) {
@@ -109,17 +121,16 @@ void PrintTo(const Placement& placement, std::ostream* out) {
   *out << placement.name;
 }
 
-class LabelPlacement : public ::testing::TestWithParam<Placement> {};
+class DotLabelPlacement : public ::testing::TestWithParam<Placement> {};
 
-TEST_P(LabelPlacement, BothImagesLieWholeWhereTheRulesPutThem) {
+TEST_P(DotLabelPlacement, BothImagesLieWholeWhereTheRulesPutThem) {
   const Placement& c = GetParam();
   const CombinedLabel label = labelFor(c.changes);
-  const QImage oneD = RasterRenderer::render(label.oneD);
-  const QImage twoD = RasterRenderer::render(label.twoD);
+  const QImage oneD = symbolImage(label.oneD);
+  const QImage twoD = symbolImage(label.twoD);
 
-  const QImage canvas = LabelRenderer::render(label);
+  const QImage canvas = labelImage(label);
   ASSERT_EQ(canvas.size(), c.canvas);
-  EXPECT_EQ(canvas.format(), QImage::Format_ARGB32);
   // The size the readout states is the size drawn.
   EXPECT_EQ(canvas.width(), label.outer().widthPx);
   EXPECT_EQ(canvas.height(), label.outer().heightPx);
@@ -131,7 +142,7 @@ TEST_P(LabelPlacement, BothImagesLieWholeWhereTheRulesPutThem) {
   EXPECT_EQ(inkOutside(canvas, QRect(*twoDAt, twoD.size()), QRect(*oneDAt, oneD.size())), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Arrangements, LabelPlacement, ::testing::ValuesIn(kPlacements),
+INSTANTIATE_TEST_SUITE_P(Arrangements, DotLabelPlacement, ::testing::ValuesIn(kPlacements),
                          [](const auto& info) {
                            std::string name = info.param.name;
                            for (char& ch : name)
@@ -139,59 +150,70 @@ INSTANTIATE_TEST_SUITE_P(Arrangements, LabelPlacement, ::testing::ValuesIn(kPlac
                            return name;
                          });
 
-TEST(LabelRenderer, HalfDotPositionsAreReallyBetweenDots) {
+TEST(DotLabel, HalfDotPositionsAreReallyBetweenDots) {
   // Guards the two half-dot cases above against a change of symbol sizes that would make them
   // whole.
   EXPECT_NE(std::fmod(kPlacements[4].twoD.y(), 1.0), 0.0);
   EXPECT_NE(std::fmod(kPlacements[5].twoD.x(), 1.0), 0.0);
 }
 
-TEST(LabelRenderer, TheLogoGoesIntoThe2DSymbolOnly) {
-  QImage logo(40, 40, QImage::Format_ARGB32);
-  logo.fill(QColor(200, 30, 30));
-  const CombinedLabel label = labelFor({.logoSideMm = 5});
-  const QImage twoD = RasterRenderer::render(label.twoD, std::nullopt, logo);
-  const QImage canvas = LabelRenderer::render(label, logo);
-  EXPECT_TRUE(holdsAt(canvas, twoD, QPoint(462, 24)));
-  EXPECT_TRUE(holdsAt(canvas, RasterRenderer::render(label.oneD), QPoint(24, 305)));
+TEST(DotLabel, AMarginAddsWhiteRoomAndChangesNothingElse) {
+  const CombinedLabel label = labelFor({});
+  const QImage bare = labelImage(label);
+  const QImage framed = dotImage(DotLabel::scene(label, printFont(), 50));
+  ASSERT_EQ(framed.size(), bare.size() + QSize(50, 50));
+  EXPECT_EQ(framed.copy(0, 0, bare.width(), bare.height()), bare);
+  EXPECT_EQ(inkOutside(framed, QRect(QPoint(0, 0), bare.size()), QRect()), 0);
 }
 
-TEST(LabelRenderer, RefusesLayoutsThatCannotBeDrawn) {
+TEST(DotLabel, TheLogoGoesIntoThe2DSymbolOnly) {
+  const LogoPixels logo = filledLogo(40, 40, QColor(200, 30, 30));
+  const CombinedLabel label = labelFor({.logoSideMm = 5});
+  const DotScene scene = DotLabel::scene(label, printFont(), 0, &logo);
+  EXPECT_TRUE(scene.hasColour());
+  const QImage canvas = dotImage(scene);
+  EXPECT_TRUE(holdsAt(canvas, symbolImage(label.twoD, &logo), QPoint(462, 24)));
+  EXPECT_TRUE(holdsAt(canvas, symbolImage(label.oneD), QPoint(24, 305)));
+}
+
+TEST(DotLabel, RefusesLayoutsThatCannotBeDrawn) {
   const CombinedLabel base = labelFor({});
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
+  const auto draw = [](const CombinedLabel& label) { DotLabel::scene(label, printFont()); };
   for (const double bad : {-1.0, nan, inf}) {
     CombinedLabel padded = base;
     padded.paddingMm = bad;
-    EXPECT_THROW(LabelRenderer::render(padded), RenderError) << "padding " << bad;
+    EXPECT_THROW(draw(padded), RenderError) << "padding " << bad;
     CombinedLabel gapped = base;
     gapped.gapMm = bad;
-    EXPECT_THROW(LabelRenderer::render(gapped), RenderError) << "gap " << bad;
+    EXPECT_THROW(draw(gapped), RenderError) << "gap " << bad;
   }
   // Beyond their physical range, however absurd: refused by name, never overflowed.
   for (const double huge : {3000.0, 1e300}) {
     CombinedLabel padded = base;
     padded.paddingMm = huge;
-    EXPECT_THROW(LabelRenderer::render(padded), RenderError) << huge;
+    EXPECT_THROW(draw(padded), RenderError) << huge;
     CombinedLabel gapped = base;
     gapped.gapMm = huge;
     gapped.arrangement = LabelArrangement::sideBySide;
-    EXPECT_THROW(LabelRenderer::render(gapped), RenderError) << huge;
+    EXPECT_THROW(draw(gapped), RenderError) << huge;
   }
   // Within range but beyond the raster limits: the size is refused before anything is drawn.
   CombinedLabel padded = base;
   padded.paddingMm = 1000;
-  EXPECT_THROW(LabelRenderer::render(padded), RasterTooLargeError);
+  EXPECT_THROW(draw(padded), RasterTooLargeError);
 }
 
-TEST(LabelRenderer, EncoderErrorsOfEitherSymbolPropagate) {
+TEST(DotLabel, EncoderErrorsOfEitherSymbolPropagate) {
+  const auto draw = [](const CombinedLabel& label) { DotLabel::scene(label, printFont()); };
   CombinedLabel oneD = labelFor({});
   oneD.oneD.data = "no element string";
-  EXPECT_THROW(LabelRenderer::render(oneD), EncoderError);
+  EXPECT_THROW(draw(oneD), EncoderError);
   CombinedLabel twoD = labelFor({});
   twoD.twoD.data = std::string(3000, 'x');
-  EXPECT_THROW(LabelRenderer::render(twoD), EncoderError);
-  EXPECT_THROW(LabelRenderer::render(labelFor({.dpi = 0})), RenderError);
+  EXPECT_THROW(draw(twoD), EncoderError);
+  EXPECT_THROW(draw(labelFor({.dpi = 0})), RenderError);
 }
 
 }  // namespace

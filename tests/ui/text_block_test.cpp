@@ -1,6 +1,6 @@
 // Text painted glyph by glyph above Qt's glyph-cache size must match, dot for dot, what Qt paints
 // when it draws the laid-out lines itself (one outline per run of text).
-#include "render/raster/text_block.h"
+#include "ui/text_block.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,6 @@
 #include <QPainter>
 #include <string>
 #include <vector>
-
-#include "render/raster/raster_canvas.h"
 
 namespace kelm {
 namespace {
@@ -30,9 +28,15 @@ struct PaintCase {
   QPointF topLeft;
 };
 
+QImage blank(int width, int height) {
+  QImage canvas(width, height, QImage::Format_ARGB32_Premultiplied);
+  canvas.fill(Qt::white);
+  return canvas;
+}
+
 QImage painted(const TextBlock& block, const PaintCase& c, bool reference) {
-  QImage canvas = RasterCanvas::blank(static_cast<int>(c.width) + 20,
-                                      static_cast<int>(block.height() + c.topLeft.y()) + 20);
+  QImage canvas =
+      blank(static_cast<int>(c.width) + 20, static_cast<int>(block.height() + c.topLeft.y()) + 20);
   QPainter painter(&canvas);
   painter.setRenderHint(QPainter::Antialiasing);
   if (reference) {
@@ -72,7 +76,7 @@ TEST(TextBlock, PaintsExactlyWhatQtPaintsAtEverySize) {
                           TextAlign::center, 1.3, &device);
     const QImage reference = painted(block, c, true);
     EXPECT_TRUE(painted(block, c, false) == reference);
-    EXPECT_NE(reference, RasterCanvas::blank(reference.width(), reference.height()));
+    EXPECT_NE(reference, blank(reference.width(), reference.height()));
   }
 }
 
