@@ -1,13 +1,12 @@
 // The PNG path of the image commands, read back the way users meet it: the PNG decoded, its
 // chunks read, the symbols scanned with zxing-cpp.
-#include "exports/painted/export_actions.h"
+#include "exports/export_actions.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <QBuffer>
 #include <QImage>
-#include <QImageReader>
-#include <QPainter>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -16,11 +15,11 @@
 #include <vector>
 
 #include "models/caption.h"
+#include "render/dots/dot_symbol.h"
 #include "render/raster_limits.h"
-#include "render/raster/label_renderer.h"
-#include "render/raster/raster_renderer.h"
 #include "render/render_error.h"
-#include "render/raster/ruler.h"
+#include "render/ruler_layout.h"
+#include "support/dot_image.h"
 #include "support/scan.h"
 #include "state/atomic_file.h"
 #include "state/derived_values.h"
@@ -42,10 +41,19 @@ const AppSettings kDefault;
 const AppSettings kCombo = kDefault.copyWith({.mode = AppMode::combo});
 const std::string kDigitalLink = "https://id.gs1.org/01/80614141123458/21/6789";
 
-// What an export draws inside its rulers: the label a label printer prints, bi-level (the
-// window's preview, renderImage, stays antialiased).
+// What an export draws inside its rulers: the label a label printer prints. None when the
+// workspace has nothing to draw.
+std::optional<QImage> labelImage(const AppSettings& settings) {
+  const std::optional<DotScene> scene = DotExports::labelScene(settings, MonoFont::open());
+  if (!scene) return std::nullopt;
+  return dotImage(*scene);
+}
 QImage printedImage(const AppSettings& settings) {
-  return *ExportActions::labelImage(settings);
+  return *labelImage(settings);
+}
+// Every dot of the "PNG" command's file.
+QImage exportImage(const AppSettings& settings) {
+  return dotImage(*DotExports::exportScene(settings, MonoFont::open()));
 }
 
 QImage decodePng(const Bytes& png) {
@@ -76,7 +84,7 @@ std::optional<Density> densityOf(const Bytes& png) {
 
 // The image as the exports hand it out, before the rulers: the top-left part of the PNG.
 QImage withoutRulers(const QImage& exported, double dpi) {
-  const int band = Ruler::bandDots(dpi);
+  const int band = rulerBandDots(dpi);
   return exported.copy(0, 0, exported.width() - band, exported.height() - band);
 }
 
@@ -84,20 +92,19 @@ QImage sameFormat(const QImage& image) {
   return image.convertToFormat(QImage::Format_ARGB32);
 }
 
+// A PNG written by Qt's own encoder: the logos are read by Kelm's decoder, not Qt's.
 Bytes smallPng(QColor colour = QColor(30, 120, 200)) {
   QImage image(16, 16, QImage::Format_ARGB32);
   image.fill(colour);
-  return RasterRenderer::toPng(image, 300);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return Bytes(bytes.begin(), bytes.end());
 }
 
 void writeBytes(const std::filesystem::path& path, const Bytes& bytes) {
   writeText(path, std::string(bytes.begin(), bytes.end()));
-}
-
-TEST(ImageFormats, PngAndJpegLogosCanBeDecoded) {
-  const QList<QByteArray> formats = QImageReader::supportedImageFormats();
-  for (const char* format : {"png", "jpg", "jpeg"})
-    EXPECT_TRUE(formats.contains(format)) << format;
 }
 
 TEST(LoadLogo, DecodesPngAndJpeg) {
@@ -110,12 +117,13 @@ TEST(LoadLogo, DecodesPngAndJpeg) {
   std::filesystem::copy_file(dir / "logo.png", dir / "logo.jpeg");
 
   for (const char* name : {"logo.png", "logo.jpg", "logo.jpeg"}) {
-    const auto logo = ExportActions::loadLogo((dir / name).string());
+    const auto logo = ExportActions::readLogo((dir / name).string()).pixels;
     ASSERT_TRUE(logo) << name;
-    EXPECT_EQ(logo->size(), QSize(40, 30)) << name;
-    const QColor centre = logo->pixelColor(20, 15);
-    EXPECT_NEAR(centre.red(), 200, 8) << name;
-    EXPECT_NEAR(centre.green(), 40, 8) << name;
+    EXPECT_EQ(logo->width, 40) << name;
+    EXPECT_EQ(logo->height, 30) << name;
+    const std::uint8_t* centre = &logo->rgba[4 * (15 * 40 + 20)];
+    EXPECT_NEAR(centre[0], 200, 8) << name;
+    EXPECT_NEAR(centre[1], 40, 8) << name;
   }
 }
 
@@ -155,11 +163,11 @@ TEST(LoadLogo, AnyFailureMeansNoLogo) {
   }
   std::filesystem::resize_file(dir / "huge.png", ExportActions::kMaxLogoFileBytes + 1);
 
-  EXPECT_FALSE(ExportActions::loadLogo(std::nullopt));
+  EXPECT_FALSE(ExportActions::readLogo(std::nullopt).pixels);
   for (const char* name : {"absent.png", "text.png", "truncated.png", "bomb.png", "huge.png", ""}) {
-    EXPECT_FALSE(ExportActions::loadLogo((dir / name).string())) << name;
+    EXPECT_FALSE(ExportActions::readLogo((dir / name).string()).pixels) << name;
   }
-  EXPECT_FALSE(ExportActions::loadLogo(std::string()));
+  EXPECT_FALSE(ExportActions::readLogo(std::string()).pixels);
 }
 
 TEST(RenderImage, SingleCodeWorkspacesRenderTheCodeWithItsPayloadAsCaption) {
@@ -178,12 +186,13 @@ TEST(RenderImage, SingleCodeWorkspacesRenderTheCodeWithItsPayloadAsCaption) {
          .oneDSymbology = Symbology::code128,
          .data = kDefault.data.copyWith({.sgtinFormat = SgtinFormat::epcTagUri})});
     const std::string payload = *settings.data.resolve().payload;
-    const auto image = ExportActions::renderImage(settings);
+    const auto image = labelImage(settings);
     ASSERT_TRUE(image) << static_cast<int>(c.mode);
     // Not the batch: one code, the data source's own payload, captioned with it.
     const EncodeConfig config = settings.singleConfig();
     EXPECT_EQ(config.symbology, c.symbology);
-    EXPECT_EQ(*image, RasterRenderer::render(config, LabelCaption::hri(payload)));
+    EXPECT_EQ(*image, dotImage(DotSymbol::scene(config, LabelCaption::hri(payload),
+                                                MonoFont::open())));
     const auto read = test::scan(*image, c.format);
     ASSERT_TRUE(read.valid) << static_cast<int>(c.mode);
     EXPECT_EQ(read.text, payload);
@@ -193,20 +202,20 @@ TEST(RenderImage, SingleCodeWorkspacesRenderTheCodeWithItsPayloadAsCaption) {
 TEST(RenderImage, NothingToRender) {
   const AppSettings emptyText = kDefault.copyWith(
       {.data = kDefault.data.copyWith({.kind = DataSourceKind::rawText, .rawText = ""})});
-  EXPECT_FALSE(ExportActions::renderImage(emptyText));
+  EXPECT_FALSE(labelImage(emptyText));
   EXPECT_FALSE(ExportActions::pngExport(emptyText));
-  EXPECT_FALSE(ExportActions::renderImage(
+  EXPECT_FALSE(labelImage(
       kCombo.copyWith({.data = kCombo.data.copyWith({.gtin = "80614141123459"})})));
   EXPECT_FALSE(
-      ExportActions::renderImage(kCombo.copyWith({.data = kCombo.data.copyWith({.serial = ""})})));
+      labelImage(kCombo.copyWith({.data = kCombo.data.copyWith({.serial = ""})})));
 }
 
 TEST(RenderImage, ComboBuildsTheLabelFromTheSgtinFieldsWhateverTheSource) {
   const AppSettings text = kCombo.copyWith(
       {.data = kCombo.data.copyWith({.kind = DataSourceKind::rawText, .rawText = ""})});
-  const auto fromText = ExportActions::renderImage(text);
+  const auto fromText = labelImage(text);
   ASSERT_TRUE(fromText);
-  EXPECT_EQ(*fromText, *ExportActions::renderImage(kCombo));
+  EXPECT_EQ(*fromText, *labelImage(kCombo));
 }
 
 TEST(RenderImage, EncoderAndRenderErrorsPropagate) {
@@ -214,9 +223,9 @@ TEST(RenderImage, EncoderAndRenderErrorsPropagate) {
       {.mode = AppMode::oneD,
        .oneDSymbology = Symbology::ean13,
        .data = kDefault.data.copyWith({.kind = DataSourceKind::rawText, .rawText = "12345"})});
-  EXPECT_THROW(ExportActions::renderImage(ean), EncoderError);
-  EXPECT_THROW(ExportActions::renderImage(kDefault.copyWith({.dpi = 0.0})), RenderError);
-  EXPECT_THROW(ExportActions::renderImage(kCombo.copyWith({.dpi = -300.0})), RenderError);
+  EXPECT_THROW(labelImage(ean), EncoderError);
+  EXPECT_THROW(labelImage(kDefault.copyWith({.dpi = 0.0})), RenderError);
+  EXPECT_THROW(labelImage(kCombo.copyWith({.dpi = -300.0})), RenderError);
 }
 
 TEST(PngExport, TheDefaultComboLabelScansAsBothCodes) {
@@ -310,7 +319,7 @@ TEST(PngExport, DecodedPixelsEqualTheRenderedImageWithItsRulers) {
     ASSERT_TRUE(png);
     EXPECT_EQ(colourTypeOf(*png), c.colourType);
     EXPECT_EQ(bitDepthOf(*png), c.colourType == 0 ? 1 : 8);
-    const QImage painted = *ExportActions::exportImage(c.settings);
+    const QImage painted = exportImage(c.settings);
     EXPECT_EQ(onlyBlackAndWhite(painted), c.colourType == 0);
     const Bytes expected = packedRgba(painted);
     int width = 0;
@@ -320,8 +329,8 @@ TEST(PngExport, DecodedPixelsEqualTheRenderedImageWithItsRulers) {
     // The rulers lie around the rendered image, which is left as it is.
     const QImage rendered = printedImage(c.settings);
     EXPECT_EQ(sameFormat(painted.copy(rendered.rect())), sameFormat(rendered));
-    EXPECT_EQ(painted.width() - rendered.width(), Ruler::bandDots(c.settings.dpi));
-    EXPECT_EQ(painted.height() - rendered.height(), Ruler::bandDots(c.settings.dpi));
+    EXPECT_EQ(painted.width() - rendered.width(), rulerBandDots(c.settings.dpi));
+    EXPECT_EQ(painted.height() - rendered.height(), rulerBandDots(c.settings.dpi));
   }
 }
 
@@ -354,7 +363,7 @@ TEST(PngExport, CarriesRulersAndTheResolution) {
     const auto png = ExportActions::pngExport(settings);
     ASSERT_TRUE(png);
     const QImage exported = decodePng(*png);
-    const int band = Ruler::bandDots(dpi);
+    const int band = rulerBandDots(dpi);
     EXPECT_EQ(exported.size(), symbol.size() + QSize(band, band));
     EXPECT_EQ(sameFormat(withoutRulers(exported, dpi)), sameFormat(symbol));
     const auto density = densityOf(*png);
@@ -404,9 +413,9 @@ TEST(ExportPngTo, ALogoThatIsGoneExportsWithoutIt) {
   const AppSettings withLogo =
       kDefault.copyWith({.logoSideMm = 5.0, .logoImagePath = logoPath.string()});
   const AppSettings noLogo = kDefault.copyWith({.logoSideMm = 5.0});
-  const auto drawn = ExportActions::renderImage(withLogo);
+  const auto drawn = labelImage(withLogo);
   ASSERT_TRUE(drawn);
-  EXPECT_NE(*drawn, *ExportActions::renderImage(noLogo));  // the logo is really drawn
+  EXPECT_NE(*drawn, *labelImage(noLogo));  // the logo is really drawn
 
   std::filesystem::remove(logoPath);
   ASSERT_TRUE(ExportActions::exportPngTo(withLogo, dir / "code.png"));
@@ -419,7 +428,7 @@ TEST(ExportPngTo, TheComboLabelCarriesTheLogoAndStillScans) {
   writeBytes(dir / "logo.png", smallPng(QColor(220, 0, 0)));
   const AppSettings settings =
       kCombo.copyWith({.logoSideMm = 4.0, .logoImagePath = (dir / "logo.png").string()});
-  const auto label = ExportActions::renderImage(settings);
+  const auto label = labelImage(settings);
   ASSERT_TRUE(label);
   // Some pure red lies inside the label: the logo made it onto the 2D symbol.
   bool red = false;
@@ -436,14 +445,14 @@ TEST(ExportPngTo, TheComboLabelCarriesTheLogoAndStillScans) {
 TEST(PngExport, TheFinalSizeIsRefusedBeforeAnythingIsDrawn) {
   // 17000 DPI: the symbol alone fits the limits, the symbol with caption and rulers does not.
   const AppSettings fine = kDefault.copyWith({.dpi = 17000.0});
-  const auto planned = ExportActions::renderImage(fine);
+  const auto planned = labelImage(fine);
   ASSERT_TRUE(planned);
   EXPECT_LT(planned->width(), kMaxRasterSideDots);
   try {
     ExportActions::pngExport(fine);
     FAIL() << "exported";
   } catch (const RasterTooLargeError& e) {
-    const int band = Ruler::bandDots(17000.0);
+    const int band = rulerBandDots(17000.0);
     EXPECT_EQ(e.widthPx(), planned->width() + band);
     EXPECT_EQ(e.heightPx(), planned->height() + band);
   }
@@ -461,27 +470,28 @@ TEST(ReadLogo, SaysWhyThereIsNoLogo) {
       {"bomb.png", "declares 20000 × 20000 pixels, more than 64 million"},
   };
   for (const auto& [name, why] : cases) {
-    const ExportActions::LogoFile logo = ExportActions::readLogo((dir / name).string());
-    EXPECT_FALSE(logo.image) << name;
+    const LogoImage logo = ExportActions::readLogo((dir / name).string());
+    EXPECT_FALSE(logo.pixels) << name;
     ASSERT_TRUE(logo.problem) << name;
     EXPECT_NE(logo.problem->find(why), std::string::npos) << *logo.problem;
     EXPECT_NE(logo.problem->find(name), std::string::npos) << *logo.problem;
   }
-  const ExportActions::LogoFile none = ExportActions::readLogo(std::nullopt);
-  EXPECT_FALSE(none.image || none.problem);
+  const LogoImage none = ExportActions::readLogo(std::nullopt);
+  EXPECT_FALSE(none.pixels || none.problem);
 }
 
 TEST(ReadLogo, LargeLogosWithinTheStatedLimitAreDecoded) {
-  // 6000 × 6000 is 36 Mpx, within the 64 Mpx limit but past Qt's own default allocation limit.
+  // 6000 × 6000 is 36 Mpx, within the 64 Mpx limit.
   TempDir dir;
   QImage big(6000, 6000, QImage::Format_Indexed8);
   big.setColorTable({qRgb(200, 40, 40)});
   big.fill(0);
   for (const char* name : {"big.png", "big.jpg"}) {
     ASSERT_TRUE(big.save(QString::fromStdString((dir / name).string())));
-    const ExportActions::LogoFile logo = ExportActions::readLogo((dir / name).string());
-    ASSERT_TRUE(logo.image) << name << ": " << logo.problem.value_or("");
-    EXPECT_EQ(logo.image->size(), QSize(6000, 6000));
+    const LogoImage logo = ExportActions::readLogo((dir / name).string());
+    ASSERT_TRUE(logo.pixels) << name << ": " << logo.problem.value_or("");
+    EXPECT_EQ(logo.pixels->width, 6000);
+    EXPECT_EQ(logo.pixels->height, 6000);
   }
 }
 

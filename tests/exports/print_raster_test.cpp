@@ -1,5 +1,5 @@
-// The print rasters drawn without Qt: their rulers measure true on the dot grid, and a text the
-// print face cannot show is painted by Qt instead, never dropped.
+// The print rasters: their rulers measure true on the dot grid, and a text the print faces cannot
+// show is refused, never printed as empty boxes.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "exports/dot_exports.h"
-#include "exports/painted/export_actions.h"
 #include "render/dots/dot_symbol.h"
 #include "render/ruler_layout.h"
 
@@ -44,7 +43,7 @@ TEST(PrintRaster, RulerTicksFallOnEveryMillimetre) {
   for (const double dpi : {203.2, 300.0, 600.0}) {
     SCOPED_TRACE(dpi);
     const AppSettings settings = AppSettings{}.copyWith({.dpi = dpi});
-    const QImage image = decoded(*ExportActions::pngExport(settings));
+    const QImage image = decoded(*DotExports::png(settings));
     const int band = rulerBandDots(dpi);
     const int width = image.width() - band;
     const int height = image.height() - band;
@@ -64,19 +63,13 @@ TEST(PrintRaster, RulerTicksFallOnEveryMillimetre) {
   }
 }
 
-// DejaVu Sans Mono has no Han glyphs: such a caption is painted by Qt (whose fonts fall back as
-// they can), still as a 1-bit print file, rather than printed with boxes or left out.
-TEST(PrintRaster, ACaptionThePrintFaceLacksIsPaintedByQt) {
+// A caption with a character no print face has is refused in every raster, not printed with
+// empty boxes that disagree with the code.
+TEST(PrintRaster, ACaptionNoPrintFaceCanShowIsRefused) {
   const AppSettings settings = AppSettings{}.copyWith(
-      {.data = DataSourceInput{}.copyWith({.kind = DataSourceKind::rawText, .rawText = "漢字 42"})});
+      {.data = DataSourceInput{}.copyWith({.kind = DataSourceKind::rawText, .rawText = "\u0378 42"})});
   EXPECT_THROW(DotExports::png(settings), GlyphMissingError);
-  const std::optional<Bytes> png = ExportActions::pngExport(settings);
-  ASSERT_TRUE(png);
-  EXPECT_EQ((*png)[24], 1);  // bit depth
-  EXPECT_EQ((*png)[25], 0);  // grey
-  const AppSettings latin = settings.copyWith(
-      {.data = settings.data.copyWith({.rawText = "AB 42"})});
-  EXPECT_EQ(decoded(*png).size(), decoded(*ExportActions::pngExport(latin)).size());
+  EXPECT_THROW(DotExports::graphicZpl(settings), GlyphMissingError);
 }
 
 }  // namespace

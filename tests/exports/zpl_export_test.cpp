@@ -6,13 +6,14 @@
 #include <QPainter>
 #include <fstream>
 
-#include "exports/painted/zpl_export.h"
+#include "exports/zpl_export.h"
 #include "formats/zpl/zpl_code.h"
 #include "formats/zpl/zpl_label.h"
 #include "formats/zpl/zpl_native.h"
-#include "render/raster/label_renderer.h"
-#include "render/raster/raster_renderer.h"
-#include "render/raster/ruler.h"
+#include "exports/dot_exports.h"
+#include "render/dots/dot_label.h"
+#include "render/dots/dot_symbol.h"
+#include "render/ruler_layout.h"
 #include "support/single_code.h"
 #include "support/scan.h"
 #include "sizing/dpi.h"
@@ -21,7 +22,7 @@
 #include "support/temp_dir.h"
 #include "support/zpl_labels.h"
 #include "support/zpl_render.h"
-#include "exports/painted/export_actions.h"
+#include "exports/export_actions.h"
 
 namespace kelm {
 namespace {
@@ -51,7 +52,7 @@ QImage pngContent(const AppSettings& settings) {
   const auto png = ExportActions::pngExport(settings);
   if (!png) return {};
   const QImage image = QImage::fromData(png->data(), static_cast<int>(png->size()));
-  const int band = Ruler::bandDots(settings.dpi);
+  const int band = rulerBandDots(settings.dpi);
   return image.copy(0, 0, image.width() - band, image.height() - band);
 }
 
@@ -158,24 +159,35 @@ TEST(ZplGraphic, CombinedLabelWithLogoHasTheReadoutsSizeAndThePngsDots) {
   }
 }
 
-TEST(ZplGraphic, ScenePaintedInBandsGivesTheDotsOfItsImage) {
-  const std::optional<QImage> logo =
-      ExportActions::loadLogo(std::string(KELM_TEST_DATA_DIR) + "/logo.png");
-  ASSERT_TRUE(logo);
+// The dots of a scene are the same whatever band height paints it: a logo, a caption and bars
+// that a band's edge cuts are each painted whole across the bands.
+TEST(ZplGraphic, ScenePaintedInBandsOfAnyHeightGivesTheSameDots) {
+  const LogoImage logo = readLogoImage(std::string(KELM_TEST_DATA_DIR) + "/logo.png");
+  ASSERT_TRUE(logo.pixels);
   const auto label = combinedLabelFor(
       AppSettings{}.copyWith({.mode = AppMode::combo, .dpi = 600, .logoSideMm = 4}));
-  RasterScene bilevel = LabelRenderer::scene(*label, logo);
-  bilevel.makeBilevel();
-  const RasterScene scenes[] = {
-      bilevel,
-      LabelRenderer::scene(*label, logo),
-      RasterRenderer::scene(singleCode(Symbology::code128, "Kelm-128 ok", 203.2, 0.33,
-                                       ZplMode::graphic)
-                                .singleConfig(),
-                            LabelCaption::hri("Kelm-128 ok", "00042"), std::nullopt),
+  const auto font = MonoFont::open();
+  const DotScene scenes[] = {
+      DotLabel::scene(*label, font, 0, &*logo.pixels),
+      DotSymbol::scene(singleCode(Symbology::code128, "Kelm-128 ok", 203.2, 0.33,
+                                  ZplMode::graphic)
+                           .singleConfig(),
+                       LabelCaption::hri("Kelm-128 ok", "00042"), font),
   };
-  for (const RasterScene& scene : scenes)
-    EXPECT_TRUE(ZplExport::threshold(scene) == ZplExport::threshold(scene.image()));
+  const auto dots = [](const DotScene& scene, int bandRows) {
+    std::vector<std::uint8_t> all;
+    scene.paintBands(
+        [&](const DotBand& band) {
+          for (int y = band.top(); y < band.top() + band.rows(); ++y)
+            all.insert(all.end(), band.row(y), band.row(y) + band.bytesPerRow());
+        },
+        bandRows);
+    return all;
+  };
+  for (const DotScene& scene : scenes) {
+    const std::vector<std::uint8_t> whole = dots(scene, scene.height());
+    for (int rows : {1, 7, 128}) EXPECT_TRUE(dots(scene, rows) == whole) << rows;
+  }
 }
 
 TEST(ZplGraphic, SerialRunIsOneLabelAnItemInTheLogsOrder) {
