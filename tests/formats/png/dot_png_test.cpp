@@ -26,6 +26,7 @@
 #include "render/render_error.h"
 #include "support/dot_image.h"
 #include "support/png_pixels.h"
+#include "support/scan.h"
 
 namespace kelm {
 namespace {
@@ -352,6 +353,12 @@ TEST(DotPng, ALogoIsKeptInColourOnlyWhenItHasColour) {
     for (int y = 111; y < 135; ++y)
       for (int x = 111; x < 135; ++x)
         ASSERT_EQ(pixel(x, y), grey ? printed : colour.rgb()) << x << "," << y;
+    // A scanner reads the file as libpng decodes it.
+    const ZXing::ImageView view(rgba.data(), width, height, ZXing::ImageFormat::RGBX);
+    const ZXing::Result read = ZXing::ReadBarcode(
+        view, ZXing::DecodeHints().setFormats(ZXing::BarcodeFormat::QRCode).setTryHarder(true));
+    ASSERT_TRUE(read.isValid());
+    EXPECT_EQ(read.text(), qr.data);
     // The module of margin is white, and everything else black or white.
     EXPECT_EQ(pixel(108, 123), qRgb(255, 255, 255));
     for (int y = 0; y < height; ++y) {
