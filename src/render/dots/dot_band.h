@@ -24,7 +24,9 @@ struct DotRect {
   bool intersects(const DotRect& other) const { return !intersected(other).isEmpty(); }
   // The smallest box holding both (an empty box adds nothing).
   DotRect united(const DotRect& other) const;
-  // The dots whose centres lie in [left, right) × [top, bottom) given in fractional dots.
+  // The dots whose centres lie inside left..right × top..bottom given in fractional dots; a centre
+  // exactly on an edge is inside at the right and bottom, outside at the left and top (edges
+  // round halves up).
   static DotRect covering(double left, double top, double right, double bottom);
   bool operator==(const DotRect&) const = default;
 };
