@@ -45,15 +45,18 @@ TEST(ReproduciblePdf, SameEpochGivesIdenticalFilesDatedByIt) {
   const std::vector<std::vector<std::string>> designs = {
       {},                                                        // one code with rulers
       {"workspace.mode=twoDSerial", "serialization.count=40"},  // a sheet
-      {"workspace.mode=oneD", "data.kind=rawText", "data.rawText=KELM-0001"},
+      {"workspace.mode=oneD", "workspace.oneDSymbology=code128", "data.kind=rawText",
+       "data.rawText=KELM-0001"},
   };
   for (std::size_t i = 0; i < designs.size(); ++i) {
     const fs::path first = dir.path() / ("first" + std::to_string(i) + ".pdf");
     const fs::path second = dir.path() / ("second" + std::to_string(i) + ".pdf");
-    ASSERT_EQ(exportWithEpoch("1700000000", designs[i], first).status, kExitOk);
+    const ChildOutcome made = exportWithEpoch("1700000000", designs[i], first);
+    ASSERT_EQ(made.status, kExitOk) << made.err;
     // A second later: only the epoch can make the dates agree.
     std::this_thread::sleep_for(std::chrono::milliseconds(1100));
-    ASSERT_EQ(exportWithEpoch("1700000000", designs[i], second).status, kExitOk);
+    const ChildOutcome again = exportWithEpoch("1700000000", designs[i], second);
+    ASSERT_EQ(again.status, kExitOk) << again.err;
     EXPECT_EQ(readText(first), readText(second)) << "design " << i;
     const std::string info = commandOutput("TZ=UTC pdfinfo " + quoted(first));
     EXPECT_NE(info.find("Tue Nov 14 22:13:20 2023"), std::string::npos) << info;

@@ -124,7 +124,7 @@ for page in kelm $(printf 'kelm-%s ' $commands); do
   fi
   warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$file" 2>&1 >/dev/null || true)
   [ -z "$warnings" ] || fail "man warns on $page(1): $warnings"
-  LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$file" 2>/dev/null | grep -q "kelm $version" ||
+  LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$file" 2>/dev/null | grep -q "Kelm $version" ||
     fail "$page(1) does not show version $version"
 done
 LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$usr/share/man/man1/kelm-export.1.gz" | grep -q -- "--per-file" ||
