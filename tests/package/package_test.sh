@@ -163,7 +163,23 @@ if [ -f /usr/share/bash-completion/bash_completion ]; then
 else
   fail "bash-completion is not installed"
 fi
-zsh -n "$usr/share/zsh/vendor-completions/_kelm" || fail "the zsh completion does not parse"
+# zsh completion, with zsh's completion builtins standing in as printers of what they are given.
+zsh_offers=$(zsh -f -c '
+  compadd() { print -r -- "compadd ${(j: :)@}" }
+  _describe() { [[ $1 == -t ]] && shift 2; local n=$2; print -r -- "describe ${(j:|:)${(@P)n}}" }
+  _files() { print -r -- "files $*" }
+  compset() { [[ $1 == -P ]] && PREFIX=${PREFIX#*=} }
+  . "$1" 2>/dev/null
+  offer() { words=("$@"); CURRENT=${#words}; PREFIX=${words[-1]}; _kelm }
+  offer "$2" ""
+  offer "$2" export --
+  offer "$2" export --set work
+  offer "$2" export --set workspace.mode=co
+' _ "$usr/share/zsh/vendor-completions/_kelm" "$kelm" 2>&1)
+for offer in "describe size:print the size readout" "|--per-file:" "describe workspace.mode:one of:" \
+             "compadd -- oneD oneDSerial twoD twoDSerial combo comboSerial"; do
+  grep -qF -- "$offer" <<<"$zsh_offers" || fail "zsh completion does not offer '$offer': $zsh_offers"
+done
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures checks failed" >&2
