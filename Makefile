@@ -36,9 +36,11 @@ deps:
 configure-run: deps-run
 	@test -f $(BUILD_DIR)/CMakeCache.txt || cmake -S . -B $(BUILD_DIR) -G Ninja \
 		-DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DKELM_TESTS=OFF >/dev/null
+	@cmake -S . -B $(BUILD_DIR) -DKELM_HARDEN=ON >/dev/null
 
 configure: deps
-	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DKELM_TESTS=ON >/dev/null
+	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DKELM_TESTS=ON \
+		-DKELM_HARDEN=ON >/dev/null
 
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)

@@ -3,9 +3,9 @@
 # a user would: kelm from the unpacked tree (and through a symlink) exports PNG, PDF and ZPL and
 # starts the window offscreen; lintian, desktop-file-validate, appstreamcli, update-mime-database
 # and man judge what it installs; bash completion offers commands, options, settings and choices.
-# Usage: package_test.sh BUILD_DIR VERSION APP_ID
+# Usage: package_test.sh BUILD_DIR VERSION APP_ID hardened|plain
 set -euo pipefail
-build=$1 version=$2 app_id=$3
+build=$1 version=$2 app_id=$3 hardening=$4
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/kelm-package-XXXXXX")
 window_pid=""
 cleanup() {
@@ -45,6 +45,21 @@ done
 
 # lintian: no error and no warning (an override names each one that cannot be fixed).
 check "lintian" lintian --fail-on error,warning "$deb"
+
+# A hardened build's programs: position-independent, bound at start, with checked buffer calls
+# and stack protection.
+if [ "$hardening" = hardened ]; then
+  for program in "$usr/bin/kelm" "$usr/libexec/kelm/kelm-gui"; do
+    headers=$(readelf -h -d -W "$program")
+    symbols=$(readelf --dyn-syms -W "$program")
+    grep -q "DYN (Position-Independent Executable" <<<"$headers" || fail "$program is not PIE"
+    grep -q "BIND_NOW" <<<"$headers" || fail "$program is not bound at start (BIND_NOW)"
+    grep -q "__stack_chk_fail" <<<"$symbols" || fail "$program has no stack protection"
+    grep -q "_chk@" <<<"$symbols" || fail "$program calls no checked (fortified) function"
+  done
+  relro=$(readelf -l -W "$usr/bin/kelm")
+  grep -q GNU_RELRO <<<"$relro" || fail "kelm has no read-only relocations"
+fi
 
 # The unpacked programs, also through a symlink as /usr/local/bin/kelm might be.
 [ "$("$kelm" --version)" = "kelm $version" ] || fail "kelm --version: $("$kelm" --version 2>&1)"
