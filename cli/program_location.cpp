@@ -15,7 +15,10 @@ std::filesystem::path helperProgram(const char* name) {
   const std::filesystem::path folder = error ? std::filesystem::path() : self.parent_path();
   const std::filesystem::path beside = folder / name;
   if (std::filesystem::is_regular_file(beside, error)) return beside;
-  return (folder / KELM_LIBEXEC_FROM_BIN / name).lexically_normal();
+  // An installed tree has the folder; a build tree does not, and a failure names the program
+  // beside kelm there.
+  const std::filesystem::path libexec = (folder / KELM_LIBEXEC_FROM_BIN).lexically_normal();
+  return std::filesystem::is_directory(libexec, error) ? libexec / name : beside;
 }
 
 }  // namespace kelm::cli

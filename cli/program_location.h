@@ -8,7 +8,7 @@
 namespace kelm::cli {
 
 // `name` beside the running executable if it is there, else in the installed libexec folder
-// relative to it; the libexec path when neither exists, so a failure names where it looked last.
+// relative to it when that folder exists; a failure to start it then names the path tried.
 std::filesystem::path helperProgram(const char* name);
 
 }  // namespace kelm::cli
