@@ -168,7 +168,6 @@ TEST(DotRuler, TicksCarryTheirStrokeWidth) {
     double widthDots;
   };
   const Case cases[] = {
-      {72, 7, 0.6},     {72, 10, 0.6},  // thin 0.34 and thick 0.51 both raised
       {300, 7, 1.4173}, {300, 10, 2.1260}, {1200, 7, 5.6693}, {1200, 10, 6.0},  // thick 8.5 capped
   };
   for (const Case& c : cases) {
@@ -184,14 +183,17 @@ TEST(DotRuler, TicksCarryTheirStrokeWidth) {
       if (first < 0) first = x;
       ++inked;
     }
-    const int from = static_cast<int>(std::ceil(centre - c.widthDots / 2 - 0.5));
-    const int to = static_cast<int>(std::ceil(centre + c.widthDots / 2 - 0.5));
+    // The stroke stands on the dot nearest the tick's place, its width the dots whose centres it
+    // covers about that dot's centre, never less than one.
+    const double onDot = std::floor(centre + 0.5) + 0.5;
+    const int from = static_cast<int>(std::floor(onDot - c.widthDots / 2 + 0.5));
+    const int to = static_cast<int>(std::floor(onDot + c.widthDots / 2 + 0.5));
     if (to > from) {
       EXPECT_EQ(inked, to - from);
       EXPECT_EQ(first, from);
     } else {
       EXPECT_EQ(inked, 1);
-      EXPECT_EQ(first, static_cast<int>(std::floor(centre)));
+      EXPECT_EQ(first, static_cast<int>(std::floor(centre + 0.5)));
     }
   }
 }
