@@ -7,6 +7,7 @@
 #include "models/utf.h"
 #include "render/caption_metrics.h"
 #include "render/dots/dot_bars.h"
+#include "render/dots/dot_logo.h"
 #include "render/dots/dot_text.h"
 #include "render/drawable_parameters.h"
 #include "render/symbol_drawing.h"
@@ -43,7 +44,8 @@ PlacedText humanReadable(const TextElement& element, const std::shared_ptr<const
 }  // namespace
 
 DotScene DotSymbol::scene(const EncodeConfig& config, const std::optional<LabelCaption>& caption,
-                          const std::shared_ptr<const MonoFont>& font, int marginDots) {
+                          const std::shared_ptr<const MonoFont>& font, int marginDots,
+                          const LogoPixels* logo) {
   requireDrawableParameters(config);
   SymbolDrawing drawing = drawSymbol(config);
   std::vector<PlacedText> texts;
@@ -73,6 +75,10 @@ DotScene DotSymbol::scene(const EncodeConfig& config, const std::optional<LabelC
   scene.add(symbolRect, symbolRect, [bars = DotBars(drawing.layout.bars, q, q)](DotBand& band) {
     bars.paint(band);
   });
+  if (is2D(config.symbology) && config.logoSideMm > 0) {
+    if (const std::optional<DotLogo> dotLogo = DotLogo::make(config, drawing, logo))
+      dotLogo->addTo(scene, symbolRect);
+  }
   for (PlacedText& placed : texts) {
     auto text = std::make_shared<const PlacedText>(std::move(placed));
     scene.add(text->text.reach(text->left + q, text->top + q).intersected(symbolRect), symbolRect,
