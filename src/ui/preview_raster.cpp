@@ -42,7 +42,23 @@ QImage monoImage(const DotScene& scene, const std::function<bool()>& superseded)
   return image;
 }
 
+QImage colourImage(const DotScene& scene, const std::function<bool()>& superseded) {
+  QImage image(scene.width(), scene.height(), QImage::Format_RGB888);
+  scene.paintBands([&](const DotBand& band) {
+    if (superseded && superseded()) throw PreviewSuperseded{};
+    for (int y = band.top(); y < band.top() + band.rows(); ++y)
+      colourRow(scene, band, y, image.scanLine(y));
+  });
+  return image;
+}
+
 QImage shrunkImage(const QImage& mono, double scale) {
+  if (mono.format() != QImage::Format_Mono) {
+    // Only a colour logo makes a colour print; Qt's smoothing is close enough for its patch.
+    return mono.scaled(std::max(1, static_cast<int>(std::ceil(mono.width() * scale - 1e-9))),
+                       std::max(1, static_cast<int>(std::ceil(mono.height() * scale - 1e-9))),
+                       Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  }
   const int width = mono.width();
   const int height = mono.height();
   const int outWidth = std::max(1, static_cast<int>(std::ceil(width * scale - 1e-9)));
@@ -129,7 +145,9 @@ PreviewRaster drawPreview(const PreviewRequest& request,
         raster.refusal = QStringLiteral("Nothing to print");
         return raster;
       }
-      drawn = {monoImage(*scene, superseded), request.print->dpi, 0, 1};
+      drawn = {scene->hasColour() ? colourImage(*scene, superseded)
+                                  : monoImage(*scene, superseded),
+               request.print->dpi, 0, 1};
     } else if (request.sheet && request.sheet->has_value()) {
       drawn = drawSheetPage(**request.sheet, request.page, font, superseded);
     } else {

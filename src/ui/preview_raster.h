@@ -49,7 +49,8 @@ struct PreviewRequest {
 
 struct PreviewRaster {
   std::uint64_t generation = 0;
-  // One pixel a dot, 1-bit, a set bit black (Format_Mono); null when nothing was drawn.
+  // One pixel a dot, 1-bit, a set bit black (Format_Mono), or in colour (Format_RGB888) when a
+  // colour logo shows, as in the PNG; null when nothing was drawn.
   QImage dots;
   double dpi = 0;
   // Why nothing was drawn, when the print refuses: the message of its refusal.
@@ -73,6 +74,9 @@ PreviewRaster drawPreview(const PreviewRequest& request,
 
 // The scene's dots as a 1-bit image (Format_Mono, index 1 black).
 QImage monoImage(const DotScene& scene, const std::function<bool()>& superseded = {});
+
+// The scene's dots with its colour patches over them (Format_RGB888), as the PNG holds them.
+QImage colourImage(const DotScene& scene, const std::function<bool()>& superseded = {});
 
 // `mono` shrunk by `scale` (below 1) to ceil(width × scale) × ceil(height × scale) grey pixels,
 // each the share of white among the dots whose centres fall in it.

@@ -144,7 +144,16 @@ struct PrintCase {
 // At one screen pixel a dot the preview shows every pixel of the PNG the "PNG" command writes,
 // read back by libpng, and the code in it scans.
 TEST(PreviewPane, AtOnePixelADotTheSinglePrintIsThePngsPixels) {
+  TempDir dir;
+  QImage colour(12, 9, QImage::Format_RGB32);
+  colour.fill(QColor(200, 30, 30));
+  colour.setPixel(3, 4, qRgb(20, 160, 90));
+  const std::string colourLogo = (dir / "colour.png").string();
+  ASSERT_TRUE(colour.save(QString::fromStdString(colourLogo), "PNG"));
   const PrintCase cases[] = {
+      {"QR Code with a colour logo",
+       {.mode = AppMode::twoD, .ecLevel = QrEcLevel::high, .logoSideMm = 5.1,
+        .logoImagePath = colourLogo}},
       {"QR Code", {.mode = AppMode::twoD}},
       {"Data Matrix at 203.2 DPI",
        {.mode = AppMode::twoD, .twoDSymbology = Symbology::dataMatrix, .dpi = 203.2}},
