@@ -1,20 +1,16 @@
-// The caption band under a single code, as the PNG and the SVG lay it out: the gap above the
-// text, the margins beside and below it, the font size and the line height.
+// The caption band under a single code in dots (CaptionMetrics gives it in millimetres).
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
+#include "models/caption_layout.h"
 #include "models/number_format.h"
 
 namespace kelm {
 
-struct CaptionMetrics {
-  static constexpr double kGapMm = 2.5;
-  static constexpr double kSideMarginMm = 1.5;
-  static constexpr double kBottomMarginMm = 1.5;
-  static constexpr double kFontSizeMm = 2.2;
-  static constexpr double kLineHeight = 1.3;  // in font sizes
-};
+
 
 // The same in dots at `dpi`: the gap and bottom margin whole, as the band's height is.
 struct CaptionBandDots {
@@ -29,6 +25,12 @@ inline CaptionBandDots captionBandDots(double dpi) {
   return {roundHalfAway(dots(CaptionMetrics::kGapMm)),
           roundHalfAway(dots(CaptionMetrics::kBottomMarginMm)),
           dots(CaptionMetrics::kSideMarginMm), dots(CaptionMetrics::kFontSizeMm)};
+}
+
+// The width in whole dots of a label whose caption is `box` (laid out in dots) under a symbol
+// `symbolWidth` dots wide: the symbol's, or the caption's with its margins rounded up.
+inline std::int64_t captionLabelWidthDots(const CaptionBox& box, std::int64_t symbolWidth) {
+  return std::max(symbolWidth, static_cast<std::int64_t>(std::ceil(box.labelWidth - 1e-9)));
 }
 
 }  // namespace kelm
