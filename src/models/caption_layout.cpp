@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "models/number_format.h"
 #include "models/utf.h"
 
 namespace kelm {
@@ -163,6 +164,48 @@ CaptionBox CaptionBox::of(const LabelCaption& caption, double symbolWidth, doubl
   box.textHeight = static_cast<double>(box.layout.lineCount()) * box.lineHeight();
   box.labelWidth = std::max(symbolWidth, box.blockWidth + 2 * side);
   return box;
+}
+
+CaptionBandDots captionBandDots(double dpi) {
+  const auto dots = [dpi](double mm) { return mm / 25.4 * dpi; };
+  return {roundHalfAway(dots(CaptionMetrics::kGapMm)),
+          roundHalfAway(dots(CaptionMetrics::kBottomMarginMm)),
+          dots(CaptionMetrics::kSideMarginMm), dots(CaptionMetrics::kFontSizeMm)};
+}
+
+CaptionedLabelDots CaptionedLabelDots::of(const LabelCaption& caption, std::int64_t symbolWidth,
+                                          std::int64_t symbolHeight, double dpi) {
+  CaptionedLabelDots label;
+  label.box = CaptionBox::of(caption, static_cast<double>(symbolWidth), dpi / 25.4);
+  label.width = symbolWidth;
+  label.height = symbolHeight;
+  label.captionTop = symbolHeight;
+  if (label.box.layout.empty()) return label;
+  // A hair of tolerance, so a width that is whole dots in decimal stays that many.
+  label.width =
+      std::max(symbolWidth, static_cast<std::int64_t>(std::ceil(label.box.labelWidth - 1e-9)));
+  label.symbolLeft = (label.width - symbolWidth) / 2;
+  const CaptionBandDots band = captionBandDots(dpi);
+  label.captionTop = symbolHeight + band.gap;
+  label.height = label.captionTop + static_cast<std::int64_t>(std::ceil(label.box.textHeight)) +
+                 band.bottomMargin;
+  return label;
+}
+
+std::string captionSizeText(const CaptionedLabelDots& label, std::int64_t symbolWidth,
+                            double dpi) {
+  const std::size_t lines = label.box.layout.lineCount();
+  if (lines == 0) return {};
+  const auto mm = [dpi](std::int64_t dots) {
+    return fixedDecimal(static_cast<double>(dots) / dpi * 25.4, 2);
+  };
+  const std::size_t capacity = CaptionLayout::capacity(label.box.wrapWidth, label.box.fontSize);
+  std::string text = "Caption: " + std::to_string(lines) + (lines == 1 ? " line" : " lines") +
+                     " of up to " + std::to_string(capacity) + " characters";
+  if (capacity == CaptionMetrics::kMinCells) text += " (its least width)";
+  text += label.widened(symbolWidth) ? ", widening the label to " : "; label ";
+  return text + mm(label.width) + " × " + mm(label.height) + " mm (" +
+         std::to_string(label.width) + " × " + std::to_string(label.height) + " px)";
 }
 
 }  // namespace kelm

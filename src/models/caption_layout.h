@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -115,5 +116,37 @@ struct CaptionBox {
     return static_cast<double>(layout.lines()[i].halfCellsIn) * cell() / 2;
   }
 };
+
+// The caption band in dots at `dpi`: the gap and bottom margin whole, as the band's height is.
+struct CaptionBandDots {
+  std::int64_t gap = 0;
+  std::int64_t bottomMargin = 0;
+  double sideMargin = 0;
+  double fontSize = 0;
+};
+CaptionBandDots captionBandDots(double dpi);
+
+// A single code's label in whole dots, as every print format draws it: the symbol
+// `symbolWidth` × `symbolHeight` dots with `caption` below it on a label as wide as the wider of
+// the two (the caption's width rounded up), the symbol centred across it.
+struct CaptionedLabelDots {
+  CaptionBox box;  // laid out in dots
+  std::int64_t width = 0;
+  std::int64_t height = 0;
+  std::int64_t symbolLeft = 0;
+  std::int64_t captionTop = 0;  // the first line's box's top
+  // The left of the caption block: centred across the label.
+  double blockLeft() const { return (static_cast<double>(width) - box.blockWidth) / 2; }
+  // Whether the caption, not the symbol, sets the label's width.
+  bool widened(std::int64_t symbolWidth) const { return width > symbolWidth; }
+
+  static CaptionedLabelDots of(const LabelCaption& caption, std::int64_t symbolWidth,
+                               std::int64_t symbolHeight, double dpi);
+};
+
+// How the readout states a caption's part in the label, e.g. "Caption: 3 lines of up to 12
+// characters (its least width), widening the label to 18.90 × 31.24 mm (224 × 369 px)".
+std::string captionSizeText(const CaptionedLabelDots& label, std::int64_t symbolWidth,
+                            double dpi);
 
 }  // namespace kelm

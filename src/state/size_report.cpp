@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "models/caption_layout.h"
 #include "models/number_format.h"
 #include "sizing/dpi.h"
 #include "sizing/print_parameters.h"
@@ -164,6 +165,13 @@ SizeReport modeReport(const AppSettings& settings, const std::optional<SizeResul
   }
   if (settings.mode == AppMode::combo) return combinedLabelReport(label);
   SizeReport report = singleCodeReport(single);
+  if (single && single->hasSize() && settings.data.resolve().isOk()) {
+    const EncodeConfig config = settings.singleConfig();
+    const CaptionedLabelDots captioned =
+        CaptionedLabelDots::of(LabelCaption::hri(config.shownText()), single->drawn.widthPx,
+                               single->drawn.heightPx, single->drawn.dpi);
+    report.captionText = captionSizeText(captioned, single->drawn.widthPx, single->drawn.dpi);
+  }
   appendWarnings(report.warnings, settings.data.notes());
   return report;
 }

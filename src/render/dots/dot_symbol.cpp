@@ -103,20 +103,16 @@ DotScene DotSymbol::scene(const EncodeConfig& config, const std::optional<LabelC
   // The caption on the grid every format sets it on; a caption wider than a narrow symbol
   // widens the label, the symbol standing centred on whole dots.
   requireGlyphs(*font, caption->text());
-  const CaptionBandDots dots = captionBandDots(config.dpi);
-  const CaptionBox box =
-      CaptionBox::of(*caption, static_cast<double>(drawing.width), config.dpi / 25.4);
-  const std::int64_t labelWidth = captionLabelWidthDots(box, drawing.width);
+  const CaptionedLabelDots label =
+      CaptionedLabelDots::of(*caption, drawing.width, drawing.height, config.dpi);
   auto text = std::make_shared<const DotText>(
-      font, caption->plain, caption->boldTail, box.fontSize, box.wrapWidth, TextAlign::center,
-      CaptionMetrics::kLineHeight);
-  const std::int64_t captionHeight =
-      dots.gap + static_cast<std::int64_t>(std::ceil(box.textHeight)) + dots.bottomMargin;
-  const double left = (static_cast<double>(labelWidth) - box.blockWidth) / 2;
-  const auto top = static_cast<double>(drawing.height + dots.gap);
+      font, caption->plain, caption->boldTail, label.box.fontSize, label.box.wrapWidth,
+      TextAlign::center, CaptionMetrics::kLineHeight);
+  const double left = label.blockLeft();
+  const auto top = static_cast<double>(label.captionTop);
 
-  DotScene scene(labelWidth + marginDots, drawing.height + captionHeight + marginDots);
-  const auto symbolLeft = static_cast<int>((labelWidth - drawing.width) / 2);
+  DotScene scene(label.width + marginDots, label.height + marginDots);
+  const auto symbolLeft = static_cast<int>(label.symbolLeft);
   scene.add(symbol, symbolLeft, 0, symbolRect.translated(symbolLeft, 0));
   scene.add(text->reach(left, top), std::nullopt,
             [text, left, top](DotBand& band) { text->paint(band, left, top); });

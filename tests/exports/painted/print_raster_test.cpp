@@ -64,19 +64,23 @@ TEST(PrintRaster, RulerTicksFallOnEveryMillimetre) {
   }
 }
 
-// DejaVu Sans Mono has no Han glyphs: such a caption is painted by Qt (whose fonts fall back as
-// they can), still as a 1-bit print file, rather than printed with boxes or left out.
-TEST(PrintRaster, ACaptionThePrintFaceLacksIsPaintedByQt) {
+// Han, Kana, Hangul and emoji print from the fallback faces in the dot raster itself; a character
+// no face has is refused, naming it, rather than printed as an empty box.
+TEST(PrintRaster, CaptionsBeyondTheMonospacedFacePrintFromFallbackFacesOrAreRefused) {
   const AppSettings settings = AppSettings{}.copyWith(
       {.data = DataSourceInput{}.copyWith({.kind = DataSourceKind::rawText, .rawText = "漢字 42"})});
-  EXPECT_THROW(DotExports::png(settings), GlyphMissingError);
-  const std::optional<Bytes> png = ExportActions::pngExport(settings);
+  const std::optional<std::vector<unsigned char>> png = DotExports::png(settings);
   ASSERT_TRUE(png);
   EXPECT_EQ((*png)[24], 1);  // bit depth
   EXPECT_EQ((*png)[25], 0);  // grey
-  const AppSettings latin = settings.copyWith(
-      {.data = settings.data.copyWith({.rawText = "AB 42"})});
-  EXPECT_EQ(decoded(*png).size(), decoded(*ExportActions::pngExport(latin)).size());
+  const AppSettings unassigned = settings.copyWith(
+      {.data = settings.data.copyWith({.rawText = "AB \u0378"})});
+  try {
+    DotExports::png(unassigned);
+    ADD_FAILURE() << "an unassigned character was printed";
+  } catch (const UnshowableCharacterError& e) {
+    EXPECT_STREQ(e.what(), "The caption has U+0378, which no print font can show.");
+  }
 }
 
 }  // namespace
