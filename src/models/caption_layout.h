@@ -104,13 +104,14 @@ struct CaptionBox {
   double blockWidth = 0;  // the widest line
   double textHeight = 0;  // lines × line height
   double labelWidth = 0;  // the symbol's width or the caption's with its margins, the wider
+  double lineSpacing = CaptionMetrics::kLineHeight;  // in font sizes
 
   // `caption` under a symbol `symbolWidth` wide, with the caption metrics converted by
   // `unitsPerMm`.
   static CaptionBox of(const LabelCaption& caption, double symbolWidth, double unitsPerMm);
 
   double cell() const { return CaptionMetrics::kCellEm * fontSize; }
-  double lineHeight() const { return CaptionMetrics::kLineHeight * fontSize; }
+  double lineHeight() const { return lineSpacing * fontSize; }
   // The left edge of line i's first cell from the block's left.
   double lineLeft(std::size_t i) const {
     return static_cast<double>(layout.lines()[i].halfCellsIn) * cell() / 2;

@@ -1,6 +1,7 @@
 #include "formats/pdf/pdf_text.h"
 
 #include "models/cp1252.h"
+#include "formats/pdf/pdf_content.h"
 #include "formats/pdf/pdf_error.h"
 
 namespace kelm {
@@ -77,6 +78,37 @@ void PdfText::draw(const PdfDocument& document, HPDF_Page page, const std::vecto
     }
   }
   HPDF_Page_EndText(page);
+}
+
+std::string PdfText::outlineContent(const CaptionOutline& outline, double pointsPerDot,
+                                   double leftPt, double topPt) {
+  if (outline.ops.empty()) return {};
+  std::string out = "q 0 g\n";
+  const auto point = [&](double x, double y) {
+    PdfContent::appendNumber(out, leftPt + x * pointsPerDot);
+    out += ' ';
+    PdfContent::appendNumber(out, topPt - y * pointsPerDot);
+    out += ' ';
+  };
+  for (const MonoFont::PathOp& op : outline.ops) {
+    switch (op.op) {
+      case 'M':
+        point(op.x[0], op.y[0]);
+        out += "m\n";
+        break;
+      case 'L':
+        point(op.x[0], op.y[0]);
+        out += "l\n";
+        break;
+      case 'C':
+        for (int k = 0; k < 3; ++k) point(op.x[k], op.y[k]);
+        out += "c\n";
+        break;
+      default:
+        out += "h\n";
+    }
+  }
+  return out + "f\nQ\n";
 }
 
 void PdfText::drawString(const PdfDocument& document, HPDF_Page page, PdfFont font, double sizePt,

@@ -4,10 +4,12 @@
 
 #include <hpdf.h>
 
+#include <string>
 #include <vector>
 
 #include "models/caption.h"
 #include "models/text_layout.h"
+#include "render/caption_outline.h"
 #include "formats/pdf/pdf_document.h"
 
 namespace kelm {
@@ -36,6 +38,11 @@ class PdfText {
   // (points, y up), in DeviceGray black.
   static void draw(const PdfDocument& document, HPDF_Page page, const std::vector<TextLine>& lines,
                    const TextStyle& style, double leftPt, double topPt, double widthPt);
+
+  // A caption's outlines (in dots, y down) as page content filled in DeviceGray black: a dot is
+  // `pointsPerDot` points, the outline's origin at (leftPt, topPt) (points, y up).
+  static std::string outlineContent(const CaptionOutline& outline, double pointsPerDot,
+                                    double leftPt, double topPt);
 
   // One string in `font` at `sizePt` with its baseline at (xPt, baselinePt).
   static void drawString(const PdfDocument& document, HPDF_Page page, PdfFont font, double sizePt,
