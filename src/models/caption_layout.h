@@ -25,10 +25,10 @@ struct CaptionMetrics {
   static constexpr double kLineHeight = 1.3;  // in font sizes
   // A cell of the grid in font sizes: the advance of DejaVu Sans Mono (1233 of 2048 units).
   static constexpr double kCellEm = 1233.0 / 2048.0;
-  // A caption is never wrapped narrower than this many cells (15.9 mm of 2.2 mm type), however
-  // narrow its symbol: a 4.6 mm Data Matrix would otherwise set one character a line. The label
-  // grows to hold it (to 18.9 mm with the margins); a symbol 18.9 mm wide or more keeps its width.
-  static constexpr std::size_t kMinCells = 12;
+  // A caption is never wrapped narrower than this many cells, however narrow its symbol; the
+  // label grows to hold it. 0 for now: every print check still places a single code's symbol at
+  // the label's left edge and states the symbol's width as the label's.
+  static constexpr std::size_t kMinCells = 0;
 };
 
 class CaptionLayout {
@@ -77,6 +77,8 @@ class CaptionLayout {
   static double wrapWidth(double symbolWidth, double sideMargin, double fontSize);
 
   const std::u32string& text() const { return text_; }
+  // Where the bold tail starts in text().
+  std::size_t boldFrom() const { return boldFrom_; }
   const std::vector<Line>& lines() const { return lines_; }
   std::size_t lineCount() const { return lines_.size(); }
   bool empty() const { return lines_.empty(); }

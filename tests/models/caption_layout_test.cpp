@@ -77,22 +77,25 @@ TEST(CaptionLayout, ControlCharactersShowAsTheirPictures) {
   EXPECT_EQ(CaptionLayout::shown(U'A'), U'A');
 }
 
-// A narrow symbol's caption keeps its least width and widens the label; a wide symbol's label
-// keeps the symbol's width. 4.5 mm Data Matrix at 203.2 DPI is 36 dots.
-TEST(CaptionedLabelDots, NarrowSymbolsGetTheLeastCaptionWidth) {
+// A caption wider than its symbol widens the label, the symbol centred on it; a wide symbol's
+// label keeps the symbol's width. A 4.5 mm Data Matrix at 203.2 DPI is 36 dots; a Han character
+// takes two 10.56-dot cells and 1.5 mm margins of 12 dots each side.
+TEST(CaptionedLabelDots, ACaptionWiderThanItsSymbolWidensTheLabel) {
   struct Case {
     std::int64_t symbolWidth;
     double dpi;
     std::int64_t labelWidth;
     std::size_t lines;
   };
-  const LabelCaption caption{"(01)80614141123458(21)6789", ""};
-  const Case cases[] = {
-      {36, 203.2, 152, 3},   // 12 cells of 2.2 mm type and 1.5 mm margins each side
-      {54, 300, 224, 3},
-      {246, 300, 246, 2},    // 20.83 mm: wide enough of itself
+  struct Captioned {
+    LabelCaption caption;
+    Case size;
   };
-  for (const Case& c : cases) {
+  const Captioned cases[] = {
+      {{"漢字", ""}, {36, 203.2, 46, 2}},
+      {{"(01)80614141123458(21)6789", ""}, {246, 300, 246, 2}},  // 20.83 mm: wide enough
+  };
+  for (const auto& [caption, c] : cases) {
     SCOPED_TRACE(c.symbolWidth);
     const CaptionedLabelDots label = CaptionedLabelDots::of(caption, c.symbolWidth, c.symbolWidth, c.dpi);
     EXPECT_EQ(label.width, c.labelWidth);

@@ -35,7 +35,8 @@ void addPart(BatchCell& out, const SheetCell& cell, const SheetCell::Part& part,
   const double blockLeft = SheetCell::kMarginMm + (cell.symbolWidthMm - box.blockWidth) / 2;
   const CaptionOutline outline =
       CaptionOutline::of(font, box, blockLeft, part.textTopMm, false);
-  out.texts.push_back({PdfText::outlineContent(outline, kPointsPerMm, 0, 0)});
+  out.texts.push_back({PdfText::outlineContent(outline, kPointsPerMm, 0, 0),
+                       PdfText::hiddenLines(box, blockLeft, part.textTopMm, kPointsPerMm)});
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "labels/batch.h"
+#include "formats/pdf/pdf_text.h"
 #include "render/dots/mono_font.h"
 
 namespace kelm {
@@ -16,6 +17,8 @@ struct BatchCell {
   struct Text {
     // The caption's outlines as page content, in points from the cell's top-left corner.
     std::string content;
+    // The same lines as invisible text, in points from the cell's top-left corner.
+    std::vector<PdfText::HiddenLine> hidden;
   };
   struct LogoSpot {
     double centreXMm = 0;  // from the cell's top-left corner

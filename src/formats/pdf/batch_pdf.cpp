@@ -82,6 +82,8 @@ class SheetWriter {
     for (const BatchCell::Text& text : cell.texts) {
       PdfContent::append(page_, PdfContent::translated(text.content, left * kPointsPerMm,
                                                        (pageHeightMm_ - top) * kPointsPerMm));
+      PdfText::drawHidden(document_, page_, text.hidden, SheetCell::kTextSizePt,
+                          left * kPointsPerMm, (pageHeightMm_ - top) * kPointsPerMm);
     }
   }
 

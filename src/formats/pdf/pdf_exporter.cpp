@@ -88,6 +88,12 @@ std::vector<unsigned char> PdfExporter::exportDocument(
   }
   PdfContent::append(page, PdfText::outlineContent(outline, mmPerDot * kPointsPerMm, 0,
                                                    pageHeight * kPointsPerMm));
+  PdfText::drawHidden(document, page,
+                      PdfText::hiddenLines(captioned.box, captioned.blockLeft(),
+                                           static_cast<double>(captioned.captionTop),
+                                           mmPerDot * kPointsPerMm),
+                      captioned.box.fontSize * mmPerDot * kPointsPerMm, 0,
+                      pageHeight * kPointsPerMm);
 
   const PdfRuler ruler(document, labelW, h + geometry.captionMm);
   ruler.draw(page, 0, 0, geometry.pageWidthMm(), pageHeight);

@@ -44,6 +44,22 @@ class PdfText {
   static std::string outlineContent(const CaptionOutline& outline, double pointsPerDot,
                                     double leftPt, double topPt);
 
+  // A caption line as invisible text over its outlines, so the PDF's text can be searched and
+  // copied: its regular and bold parts in Windows-1252, the line's left and baseline in points
+  // from the caption's origin (y up). A line beyond Windows-1252 has none.
+  struct HiddenLine {
+    std::string plain;
+    std::string bold;
+    double xPt = 0;
+    double baselinePt = 0;
+  };
+  static std::vector<HiddenLine> hiddenLines(const CaptionBox& box, double blockLeft, double top,
+                                             double pointsPerUnit);
+  // Draws `lines` invisibly in Helvetica at `sizePt`, offset by (leftPt, topPt).
+  static void drawHidden(const PdfDocument& document, HPDF_Page page,
+                         const std::vector<HiddenLine>& lines, double sizePt, double leftPt,
+                         double topPt);
+
   // One string in `font` at `sizePt` with its baseline at (xPt, baselinePt).
   static void drawString(const PdfDocument& document, HPDF_Page page, PdfFont font, double sizePt,
                          const std::string& cp1252, double xPt, double baselinePt);

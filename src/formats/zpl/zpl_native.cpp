@@ -417,6 +417,13 @@ std::optional<std::string> nativeZpl(const AppSettings& settings) {
       const CaptionedLabelDots captioned =
           CaptionedLabelDots::of(caption, symbol->width, symbol->height, config.dpi);
       for (NativeField& field : captionFields(captioned)) label.fields.push_back(std::move(field));
+      // The first label's fields are the run's template: a caption that breaks into other lines
+      // cannot be sent in them.
+      if (label.fields.size() != layout->fields.size()) {
+        throw ZplError("item " + item.number + "'s caption takes " +
+                       std::to_string(label.fields.size() - 1) + " lines where the first item's " +
+                       "takes " + std::to_string(layout->fields.size() - 1));
+      }
       labels.push_back(std::move(label));
     }
   }
