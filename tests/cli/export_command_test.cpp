@@ -13,6 +13,7 @@
 #include "state/derived_values.h"
 #include "support/pdf_pages.h"
 #include "support/pdf_tools.h"
+#include "support/run_binary.h"
 #include "support/run_kelm.h"
 #include "support/scan.h"
 #include "support/shell.h"
@@ -348,15 +349,16 @@ TEST(KelmBinary, WritesSvgPdfAndPrintRastersWithoutThePaintingBinary) {
 namespace kelm::cli {
 namespace {
 
-// The ink of each caption line of a 300 DPI default QR Code's label (246 dots wide, the caption
-// from dot 276, 33.78 dots a line): the first and last inked column of each line box, or none.
-std::vector<std::pair<int, int>> captionLineInk(const QImage& image, std::size_t lines) {
+// The ink of each caption line of a 300 DPI QR Code's label `side` dots wide (the caption from
+// 30 dots below the symbol, 33.78 dots a line): the first and last inked column of each line
+// box, or none.
+std::vector<std::pair<int, int>> captionLineInk(const QImage& image, int side, std::size_t lines) {
   std::vector<std::pair<int, int>> ink;
   for (std::size_t i = 0; i < lines; ++i) {
-    const int top = 276 + static_cast<int>(i * 33.78);
+    const int top = side + 30 + static_cast<int>(i * 33.78);
     int left = 1 << 20, right = -1;
     for (int y = top + 3; y < top + 31 && y < image.height(); ++y) {
-      for (int x = 0; x < 246 && x < image.width(); ++x) {
+      for (int x = 0; x < side && x < image.width(); ++x) {
         if (qGray(image.pixel(x, y)) < 128) {
           left = std::min(left, x);
           right = std::max(right, x);
@@ -394,10 +396,15 @@ TEST(ExportCommand, CaptionsBeyondTheMonospacedFacePrintAlikeInEveryFormat) {
                                    kelm::testing::quoted(dir / "c.svg")),
               0);
     const QImage svg(QString::fromStdString((dir / "svg.png").string()));
-    const auto expected = captionLineInk(png, 3);
+    // The symbol's side in dots, as the readout states it.
+    const Outcome size = runKelm({"size", "--json", "--set", settings[0], "--set", settings[1]});
+    const std::size_t at = size.out.find("\"widthPx\": ");
+    ASSERT_NE(at, std::string::npos) << size.out;
+    const int side = std::stoi(size.out.substr(at + 12));
+    const auto expected = captionLineInk(png, side, 3);
     ASSERT_GE(expected[0].second, 0);
     for (const auto& [format, image] : {std::pair{"PDF", &pdf}, std::pair{"SVG", &svg}}) {
-      const auto ink = captionLineInk(*image, 3);
+      const auto ink = captionLineInk(*image, side, 3);
       for (std::size_t i = 0; i < ink.size(); ++i) {
         SCOPED_TRACE(std::string(format) + " line " + std::to_string(i));
         EXPECT_EQ(ink[i].second < 0, expected[i].second < 0);
@@ -406,7 +413,7 @@ TEST(ExportCommand, CaptionsBeyondTheMonospacedFacePrintAlikeInEveryFormat) {
         EXPECT_NEAR(ink[i].second, expected[i].second, 2);
       }
     }
-    const test::Scan scan = test::scan(png.copy(0, 0, 246, 246), ZXing::BarcodeFormat::QRCode);
+    const test::Scan scan = test::scan(png.copy(0, 0, side, side), ZXing::BarcodeFormat::QRCode);
     EXPECT_TRUE(scan.valid);
     EXPECT_EQ(scan.text, caption);
   }
@@ -438,7 +445,8 @@ TEST(ExportCommand, ACaptionCharacterNoFaceHasIsRefusedAlikeInEveryFormat) {
       std::vector<std::string> settings = f.settings;
       settings.push_back("data.kind=rawText");
       settings.push_back("data.rawText=" + c.text);
-      const Outcome r = runKelm(exportArgs(settings, dir / f.file));
+      const kelm::testing::ChildOutcome r = kelm::testing::runBinary(KELM_BINARY, exportArgs(settings, dir / f.file), {},
+                                       dir.path().string());
       EXPECT_EQ(r.status, kExitNothing);
       EXPECT_NE(r.err.find("The caption has " + c.name + ", which no print font can show."),
                 std::string::npos)

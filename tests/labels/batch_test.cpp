@@ -190,10 +190,11 @@ TEST(Batch, GridIsTheSheetsCells) {
   EXPECT_TRUE(buildBatchFor(kTwoDSerial.copyWith({.batchColumns = 7}))->warnings().empty());
 
   // A caption that grows by a digit late in the run gives every cell its room: in a 53.28 pt
-  // line (QR version 3) the number's sixth digit takes the caption to a third line.
+  // line (QR version 3: 17 cells of 5 pt) the number's sixth digit takes 34 characters to 35, a
+  // third line.
   const auto grows = buildBatchFor(kTwoDSerial.copyWith(
       {.data = AppSettings{}.data.copyWith(
-           {.kind = DataSourceKind::rawText, .rawText = std::string(26, 'K') + "-"}),
+           {.kind = DataSourceKind::rawText, .rawText = std::string(28, 'K') + "-"}),
        .batchStart = 99990,
        .batchCount = 20,
        .batchPadding = 0}));

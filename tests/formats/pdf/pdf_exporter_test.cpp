@@ -46,8 +46,7 @@ std::string imageBytes(const QImage& image, const char* format) {
 
 TEST(PdfExporter, PageIsCutToTheLabelCaptionAndRulers) {
   // A 174-dot QR Code at 300 DPI with a 9-character caption: one line in a band of 30 + 34 + 18
-  // dots. The caption's 9 cells of 2.2 mm type and its margins take 176.2 dots, so the label is
-  // 177 dots wide; the rulers add 16 mm to each side.
+  // dots, the label as wide as the symbol; the rulers add 16 mm to each side.
   TempDir dir;
   const EncodeConfig config{.symbology = Symbology::qrCode, .data = "KELM-0001"};
   const SizeResult size = Sizer::compute(config);
@@ -57,7 +56,7 @@ TEST(PdfExporter, PageIsCutToTheLabelCaptionAndRulers) {
   const auto pages = pdfPageSizes(dir / "code.pdf");
   ASSERT_EQ(pages.size(), 1u);
   const double dot = 25.4 / 300;
-  EXPECT_NEAR(pages[0].widthPt, (177 * dot + 16) * kPt, 0.01);
+  EXPECT_NEAR(pages[0].widthPt, (174 * dot + 16) * kPt, 0.01);
   EXPECT_NEAR(pages[0].heightPt, ((174 + 30 + 34 + 18) * dot + 16) * kPt, 0.01);
 }
 
