@@ -400,7 +400,7 @@ TEST(ExportCommand, CaptionsBeyondTheMonospacedFacePrintAlikeInEveryFormat) {
     const Outcome size = runKelm({"size", "--json", "--set", settings[0], "--set", settings[1]});
     const std::size_t at = size.out.find("\"widthPx\": ");
     ASSERT_NE(at, std::string::npos) << size.out;
-    const int side = std::stoi(size.out.substr(at + 12));
+    const int side = std::stoi(size.out.substr(at + std::string_view("\"widthPx\": ").size()));
     const auto expected = captionLineInk(png, side, 3);
     ASSERT_GE(expected[0].second, 0);
     for (const auto& [format, image] : {std::pair{"PDF", &pdf}, std::pair{"SVG", &svg}}) {

@@ -45,8 +45,9 @@ std::string imageBytes(const QImage& image, const char* format) {
 }
 
 TEST(PdfExporter, PageIsCutToTheLabelCaptionAndRulers) {
-  // A 174-dot QR Code at 300 DPI with a 9-character caption: one line in a band of 30 + 34 + 18
-  // dots, the label as wide as the symbol; the rulers add 16 mm to each side.
+  // A 174-dot QR Code at 300 DPI with a 9-character caption: 8 cells of 2.2 mm type fit its
+  // 138.6 dots between the margins, so two lines in a band of 30 + 68 + 18 dots, the label as
+  // wide as the symbol; the rulers add 16 mm to each side.
   TempDir dir;
   const EncodeConfig config{.symbology = Symbology::qrCode, .data = "KELM-0001"};
   const SizeResult size = Sizer::compute(config);
@@ -57,7 +58,7 @@ TEST(PdfExporter, PageIsCutToTheLabelCaptionAndRulers) {
   ASSERT_EQ(pages.size(), 1u);
   const double dot = 25.4 / 300;
   EXPECT_NEAR(pages[0].widthPt, (174 * dot + 16) * kPt, 0.01);
-  EXPECT_NEAR(pages[0].heightPt, ((174 + 30 + 34 + 18) * dot + 16) * kPt, 0.01);
+  EXPECT_NEAR(pages[0].heightPt, ((174 + 30 + 68 + 18) * dot + 16) * kPt, 0.01);
 }
 
 // The 1D human-readable line is Courier text; the caption is drawn as the print faces' outlines,
