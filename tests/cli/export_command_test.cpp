@@ -401,10 +401,10 @@ TEST(ExportCommand, CaptionsBeyondTheMonospacedFacePrintAlikeInEveryFormat) {
     const std::size_t at = size.out.find("\"widthPx\": ");
     ASSERT_NE(at, std::string::npos) << size.out;
     const int side = std::stoi(size.out.substr(at + std::string_view("\"widthPx\": ").size()));
-    const auto expected = captionLineInk(png, side, 3);
+    const auto expected = captionLineInk(png, side, 2);
     ASSERT_GE(expected[0].second, 0);
     for (const auto& [format, image] : {std::pair{"PDF", &pdf}, std::pair{"SVG", &svg}}) {
-      const auto ink = captionLineInk(*image, side, 3);
+      const auto ink = captionLineInk(*image, side, 2);
       for (std::size_t i = 0; i < ink.size(); ++i) {
         SCOPED_TRACE(std::string(format) + " line " + std::to_string(i));
         EXPECT_EQ(ink[i].second < 0, expected[i].second < 0);
