@@ -9,22 +9,13 @@
 #include <system_error>
 
 #include "exit_codes.h"
+#include "program_location.h"
 #include "workspace_loader.h"
 
 namespace kelm::cli {
-namespace {
-
-std::filesystem::path besideThisProgram(const char* binaryName) {
-  std::error_code error;
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-  return (error ? std::filesystem::path() : self.parent_path()) / binaryName;
-}
-
-}  // namespace
-
 int execPaintingBinary(const char* binaryName, const std::vector<std::string>& argv,
                        std::ostream& err, const std::string& who) {
-  const std::filesystem::path binary = besideThisProgram(binaryName);
+  const std::filesystem::path binary = helperProgram(binaryName);
   std::vector<char*> arguments;
   for (const std::string& argument : argv)
     arguments.push_back(const_cast<char*>(argument.c_str()));
