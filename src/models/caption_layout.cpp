@@ -162,7 +162,11 @@ CaptionBox CaptionBox::of(const LabelCaption& caption, double symbolWidth, doubl
   box.layout = CaptionLayout(caption, CaptionLayout::capacity(box.wrapWidth, box.fontSize));
   box.blockWidth = static_cast<double>(box.layout.widestCells()) * box.cell();
   box.textHeight = static_cast<double>(box.layout.lineCount()) * box.lineHeight();
-  box.labelWidth = std::max(symbolWidth, box.blockWidth + 2 * side);
+  // The margins give way before the label grows: only a caption wider than the symbol itself
+  // (a wide character under a tiny symbol, or a least width above it) widens the label.
+  box.labelWidth = CaptionMetrics::kMinCells == 0
+                       ? std::max(symbolWidth, box.blockWidth)
+                       : std::max(symbolWidth, box.blockWidth + 2 * side);
   return box;
 }
 

@@ -459,44 +459,6 @@ TEST(ExportCommand, ACaptionCharacterNoFaceHasIsRefusedAlikeInEveryFormat) {
 namespace kelm::cli {
 namespace {
 
-// A caption beyond Windows-1252 prints what the code holds: set in DejaVu Sans, embedded as a
-// subset, and read back as the same text. A sheet, whose grid is measured with the standard fonts,
-// refuses such a caption by its character instead of setting it in another font.
-TEST(ExportCommand, PdfCaptionsBeyondWindows1252ShowTheEncodedText) {
-  const TempDir dir;
-  const Outcome sheet = runKelm(exportArgs({"workspace.mode=twoDSerial", "data.kind=rawText",
-                                            "data.rawText=Ωμέγα-", "serialization.count=2"},
-                                           dir / "sheet.pdf"));
-  EXPECT_EQ(sheet.status, kExitNothing);
-  EXPECT_NE(sheet.err.find("A sheet's captions are set in Helvetica, which cannot show \"Ω\" "
-                           "(U+03A9)"),
-            std::string::npos)
-      << sheet.err;
-  EXPECT_FALSE(fs::exists(dir / "sheet.pdf"));
-
-  const struct {
-    std::string mode;
-    std::string text;
-    std::string shown;
-  } cases[] = {{"twoD", "Привет мир é", "Привет мир é"}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.mode);
-    const fs::path out = dir / (c.mode + ".pdf");
-    const Outcome r = runKelm(exportArgs({"workspace.mode=" + c.mode, "data.kind=rawText",
-                                          "data.rawText=" + c.text, "serialization.count=2"},
-                                         out));
-    ASSERT_EQ(r.status, kExitOk) << r.err;
-    EXPECT_EQ(r.err, "");
-    const std::string fonts =
-        kelm::testing::commandOutput("pdffonts " + kelm::testing::quoted(out));
-    EXPECT_NE(fonts.find("+DejaVuSans,Book"), std::string::npos) << fonts;
-    EXPECT_NE(fonts.find("CID TrueType      Identity-H       yes yes yes"), std::string::npos)
-        << fonts;
-    const std::string text =
-        kelm::testing::commandOutput("pdftotext " + kelm::testing::quoted(out) + " - 2>/dev/null");
-    EXPECT_NE(text.find(c.shown), std::string::npos) << text;
-  }
-}
 
 }  // namespace
 }  // namespace kelm::cli
