@@ -79,7 +79,7 @@ TEST(CaptionLayout, ControlCharactersShowAsTheirPictures) {
 
 // A caption wider than its symbol widens the label, the symbol centred on it; a wide symbol's
 // label keeps the symbol's width. A 4.5 mm Data Matrix at 203.2 DPI is 36 dots; a Han character
-// takes two 10.56-dot cells and 1.5 mm margins of 12 dots each side.
+// takes two 10.6-dot cells; the margins give way first.
 TEST(CaptionedLabelDots, ACaptionWiderThanItsSymbolWidensTheLabel) {
   struct Case {
     std::int64_t symbolWidth;
@@ -92,7 +92,7 @@ TEST(CaptionedLabelDots, ACaptionWiderThanItsSymbolWidensTheLabel) {
     Case size;
   };
   const Captioned cases[] = {
-      {{"漢字", ""}, {36, 203.2, 46, 2}},
+      {{"漢字", ""}, {16, 203.2, 22, 2}},  // 2 cells of 10.6 dots under 16 dots
       {{"(01)80614141123458(21)6789", ""}, {246, 300, 246, 2}},  // 20.83 mm: wide enough
   };
   for (const auto& [caption, c] : cases) {
