@@ -111,9 +111,9 @@ int run(const std::vector<Command>& all, const std::vector<std::string>& args, s
   return checkedStatus(status, known ? "kelm " + name : std::string("kelm"), out, err);
 }
 
-std::vector<Command> commands(const ExportPainter& painter) {
-  return {sizeCommand(),          logCommand(),          projectCommand(),
-          exportCommand(painter), printCommand(painter), serialsCommand()};
+std::vector<Command> commands() {
+  return {sizeCommand(),   logCommand(),   projectCommand(),
+          exportCommand(), printCommand(), serialsCommand()};
 }
 
 }  // namespace kelm::cli

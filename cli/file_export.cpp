@@ -11,6 +11,7 @@
 #include "exit_codes.h"
 #include "exports/dot_exports.h"
 #include "exports/vector_exports.h"
+#include "exports/zpl_export.h"
 #include "formats/pdf/pdf_error.h"
 #include "formats/zpl/zpl_error.h"
 #include "labels/run_files.h"
@@ -175,32 +176,29 @@ int exportVector(const Workspace& workspace, const ExportRequest& request, Strea
   });
 }
 
-std::optional<int> exportDots(const Workspace& workspace, const ExportRequest& request,
-                              Streams& io) {
+int exportDots(const Workspace& workspace, const ExportRequest& request, Streams& io) {
   const AppSettings& settings = workspace.settings;
   const bool zpl = request.format == OutputFormat::zpl;
-  std::optional<std::optional<std::vector<unsigned char>>> drawn;
+  std::optional<ExportedFile> file;
   std::exception_ptr failure;
   try {
-    drawn = drawnWithoutQt(settings, [&]() -> std::optional<std::vector<unsigned char>> {
-      if (!zpl) return DotExports::png(settings);
-      std::optional<std::string> text = DotExports::graphicZpl(settings);
-      if (!text) return std::nullopt;
-      return std::vector<unsigned char>(text->begin(), text->end());
-    });
-    if (!drawn) return std::nullopt;
+    if (zpl) {
+      file = ZplExport::exportZpl(settings);
+    } else if (std::optional<DotExports::Png> png = DotExports::pngWithReport(settings)) {
+      file = ExportedFile{std::move(png->bytes), "label.png", "PNG image", "png",
+                          std::move(png->logoProblem)};
+    }
   } catch (...) {
     failure = std::current_exception();
   }
-  const std::optional<std::vector<unsigned char>> none;
-  const auto& bytes = drawn ? *drawn : none;
   // The workspace's warnings come first, as with every other export, failed or not.
   writeWarnings(workspace, "kelm export", io.err);
   try {
     return reportingFailures(io, [&] {
       if (failure) std::rethrow_exception(failure);
-      if (!bytes) return reportNothingToExport(settings, io);
-      writeOutput(request.output, *bytes, io.out);
+      if (!file) return reportNothingToExport(settings, io);
+      warnOfLogo(file->logoProblem, io.err);
+      writeOutput(request.output, file->bytes, io.out);
       return kExitOk;
     });
   } catch (const zpl::ZplError& e) {

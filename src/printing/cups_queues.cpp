@@ -127,18 +127,23 @@ Queue findQueue(const std::string& name) {
   return *it;
 }
 
-int printRaw(const std::string& queue, std::string_view bytes, const std::string& title) {
+namespace {
+
+int printDocument(const std::string& queue, std::string_view bytes, const std::string& title,
+                  const char* format, const std::vector<JobOption>& jobOptions) {
   const CupsLibrary& cups = cupsLibrary();
   const Http http = connectScheduler(cups);
   cups_option_t* options = nullptr;
-  const int count = cups.cupsAddOption("raw", "true", 0, &options);
+  int count = 0;
+  for (const JobOption& option : jobOptions)
+    count = cups.cupsAddOption(option.name.c_str(), option.value.c_str(), count, &options);
   const int job = cups.cupsCreateJob(http.get(), queue.c_str(), title.c_str(), count, options);
   cups.cupsFreeOptions(count, options);
   if (job == 0) {
     throw PrintError("CUPS refused a job for " + quoted(queue) + ": " + lastError(cups));
   }
-  if (cups.cupsStartDocument(http.get(), queue.c_str(), job, title.c_str(), CUPS_FORMAT_RAW,
-                             1) != HTTP_STATUS_CONTINUE) {
+  if (cups.cupsStartDocument(http.get(), queue.c_str(), job, title.c_str(), format, 1) !=
+      HTTP_STATUS_CONTINUE) {
     throw PrintError("CUPS did not take the job for " + quoted(queue) + ": " + lastError(cups));
   }
   constexpr std::size_t kChunk = 1 << 16;
@@ -154,6 +159,17 @@ int printRaw(const std::string& queue, std::string_view bytes, const std::string
                      lastError(cups));
   }
   return job;
+}
+
+}  // namespace
+
+int printRaw(const std::string& queue, std::string_view bytes, const std::string& title) {
+  return printDocument(queue, bytes, title, CUPS_FORMAT_RAW, {{"raw", "true"}});
+}
+
+int printPdf(const std::string& queue, std::string_view pdf, const std::string& title,
+             const std::vector<JobOption>& options) {
+  return printDocument(queue, pdf, title, CUPS_FORMAT_PDF, options);
 }
 
 }  // namespace kelm::printing

@@ -34,6 +34,18 @@ Queue findQueue(const std::string& name);
 // PrintError when the scheduler cannot be reached or refuses the job.
 int printRaw(const std::string& queue, std::string_view bytes, const std::string& title);
 
+// A job option, as `lp -o NAME=VALUE` gives it.
+struct JobOption {
+  std::string name;
+  std::string value;
+};
+
+// Sends a PDF document to `queue` as one job titled `title`, with `options` (media, scaling,
+// copies…): CUPS's filters turn it into what the printer speaks. Returns the job's id. Throws
+// as printRaw.
+int printPdf(const std::string& queue, std::string_view pdf, const std::string& title,
+             const std::vector<JobOption>& options);
+
 // Where the scheduler is asked: CUPS_SERVER, the client configuration or the default socket.
 std::string schedulerName();
 
