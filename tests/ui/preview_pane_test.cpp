@@ -112,9 +112,12 @@ TEST(PreviewPane, ARefusalShowsItsReasonInRed) {
        "\"abc\""},
       // GS1-128 cannot carry a Digital Link: the sheet PDF refuses it, and so does its preview.
       {"a sheet of Digital Links in GS1-128", {.mode = AppMode::oneDSerial}, "GS1-128"},
-      {"a caption the sheet's font cannot set",
-       {.mode = AppMode::twoDSerial, .data = rawText("Ωmega")},
-       "Ω"},
+      {"a sheet caption no print face can show",
+       {.mode = AppMode::twoDSerial, .data = rawText("mega\u0378")},
+       "U+0378"},
+      {"a single caption no print face can show",
+       {.mode = AppMode::twoD, .data = rawText("mega\u0378")},
+       "U+0378"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -170,6 +173,8 @@ TEST(PreviewPane, AtOnePixelADotTheSinglePrintIsThePngsPixels) {
        {.mode = AppMode::twoD,
         .data = rawText("https://example.com/a/very/long/path/that/wraps/over/several/lines/"
                         "of/the/caption?with=query&and=more&parts=until&it=wraps")}},
+      {"a Han, Kana and Greek caption",
+       {.mode = AppMode::twoD, .data = rawText("漢字 ラベル Ωmega")}},
       {"combined, stacked", {.mode = AppMode::combo}},
       {"combined, side by side",
        {.mode = AppMode::combo, .arrangement = LabelArrangement::sideBySide}},

@@ -5,7 +5,6 @@
 #include <string>
 #include <utility>
 
-#include "models/utf.h"
 #include "render/dots/dot_bars.h"
 #include "render/dots/dot_ruler.h"
 #include "render/dots/dot_symbol.h"
@@ -20,48 +19,11 @@ namespace kelm {
 namespace {
 
 constexpr double kPointsPerMm = 72 / 25.4;
-// The PDF sets a cell's caption lines in Helvetica: its ascent (718/1000 em) places each
-// baseline below the line's top, and the line height shares its extra room above and below.
-constexpr double kCaptionAscentEm = 0.718;
 // The rulers run 8 mm in from the page's right and bottom edges; the page number stands in the
 // margin below them, 7 pt, its baseline 3.5 mm above the page's bottom edge.
 constexpr double kRulerOffsetMm = 8;
 constexpr double kPageNumberPt = 7;
 constexpr double kPageNumberBaselineMm = 3.5;
-
-// Windows-1252 as the PDF's standard fonts read it, back to code points: the caption lines are
-// laid out in it.
-char32_t fromCp1252(unsigned char byte) {
-  static constexpr char16_t kHigh[32] = {
-      0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-      0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
-  return byte >= 0x80 && byte < 0xA0 ? kHigh[byte - 0x80] : byte;
-}
-
-std::string utf8Of(std::string_view cp1252) {
-  std::string out;
-  for (const char c : cp1252) {
-    const char32_t cp = fromCp1252(static_cast<unsigned char>(c));
-    if (cp < 0x80) {
-      out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      out += static_cast<char>(0xC0 | (cp >> 6));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (cp >> 12));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-  }
-  return out;
-}
-
-struct PlacedLine {
-  DotText text;
-  double left;
-  double top;
-};
 
 // Adds one symbol of a cell and its caption lines, the cell's top-left corner at (x, y) dots.
 void addPart(DotScene& scene, const SheetCell& cell, const SheetCell::Part& part,
@@ -93,26 +55,20 @@ void addPart(DotScene& scene, const SheetCell& cell, const SheetCell::Part& part
                                       left, top);
   scene.add(bars->reach(), std::nullopt, [bars](DotBand& band) { bars->paint(band); });
 
+  // The caption on the grid every format sets it on, centred across the cell's symbol column
+  // as the PDF sets its outlines.
   const LabelCaption caption = LabelCaption::hri(config.shownText(), number);
-  if (!font->covers(utf::toUtf32(caption.text()))) throw GlyphMissingError();
-  const double sizeDots = SheetCell::kTextSizePt / kPointsPerMm * dotsPerMm;
-  const double lineDots = SheetCell::kLineSpacing * sizeDots;
-  double baseline = y + part.textTopMm * dotsPerMm + (lineDots - sizeDots) / 2 +
-                    kCaptionAscentEm * sizeDots;
-  for (const TextLine& line : SheetCell::captionLines(caption, cell.symbolWidthMm)) {
-    std::string plain;
-    std::string bold;
-    for (const TextSpan& span : line.spans)
-      (span.font == PdfFont::helveticaBold ? bold : plain) += utf8Of(span.text);
-    DotText text(font, plain, bold, sizeDots, 1.0e7, TextAlign::left);
-    const double textLeft =
-        x + SheetCell::kMarginMm * dotsPerMm + (cell.symbolWidthMm * dotsPerMm - text.width()) / 2;
-    auto placed = std::make_shared<const PlacedLine>(
-        PlacedLine{std::move(text), textLeft, baseline - font->ascent(sizeDots)});
-    scene.add(placed->text.reach(placed->left, placed->top), std::nullopt,
-              [placed](DotBand& band) { placed->text.paint(band, placed->left, placed->top); });
-    baseline += lineDots;
-  }
+  if (!caption.isNotEmpty()) return;
+  font->requireShowable(caption.text());
+  const CaptionBox box = SheetCell::captionBox(caption, cell.symbolWidthMm);
+  auto text = std::make_shared<const DotText>(font, caption.plain, caption.boldTail,
+                                              box.fontSize * dotsPerMm, box.wrapWidth * dotsPerMm,
+                                              TextAlign::center, box.lineSpacing);
+  const double textLeft =
+      x + (SheetCell::kMarginMm + (cell.symbolWidthMm - box.blockWidth) / 2) * dotsPerMm;
+  const double textTop = y + part.textTopMm * dotsPerMm;
+  scene.add(text->reach(textLeft, textTop), std::nullopt,
+            [text, textLeft, textTop](DotBand& band) { text->paint(band, textLeft, textTop); });
 }
 
 // The rulers every page of the sheet shows, drawn as the PDF draws them: the horizontal one below
