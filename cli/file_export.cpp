@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <csignal>
 #include <exception>
+#include <new>
 #include <variant>
 
 #include "descriptor_output.h"
@@ -23,6 +24,7 @@
 #include "symbols/encoder_error.h"
 #include "workspace_loader.h"
 #include "workspace_problem.h"
+#include "zpl_output.h"
 
 namespace kelm::cli {
 namespace {
@@ -101,7 +103,8 @@ int exportListRun(const AppSettings& settings, const ExportRequest& request, Str
     const auto* file = dynamic_cast<const FileError*>(&e);
     std::string why = file ? "cannot " + file->action() + " " +
                                  quotedText(file->path().string()) + ": " + file->reason()
-                           : std::string(e.what());
+                           : dynamic_cast<const std::bad_alloc*>(&e) ? std::string("ran out of memory")
+                                                                     : std::string(e.what());
     if (why.ends_with('.')) why.pop_back();  // the completed files follow in the same sentence
     io.err << "kelm export: " << shownText(why) << "; " << done << "\n";
     return kExitNothing;
@@ -109,7 +112,62 @@ int exportListRun(const AppSettings& settings, const ExportRequest& request, Str
   return kExitOk;
 }
 
+// Passes pieces on and notes that one went out.
+class CountingSink : public zpl::ZplSink {
+ public:
+  CountingSink(zpl::ZplSink& next, bool& anyWritten) : next_(next), anyWritten_(anyWritten) {}
+  void write(std::string_view text, std::size_t labels) override {
+    anyWritten_ = true;
+    next_.write(text, labels);
+  }
+
+ private:
+  zpl::ZplSink& next_;
+  bool& anyWritten_;
+};
+
+// A graphic ZPL written label by label as it is drawn, to a file (renamed into place when whole)
+// or standard output. None, with nothing written, when the painting binary must draw it: a logo,
+// or a caption's character the print face lacks found before anything went out.
+std::optional<int> exportGraphicZpl(const Workspace& workspace, const ExportRequest& request,
+                                    Streams& io) {
+  const AppSettings& settings = workspace.settings;
+  if (DotExports::drawsLogo(settings)) return std::nullopt;
+  bool anyWritten = false;
+  std::exception_ptr failure;
+  bool made = false;
+  std::optional<ZplOutput> sink;
+  try {
+    sink.emplace(request.output, io.out);
+    ProgressMeter progress(io.err, io.errIsTerminal, 0);
+    CountingSink counting(*sink, anyWritten);
+    made = DotExports::writeGraphicZpl(settings, counting, [&](std::size_t done, std::size_t total) {
+      progress.update(done, total);
+    });
+    progress.finish();
+    if (made) sink->commit();
+  } catch (const GlyphMissingError&) {
+    if (!anyWritten || request.output != "-") return std::nullopt;
+    failure = std::current_exception();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  sink.reset();  // an unfinished file goes before anything is said
+  writeWarnings(workspace, "kelm export", io.err);
+  try {
+    return reportingFailures(io, [&] {
+      if (failure) std::rethrow_exception(failure);
+      if (!made) return reportNothingToExport(settings, io);
+      return kExitOk;
+    });
+  } catch (const zpl::ZplError& e) {
+    io.err << "kelm export: " << shownText(e.what()) << "\n";
+    return kExitNothing;
+  }
+}
+
 }  // namespace
+
 
 void writeOutput(const std::string& output, const std::vector<unsigned char>& bytes,
                  std::ostream& out) {
@@ -178,16 +236,11 @@ int exportVector(const Workspace& workspace, const ExportRequest& request, Strea
 std::optional<int> exportDots(const Workspace& workspace, const ExportRequest& request,
                               Streams& io) {
   const AppSettings& settings = workspace.settings;
-  const bool zpl = outputFormat(request.output) == OutputFormat::zpl;
+  if (outputFormat(request.output) == OutputFormat::zpl) return exportGraphicZpl(workspace, request, io);
   std::optional<std::optional<std::vector<unsigned char>>> drawn;
   std::exception_ptr failure;
   try {
-    drawn = drawnWithoutQt(settings, [&]() -> std::optional<std::vector<unsigned char>> {
-      if (!zpl) return DotExports::png(settings);
-      std::optional<std::string> text = DotExports::graphicZpl(settings);
-      if (!text) return std::nullopt;
-      return std::vector<unsigned char>(text->begin(), text->end());
-    });
+    drawn = drawnWithoutQt(settings, [&] { return DotExports::png(settings); });
     if (!drawn) return std::nullopt;
   } catch (...) {
     failure = std::current_exception();
@@ -196,17 +249,12 @@ std::optional<int> exportDots(const Workspace& workspace, const ExportRequest& r
   const auto& bytes = drawn ? *drawn : none;
   // The workspace's warnings come first, as with every other export, failed or not.
   writeWarnings(workspace, "kelm export", io.err);
-  try {
-    return reportingFailures(io, [&] {
-      if (failure) std::rethrow_exception(failure);
-      if (!bytes) return reportNothingToExport(settings, io);
-      writeOutput(request.output, *bytes, io.out);
-      return kExitOk;
-    });
-  } catch (const zpl::ZplError& e) {
-    io.err << "kelm export: " << shownText(e.what()) << "\n";
-    return kExitNothing;
-  }
+  return reportingFailures(io, [&] {
+    if (failure) std::rethrow_exception(failure);
+    if (!bytes) return reportNothingToExport(settings, io);
+    writeOutput(request.output, *bytes, io.out);
+    return kExitOk;
+  });
 }
 
 }  // namespace kelm::cli

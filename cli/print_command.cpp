@@ -18,6 +18,7 @@
 #include "symbols/encoder_error.h"
 #include "workspace_loader.h"
 #include "workspace_problem.h"
+#include "zpl_output.h"
 
 namespace kelm::cli {
 namespace {
@@ -43,6 +44,12 @@ int listPrinters(Streams& io) {
     return kExitNothing;
   }
   return kExitOk;
+}
+
+// A failure while a job was under way says which of its labels the printer took.
+std::string withLabelsTaken(const std::string& why, std::optional<ZplPrinter>& job) {
+  if (!job || job->sent() == 0) return why;
+  return why + "; " + job->labelsTaken();
 }
 
 int printWorkspace(const Arguments& args, Streams& io, const ExportPainter& paint) {
@@ -78,31 +85,40 @@ int printWorkspace(const Arguments& args, Streams& io, const ExportPainter& pain
   const bool native = raw && settings.zplMode == ZplMode::native;
   if (const auto refusal = logoRefusal(settings); refusal && !native && !args.has(kForceOption))
     return refuse(*refusal + "; --force prints it anyway");
-  // A label printer's ZPL is made here, natively or as graphic fields drawn without Qt; pages,
-  // and labels with a logo, are painted by kelm-paint.
-  std::optional<std::optional<std::string>> zpl;
+  if (!raw) return paint(workspace, ExportRequest{.print = target}, io);
+  // A label printer's ZPL is made here, natively or as graphic fields drawn without Qt, and sent
+  // as it is made; labels with a logo are painted by kelm-paint.
+  if (!native && DotExports::drawsLogo(settings))
+    return paint(workspace, ExportRequest{.print = target}, io);
+  std::optional<ZplPrinter> job;
   try {
-    if (native) {
-      zpl = zpl::nativeZpl(settings);
-    } else if (raw) {
-      zpl = drawnWithoutQt(settings, [&] { return DotExports::graphicZpl(settings); });
+    // The printer is reached before anything is made for it.
+    job.emplace(target);
+    const bool made = native ? zpl::writeNativeZpl(settings, *job)
+                             : DotExports::writeGraphicZpl(settings, *job);
+    if (!made)
+      return refuse(nothingToShow(settings).value_or("the workspace has nothing to print"));
+    writeWarnings(workspace, "kelm print", io.err);
+    io.out << job->finish() << "\n";
+  } catch (const GlyphMissingError&) {
+    // A caption's character the print face lacks: kelm-paint draws it, if nothing went out yet.
+    if (job && job->sent() == 0) {
+      job.reset();
+      return paint(workspace, ExportRequest{.print = target}, io);
     }
-  } catch (const zpl::ZplError& e) {
-    return refuse(e.what());
-  } catch (const EncoderError& e) {
-    return refuse(e.what());
-  } catch (const RenderError& e) {
-    return refuse(e.what());
-  }
-  if (!zpl) return paint(workspace, ExportRequest{.print = target}, io);
-
-  if (!*zpl) return refuse(nothingToShow(settings).value_or("the workspace has nothing to print"));
-  writeWarnings(workspace, "kelm print", io.err);
-  try {
-    io.out << sendZpl(target, **zpl) << "\n";
+    return refuse(withLabelsTaken("a caption holds a character the print face lacks", job));
   } catch (const printing::PrintError& e) {
-    io.err << "kelm print: " << shownText(e.what()) << "\n";
+    writeWarnings(workspace, "kelm print", io.err);
+    io.err << "kelm print: " << shownText(e.what());
+    if (job) io.err << "; " << job->labelsTaken();
+    io.err << "\n";
     return kExitNothing;
+  } catch (const zpl::ZplError& e) {
+    return refuse(withLabelsTaken(e.what(), job));
+  } catch (const EncoderError& e) {
+    return refuse(withLabelsTaken(e.what(), job));
+  } catch (const RenderError& e) {
+    return refuse(withLabelsTaken(e.what(), job));
   }
   return kExitOk;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "exports/exported_file.h"
+#include "formats/zpl/zpl_sink.h"
 #include "models/app_settings.h"
 #include "render/dots/dot_scene.h"
 #include "render/dots/dot_symbol.h"
@@ -51,6 +52,10 @@ class DotExports {
   // nothing to export. Throws zpl::ZplError, EncoderError, RenderError and GlyphMissingError.
   static std::optional<std::string> graphicZpl(const AppSettings& settings,
                                                const ExportProgress& progress = {});
+  // graphicZpl written to `sink` as it is drawn, a label at a time: the memory it needs does not
+  // grow with the run. False, with nothing written, when there is nothing to export.
+  static bool writeGraphicZpl(const AppSettings& settings, zpl::ZplSink& sink,
+                              const ExportProgress& progress = {});
 };
 
 // What `draw` makes here without Qt, or none when the workspace needs Qt's painting: it draws a

@@ -166,6 +166,33 @@ std::optional<std::vector<std::string>> headerAis(const Record& first) {
   return ais;
 }
 
+// A header whose columns are separated by ';' or a tab is one field to a comma reader, and every
+// row one serial holding the separator: refused, naming the separator.
+void refuseOtherSeparators(const Record& first) {
+  if (first.fields.size() != 1) return;
+  const std::string& text = first.fields.front();
+  for (const char separator : {';', '\t'}) {
+    if (text.find(separator) == std::string::npos) continue;
+    bool namesColumn = false;
+    std::size_t start = 0;
+    for (;;) {
+      const std::size_t end = text.find(separator, start);
+      const std::string_view part =
+          std::string_view(text).substr(start, end == std::string::npos ? end : end - start);
+      const std::string word = lowered(part);
+      namesColumn = namesColumn || word == "serial" || word == "lot" || word == "expiry" ||
+                    part == "21";
+      if (end == std::string::npos) break;
+      start = end + 1;
+    }
+    if (!namesColumn) continue;
+    throw SerialListError(first.line, 0,
+                          std::string("the header separates its columns with ") +
+                              (separator == ';' ? "semicolons" : "tabs") +
+                              "; a serial list separates them with commas");
+  }
+}
+
 struct Repeat {
   std::size_t earlier = 0;
   std::size_t later = 0;
@@ -242,6 +269,7 @@ SerialList parseRows(std::string_view bytes, std::size_t& serialColumn) {
 
   SerialList list;
   serialColumn = 0;
+  refuseOtherSeparators(record);
   const std::optional<std::vector<std::string>> header = headerAis(record);
   if (header) {
     serialColumn = static_cast<std::size_t>(
@@ -276,6 +304,12 @@ SerialList parseRows(std::string_view bytes, std::size_t& serialColumn) {
     try {
       checkGs1Serial(serial);
     } catch (const FormatError& e) {
+      // Until a row has been read the file may be no list at all (a project naming any file):
+      // nothing of it is quoted then.
+      if (list.size() == 0) {
+        throw SerialListError(row.line, serialColumn + 1,
+                              "the first row holds no serial: " + std::string(e.what()));
+      }
       throw SerialListError(row.line, serialColumn + 1,
                             quotedExcerpt(serial) + ": " + std::string(e.what()));
     }
@@ -315,8 +349,9 @@ SerialList parseSerialList(std::string_view bytes) {
 
 SerialList readSerialList(const std::filesystem::path& path) {
   const auto refuse = [&](const std::string& reason) -> SerialListError {
-    return SerialListError("cannot read the serial list " + quotedExcerpt(path.string()) + ": " +
-                           reason);
+    return SerialListError("cannot read the serial list " + quotedPath(path.string()) + ": " +
+                               reason,
+                           true);
   };
   // Non-blocking, so a FIFO is refused at once instead of waited on.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
@@ -331,11 +366,23 @@ SerialList readSerialList(const std::filesystem::path& path) {
   } else if (static_cast<std::uint64_t>(info.st_size) > kMaxSerialListBytes) {
     failure = "it is larger than 256 MiB";
   } else {
-    bytes.resize(static_cast<std::size_t>(info.st_size));
+    // Read to its end, not to its stated size: files such as those under /proc state none.
+    bytes.resize(static_cast<std::size_t>(info.st_size) + 1);
     std::size_t done = 0;
-    while (done < bytes.size()) {
+    for (;;) {
+      if (done == bytes.size()) {
+        if (bytes.size() > kMaxSerialListBytes) {
+          failure = "it is larger than 256 MiB";
+          break;
+        }
+        bytes.resize(std::min<std::size_t>(2 * bytes.size() + 4096, kMaxSerialListBytes + 1));
+      }
       const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
       if (got < 0 && errno == EINTR) continue;
+      if (got < 0 && errno == EAGAIN) {
+        failure = "it gives no data without waiting";
+        break;
+      }
       if (got < 0) {
         failure = std::strerror(errno);
         break;

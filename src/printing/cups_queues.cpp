@@ -127,33 +127,60 @@ Queue findQueue(const std::string& name) {
   return *it;
 }
 
-int printRaw(const std::string& queue, std::string_view bytes, const std::string& title) {
+struct RawJob::Open {
+  Http http;
+  int id = 0;
+};
+
+RawJob::RawJob(std::string queue, std::string title)
+    : queue_(std::move(queue)), title_(std::move(title)) {}
+
+RawJob::~RawJob() = default;
+
+void RawJob::write(std::string_view bytes) {
   const CupsLibrary& cups = cupsLibrary();
-  const Http http = connectScheduler(cups);
-  cups_option_t* options = nullptr;
-  const int count = cups.cupsAddOption("raw", "true", 0, &options);
-  const int job = cups.cupsCreateJob(http.get(), queue.c_str(), title.c_str(), count, options);
-  cups.cupsFreeOptions(count, options);
-  if (job == 0) {
-    throw PrintError("CUPS refused a job for " + quoted(queue) + ": " + lastError(cups));
-  }
-  if (cups.cupsStartDocument(http.get(), queue.c_str(), job, title.c_str(), CUPS_FORMAT_RAW,
-                             1) != HTTP_STATUS_CONTINUE) {
-    throw PrintError("CUPS did not take the job for " + quoted(queue) + ": " + lastError(cups));
+  if (!open_) {
+    Http http = connectScheduler(cups);
+    cups_option_t* options = nullptr;
+    const int count = cups.cupsAddOption("raw", "true", 0, &options);
+    const int job = cups.cupsCreateJob(http.get(), queue_.c_str(), title_.c_str(), count, options);
+    cups.cupsFreeOptions(count, options);
+    if (job == 0) {
+      throw PrintError("CUPS refused a job for " + quoted(queue_) + ": " + lastError(cups));
+    }
+    if (cups.cupsStartDocument(http.get(), queue_.c_str(), job, title_.c_str(), CUPS_FORMAT_RAW,
+                               1) != HTTP_STATUS_CONTINUE) {
+      throw PrintError("CUPS did not take the job for " + quoted(queue_) + ": " +
+                       lastError(cups));
+    }
+    open_ = std::make_unique<Open>(Open{std::move(http), job});
   }
   constexpr std::size_t kChunk = 1 << 16;
   for (std::size_t at = 0; at < bytes.size(); at += kChunk) {
     const std::size_t n = std::min(kChunk, bytes.size() - at);
-    if (cups.cupsWriteRequestData(http.get(), bytes.data() + at, n) != HTTP_STATUS_CONTINUE) {
-      throw PrintError("CUPS stopped taking the job for " + quoted(queue) + ": " +
-                       lastError(cups));
+    if (cups.cupsWriteRequestData(open_->http.get(), bytes.data() + at, n) !=
+        HTTP_STATUS_CONTINUE) {
+      throw PrintError("CUPS stopped taking the job for " + quoted(queue_) + " after " +
+                       std::to_string(sent_) + " bytes: " + lastError(cups));
     }
+    sent_ += n;
   }
-  if (cups.cupsFinishDocument(http.get(), queue.c_str()) > IPP_STATUS_OK_CONFLICTING) {
-    throw PrintError("CUPS did not accept the job for " + quoted(queue) + ": " +
+}
+
+int RawJob::finish() {
+  if (!open_) write({});
+  const CupsLibrary& cups = cupsLibrary();
+  if (cups.cupsFinishDocument(open_->http.get(), queue_.c_str()) > IPP_STATUS_OK_CONFLICTING) {
+    throw PrintError("CUPS did not accept the job for " + quoted(queue_) + ": " +
                      lastError(cups));
   }
-  return job;
+  return open_->id;
+}
+
+int printRaw(const std::string& queue, std::string_view bytes, const std::string& title) {
+  RawJob job(queue, title);
+  job.write(bytes);
+  return job.finish();
 }
 
 }  // namespace kelm::printing
