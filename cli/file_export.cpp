@@ -29,14 +29,14 @@
 namespace kelm::cli {
 namespace {
 
-// Set by SIGINT or SIGTERM while a split run is written: the file under way is finished and the
+// Set by SIGINT, SIGTERM, SIGHUP or SIGQUIT while a split run is written: the file under way is finished and the
 // run stops there, naming the files that are complete. A signal handler can only set a flag.
 volatile std::sig_atomic_t stopRequested = 0;
 extern "C" void requestStop(int) {
   stopRequested = 1;
 }
 
-// Catches SIGINT and SIGTERM for its lifetime, then restores what was there before.
+// Catches SIGINT, SIGTERM, SIGHUP and SIGQUIT for its lifetime, then restores what was there before.
 class StopOnSignals {
  public:
   StopOnSignals() {
@@ -47,18 +47,25 @@ class StopOnSignals {
     sigemptyset(&action.sa_mask);
     ::sigaction(SIGINT, &action, &previousInt_);
     ::sigaction(SIGTERM, &action, &previousTerm_);
+    // A closed terminal and a quit key end a run as SIGTERM does, not in silence.
+    ::sigaction(SIGHUP, &action, &previousHup_);
+    ::sigaction(SIGQUIT, &action, &previousQuit_);
   }
   StopOnSignals(const StopOnSignals&) = delete;
   StopOnSignals& operator=(const StopOnSignals&) = delete;
   ~StopOnSignals() {
     ::sigaction(SIGINT, &previousInt_, nullptr);
     ::sigaction(SIGTERM, &previousTerm_, nullptr);
+    ::sigaction(SIGHUP, &previousHup_, nullptr);
+    ::sigaction(SIGQUIT, &previousQuit_, nullptr);
   }
   bool stopped() const { return stopRequested != 0; }
 
  private:
   struct sigaction previousInt_ {};
   struct sigaction previousTerm_ {};
+  struct sigaction previousHup_ {};
+  struct sigaction previousQuit_ {};
 };
 
 // A serial-list run's sheet, `perFile` items a file, each file a complete sheet written
@@ -75,10 +82,11 @@ int exportListRun(const AppSettings& settings, const ExportRequest& request, Str
   const RunFiles files = RunFiles::of(settings, run.layout(), request.output, request.perFile);
   std::vector<std::string> written;
   const auto completed = [&] {
-    return written.empty() ? std::string("no file was completed")
-                           : std::to_string(written.size()) + " of " +
-                                 std::to_string(files.count()) + " files were completed, " +
-                                 quotedText(written.front()) + " to " + quotedText(written.back());
+    if (written.empty()) return std::string("no file was completed");
+    const std::string of = " of " + std::to_string(files.count());
+    if (written.size() == 1) return "1" + of + " files was completed, " + quotedText(written.front());
+    return std::to_string(written.size()) + of + " files were completed, " +
+           quotedText(written.front()) + " to " + quotedText(written.back());
   };
   const StopOnSignals stop;
   ProgressMeter progress(io.err, io.errIsTerminal, run.size());

@@ -1,5 +1,7 @@
 #include "printing/cups_queues.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <memory>
@@ -31,18 +33,35 @@ Ipp owned(const CupsLibrary& cups, ipp_t* ipp) {
   return Ipp(ipp, IppDelete{cups.ippDelete});
 }
 
+// A scheduler that takes the connection but never answers is given up on after this long.
+constexpr double kAnswerSeconds = 10.0;
+
+// Asked by libcups when the scheduler has not answered in time: stop waiting.
+int stopWaiting(http_t*, void*) {
+  return 0;
+}
+
 Http connectScheduler(const CupsLibrary& cups) {
-  http_t* http = cups.httpConnect2(cups.cupsServer(), cups.ippPort(), nullptr, AF_UNSPEC,
+  const std::string server = cups.cupsServer();
+  // libcups says "Host is down" for a local socket that is not there.
+  if (server.starts_with('/') && ::access(server.c_str(), F_OK) != 0) {
+    throw PrintError("CUPS is not running at " + quoted(schedulerName()) +
+                     ": there is no scheduler socket there");
+  }
+  http_t* http = cups.httpConnect2(server.c_str(), cups.ippPort(), nullptr, AF_UNSPEC,
                                    cups.cupsEncryption(), 1, 5000, nullptr);
   if (http == nullptr) {
     throw PrintError("CUPS is not running at " + quoted(schedulerName()) + ": " +
                      cups.cupsLastErrorString());
   }
+  cups.httpSetTimeout(http, kAnswerSeconds, stopWaiting, nullptr);
   return Http(http, HttpClose{cups.httpClose});
 }
 
+// libcups's last error; "Success" (its errno text when a request timed out) says nothing.
 std::string lastError(const CupsLibrary& cups) {
   const std::string text = cups.cupsLastErrorString();
+  if (text == "Success") return "it did not answer within 10 s";
   return text.empty() ? cups.ippErrorString(cups.cupsLastError()) : text;
 }
 
