@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
-#include <map>
 #include <optional>
 
 #include "encoders/gs1_serial.h"
@@ -193,6 +192,48 @@ void refuseOtherSeparators(const Record& first) {
   }
 }
 
+// The value sets of a list being read, found by their values: open addressing over set numbers.
+class ValueSetTable {
+ public:
+  explicit ValueSetTable(SerialList& list) : list_(list), slots_(1024, kEmpty) {}
+
+  // The number of the set holding `values`, added to the list when it is new.
+  std::size_t setOf(const std::vector<std::string>& values) {
+    if (2 * (list_.valueSets().size() + 1) > slots_.size()) grow();
+    for (std::size_t at = hashOf(values) & (slots_.size() - 1);; at = (at + 1) & (slots_.size() - 1)) {
+      if (slots_[at] == kEmpty) {
+        const std::size_t set = list_.addValueSet(values);
+        slots_[at] = static_cast<std::uint32_t>(set);
+        return set;
+      }
+      if (list_.valueSets()[slots_[at]] == values) return slots_[at];
+    }
+  }
+
+ private:
+  static constexpr std::uint32_t kEmpty = UINT32_MAX;
+
+  static std::size_t hashOf(const std::vector<std::string>& values) {
+    std::size_t hash = 0;
+    for (const std::string& value : values)
+      hash = hash * 1000003u ^ std::hash<std::string_view>()(value);
+    return hash;
+  }
+
+  void grow() {
+    std::vector<std::uint32_t> larger(2 * slots_.size(), kEmpty);
+    for (std::size_t set = 0; set < list_.valueSets().size(); ++set) {
+      std::size_t at = hashOf(list_.valueSets()[set]) & (larger.size() - 1);
+      while (larger[at] != kEmpty) at = (at + 1) & (larger.size() - 1);
+      larger[at] = static_cast<std::uint32_t>(set);
+    }
+    slots_ = std::move(larger);
+  }
+
+  SerialList& list_;
+  std::vector<std::uint32_t> slots_;
+};
+
 struct Repeat {
   std::size_t earlier = 0;
   std::size_t later = 0;
@@ -279,8 +320,9 @@ SerialList parseRows(std::string_view bytes, std::size_t& serialColumn) {
     }
   }
   const std::size_t columns = header ? header->size() : 1;
-  // Rows hold few distinct sets of values (one lot, one expiry): each is kept once.
-  std::map<std::vector<std::string>, std::size_t> sets;
+  // Rows often hold few distinct sets of values (one lot, one expiry): each is kept once. The
+  // table holds set numbers only, so a list with a lot a row costs no more than its sets.
+  ValueSetTable sets(list);
   const std::size_t rowsAtMost =
       std::min<std::size_t>(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')),
                             kMaxSerialListItems) + 1;
@@ -317,9 +359,7 @@ SerialList parseRows(std::string_view bytes, std::size_t& serialColumn) {
     for (std::size_t i = 0; i < row.fields.size(); ++i) {
       if (i != serialColumn) values.push_back(std::move(row.fields[i]));
     }
-    auto at = sets.find(values);
-    if (at == sets.end()) at = sets.emplace(values, list.addValueSet(values)).first;
-    list.add(row.line, serial, at->second);
+    list.add(row.line, serial, sets.setOf(values));
   };
   if (!header) take(record);
   while (reader.next(record)) {

@@ -266,6 +266,32 @@ std::optional<std::string> sequenceRefusal(const AppSettings& s) {
   return std::nullopt;
 }
 
+// Value sets that differ only in the digits of a lot make payloads of one length, codes of one
+// size and captions of one width (a digit is valid anywhere in a lot, and the caption fonts give
+// every digit one width): each set's shape, numbered, so that such sets are checked and measured
+// once, not once a row.
+std::vector<std::uint32_t> valueShapes(const SerialList& list) {
+  const auto& sets = list.valueSets();
+  std::vector<std::uint32_t> shapes(sets.size());
+  const auto lot = std::find(list.ais.begin(), list.ais.end(), "10");
+  if (lot == list.ais.end()) {
+    for (std::size_t i = 0; i < shapes.size(); ++i) shapes[i] = static_cast<std::uint32_t>(i);
+    return shapes;
+  }
+  const auto lotColumn = static_cast<std::size_t>(lot - list.ais.begin());
+  std::unordered_map<std::string, std::uint32_t> ids;
+  std::string key;
+  for (std::size_t set = 0; set < sets.size(); ++set) {
+    key.clear();
+    for (std::size_t i = 0; i < sets[set].size(); ++i) {
+      key += i == lotColumn ? digitShape(sets[set][i]) : sets[set][i];
+      key += '\x1F';  // no value holds a control character
+    }
+    shapes[set] = ids.emplace(key, static_cast<std::uint32_t>(ids.size())).first->second;
+  }
+  return shapes;
+}
+
 // How long a serial makes a payload: a Digital Link writes each character outside its
 // unreserved set as three.
 std::size_t encodedWeight(std::string_view serial) {
@@ -294,20 +320,27 @@ std::variant<SerialList, std::string> checkedList(const AppSettings& s) {
            e.what();
   }
   constexpr std::size_t kNone = SIZE_MAX;
-  const std::size_t groups = list.valueSets().size();
-  std::vector<std::size_t> firstRow(groups, kNone);
-  std::vector<std::size_t> longestRow(groups, kNone);
+  const std::vector<std::uint32_t> shapes = valueShapes(list);
+  const std::size_t count = shapes.empty() ? 0 : *std::max_element(shapes.begin(), shapes.end()) + 1;
+  std::vector<std::size_t> firstRow(count, kNone);
+  std::vector<std::size_t> longestRow(count, kNone);
+  std::vector<std::size_t> longestWeight(count, 0);
   for (std::size_t row = 0; row < list.size(); ++row) {
-    const std::size_t group = list.valueSet(row);
-    if (firstRow[group] == kNone) firstRow[group] = longestRow[group] = row;
-    if (encodedWeight(list.serial(row)) > encodedWeight(list.serial(longestRow[group])))
-      longestRow[group] = row;
+    const std::uint32_t shape = shapes[list.valueSet(row)];
+    const std::size_t weight = encodedWeight(list.serial(row));
+    if (firstRow[shape] == kNone) firstRow[shape] = row;
+    if (longestRow[shape] == kNone || weight > longestWeight[shape]) {
+      longestRow[shape] = row;
+      longestWeight[shape] = weight;
+    }
   }
-  for (std::size_t group = 0; group < groups; ++group) {
+  for (std::size_t shape = 0; shape < count; ++shape) {
+    if (firstRow[shape] == kNone) continue;
+    const std::size_t row = longestRow[shape];
     const std::string where = "Serial list " + quotedPath(s.serialListPath) + ", line " +
-                              std::to_string(list.line(firstRow[group])) + ": ";
-    const AppSettings rows = rowSettings(s, list.ais, list.valueSets()[group]);
-    const std::string serial(list.serial(longestRow[group]));
+                              std::to_string(list.line(firstRow[shape])) + ": ";
+    const AppSettings rows = rowSettings(s, list.ais, list.valueSets()[list.valueSet(row)]);
+    const std::string serial(list.serial(row));
     if (auto refusal = symbolsRefusal(s, rows, serial)) {
       // A fault of the design's own data is the design's, not the list's line.
       if (symbolsRefusal(s, s, serial) == refusal) return std::move(*refusal);
@@ -344,8 +377,11 @@ std::variant<SerialRun, std::string> SerialRun::of(const AppSettings& s) {
     std::size_t longestPayload = payloadBytes(maker.make(0));
     std::vector<BatchItem> captions;
     std::pair<std::size_t, std::string> shape;
+    const std::vector<std::uint32_t> shapes =
+        run.list_ ? valueShapes(*run.list_) : std::vector<std::uint32_t>{0};
     for (std::size_t i = 1; i < run.size_; ++i) {
-      std::pair<std::size_t, std::string> next{run.groupOf(i), digitShape(run.serialOf(i))};
+      std::pair<std::size_t, std::string> next{shapes[run.groupOf(i)],
+                                               digitShape(run.serialOf(i))};
       if (next == shape) continue;
       shape = std::move(next);
       BatchItem item = maker.make(i);
