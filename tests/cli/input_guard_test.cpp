@@ -152,6 +152,13 @@ TEST(InputGuard, MessagesSayWhatTheyMean) {
   EXPECT_NE(dpi.err.find("Resolution must be between 1 and 100000 DPI"), std::string::npos)
       << dpi.err;
   const TempDir dir;
+  // A NUL in the lot of a QR Code design is the data's fault, not a GS1-128's.
+  writeText(dir / "nul.kelm", R"({"format": "Kelm Project", "workspace": {"mode": "twoD"},
+      "data": {"sgtinFormat": "elementString", "lot": "A\u0000B"}})");
+  const ChildOutcome nul = kelm({"size", (dir / "nul.kelm").string()});
+  EXPECT_EQ(nul.status, 1);
+  EXPECT_NE(nul.err.find("GS1 data cannot hold NUL characters"), std::string::npos) << nul.err;
+  EXPECT_EQ(nul.err.find("GS1-128"), std::string::npos) << nul.err;
   writeText(dir / "bom.csv", "serial\nA1\n\xEF\xBB\xBF" "A2\n");
   const ChildOutcome bom = kelm({"size"}, listRun((dir / "bom.csv").string()));
   EXPECT_EQ(bom.status, 1);
