@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/zpl/zpl_code.h"
 #include "formats/zpl/zpl_native.h"
 
 namespace {
