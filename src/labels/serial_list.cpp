@@ -346,9 +346,9 @@ SerialList parseRows(std::string_view bytes, std::size_t& serialColumn) {
     try {
       checkGs1Serial(serial);
     } catch (const FormatError& e) {
-      // Until a row has been read the file may be no list at all (a project naming any file):
-      // nothing of it is quoted then.
-      if (list.size() == 0) {
+      // Until a header or a row has been read the file may be no list at all (a project can
+      // name any file): nothing of it is quoted then.
+      if (!header && list.size() == 0) {
         throw SerialListError(row.line, serialColumn + 1,
                               "the first row holds no serial: " + std::string(e.what()));
       }
