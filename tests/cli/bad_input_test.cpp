@@ -374,7 +374,7 @@ std::vector<Case> cases(const std::string& dir) {
                 "log"),
        kExitOk, "", "/21/00000\nhttps://id.gs1.org/01/80614141123458/21/00001\n"},
       // Out-of-range values are stated early, in every format.
-      {"logo side -5", sizeWith({"logo.sideMm=-5"}), kExitNothing, "",
+      {"logo side -5", sizeWith({"logo.sideMm=-5"}), kExitNothing, "Logo size must be between",
        "Logo size must be between 0 and 1000 mm (got -5)."},
       {"X-dimension 1000 mm in a PDF", exportTo({"print.xDimensionMm=1000"}, "$D/out.pdf"),
        kExitNothing, "a PDF page is at most 5080 mm (200 in) on a side."},

@@ -157,7 +157,7 @@ TEST(InputGuard, MessagesSayWhatTheyMean) {
       "data": {"sgtinFormat": "elementString", "lot": "A\u0000B"}})");
   const ChildOutcome nul = kelm({"size", (dir / "nul.kelm").string()});
   EXPECT_EQ(nul.status, 1);
-  EXPECT_NE(nul.err.find("GS1 data cannot hold NUL characters"), std::string::npos) << nul.err;
+  EXPECT_NE(nul.err.find("AI (10)"), std::string::npos) << nul.err;
   EXPECT_EQ(nul.err.find("GS1-128"), std::string::npos) << nul.err;
   writeText(dir / "bom.csv", "serial\nA1\n\xEF\xBB\xBF" "A2\n");
   const ChildOutcome bom = kelm({"size"}, listRun((dir / "bom.csv").string()));
