@@ -223,7 +223,7 @@ int exportVector(const Workspace& workspace, const ExportRequest& request, Strea
   writeWarnings(workspace, "kelm export", io.err);
   const AppSettings& settings = workspace.settings;
   return reportingFailures(io, [&] {
-    const bool pdf = outputFormat(request.output) == OutputFormat::pdf;
+    const bool pdf = request.format == OutputFormat::pdf;
     if (pdf && isListRun(settings)) return exportListRun(settings, request, io);
     const std::optional<SizeResult> size = singleSizeFor(settings);
     ProgressMeter progress(io.err, io.errIsTerminal, 0);
@@ -244,7 +244,7 @@ int exportVector(const Workspace& workspace, const ExportRequest& request, Strea
 std::optional<int> exportDots(const Workspace& workspace, const ExportRequest& request,
                               Streams& io) {
   const AppSettings& settings = workspace.settings;
-  if (outputFormat(request.output) == OutputFormat::zpl) return exportGraphicZpl(workspace, request, io);
+  if (request.format == OutputFormat::zpl) return exportGraphicZpl(workspace, request, io);
   std::optional<std::optional<std::vector<unsigned char>>> drawn;
   std::exception_ptr failure;
   try {

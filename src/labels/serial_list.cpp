@@ -436,7 +436,14 @@ SerialList readSerialList(const std::filesystem::path& path) {
   if (!failure.empty()) throw refuse(failure);
   // The file's text is let go before the serials are checked for repeats.
   std::size_t serialColumn = 0;
-  SerialList list = parseRows(bytes, serialColumn);
+  SerialList list;
+  try {
+    list = parseRows(bytes, serialColumn);
+  } catch (const SerialListError& e) {
+    // A fault of the whole file (empty, too large) names no line, so it names the file.
+    if (e.line() == 0) throw refuse(e.what());
+    throw;
+  }
   bytes = std::string();
   refuseRepeats(list, serialColumn);
   return list;

@@ -121,16 +121,17 @@ Batch::Layout layoutOf(const AppSettings& s) {
 }
 
 // The settings of the rows whose own columns hold `values`: the list's lot and expiry replace
-// the design's, and further AIs join the design's own.
+// the design's (a blank cell keeps the design's), and further AIs join the design's own.
 AppSettings rowSettings(const AppSettings& s, const std::vector<std::string>& ais,
                         const std::vector<std::string>& values) {
   DataSourceInput data = s.data;
   for (std::size_t i = 0; i < ais.size(); ++i) {
+    if (values[i].empty()) continue;
     if (ais[i] == "10") {
       data.lot = values[i];
     } else if (ais[i] == "17") {
       data.expiry = values[i];
-    } else if (!values[i].empty()) {
+    } else {
       data.extraAis += "[" + ais[i] + "]" + values[i];
     }
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "models/utf.h"
 
@@ -71,35 +72,24 @@ std::string quotedFirstCharacter(std::string_view text) {
   return "\"" + first.substr(0, first.size() - kEllipsis.size()) + "\"";
 }
 
-std::string quotedPath(std::string_view path, std::size_t maxCharacters) {
-  // Four bytes a character at most: the ends looked at hold enough characters for both halves.
-  const std::size_t window = 4 * (maxCharacters + 1);
-  if (path.size() <= window) {
-    const std::string whole = utf::sanitize(path);
-    std::size_t characters = 0;
-    for (const char c : whole) characters += isContinuation(c) ? 0 : 1;
-    if (characters <= maxCharacters) return "\"" + escapeControls(whole) + "\"";
-  }
-  const std::size_t headCharacters = (maxCharacters - 1) / 2;
-  const std::size_t tailCharacters = maxCharacters - 1 - headCharacters;
-  const std::string head = utf::sanitize(path.substr(0, std::min(path.size(), window)));
-  const std::string tail = utf::sanitize(path.substr(path.size() - std::min(path.size(), window)));
-  std::size_t headEnd = 0;
-  for (std::size_t n = 0; headEnd < head.size() && n < headCharacters; ++n) {
-    ++headEnd;
-    while (headEnd < head.size() && isContinuation(head[headEnd])) ++headEnd;
-  }
-  std::size_t tailStart = tail.size();
-  for (std::size_t n = 0; tailStart > 0 && n < tailCharacters; ++n) {
-    --tailStart;
-    while (tailStart > 0 && isContinuation(tail[tailStart])) --tailStart;
-  }
-  return "\"" + escapeControls(head.substr(0, headEnd)) + "…" +
-         escapeControls(tail.substr(tailStart)) + "\"";
-}
-
 std::string quotedExcerpt(std::string_view text, std::size_t maxCharacters) {
   return "\"" + excerpt(text, maxCharacters) + "\"";
+}
+
+std::string quotedPath(std::string_view path, std::size_t maxCharacters) {
+  const std::string text = utf::sanitize(path);
+  std::vector<std::size_t> starts;  // where each character begins
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (!isContinuation(text[at])) starts.push_back(at);
+  }
+  if (starts.size() <= maxCharacters) return "\"" + escapeControls(text) + "\"";
+  // The end is the part that tells files apart, so it gets the larger half.
+  const std::size_t kept = maxCharacters > 0 ? maxCharacters - 1 : 0;
+  const std::size_t head = kept / 3;
+  const std::size_t tail = kept - head;
+  const std::string_view all(text);
+  return "\"" + escapeControls(all.substr(0, starts[head])) + "…" +
+         escapeControls(all.substr(starts[starts.size() - tail])) + "\"";
 }
 
 std::string excerpt(std::string_view text, std::size_t maxCharacters) {
