@@ -7,6 +7,7 @@
 #include "command.h"
 #include "descriptor_output.h"
 #include "exit_codes.h"
+#include "models/version.h"
 #include "workspace_loader.h"
 
 namespace kelm::cli {
@@ -22,6 +23,9 @@ void printOverview(const std::vector<Command>& all, std::ostream& out) {
     out << "  " << c.name << std::string(10 - std::min<std::size_t>(c.name.size(), 9), ' ')
         << c.summary << "\n";
   }
+  out << "\nOptions:\n"
+         "  -h, --help            show this overview, or a command's options after its name\n"
+         "  -V, --version         print Kelm's version\n";
   out << "\nRun 'kelm <command> --help' for a command's options. 'kelm' alone, 'kelm open "
          "[PROJECT]'\nand 'kelm PROJECT.kelm' open the window.\n";
 }
@@ -58,6 +62,11 @@ int runCommand(const std::vector<Command>& all, const std::vector<std::string>& 
       (rest.front() == "--help" || rest.front() == "-h" || rest.front() == "help")) {
     name.clear();
     printOverview(all, out);
+    return kExitOk;
+  }
+  if (!rest.empty() && (rest.front() == "--version" || rest.front() == "-V")) {
+    name.clear();
+    out << "kelm " << kVersion << "\n";
     return kExitOk;
   }
   if (!rest.empty() && !rest.front().empty() && rest.front()[0] != '-') {
@@ -107,9 +116,9 @@ int run(const std::vector<Command>& all, const std::vector<std::string>& args, s
   return checkedStatus(status, known ? "kelm " + name : std::string("kelm"), out, err);
 }
 
-std::vector<Command> commands(const ExportPainter& painter) {
-  return {sizeCommand(),          logCommand(),          projectCommand(),
-          exportCommand(painter), printCommand(painter), serialsCommand()};
+std::vector<Command> commands() {
+  return {sizeCommand(),   logCommand(),   projectCommand(),
+          exportCommand(), printCommand(), serialsCommand()};
 }
 
 }  // namespace kelm::cli

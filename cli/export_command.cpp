@@ -152,7 +152,7 @@ void refuseOverwritingInputs(const Arguments& args, const AppSettings& settings,
   }
 }
 
-// Native ZPL needs no painting: it is written here, by the light binary.
+// Native ZPL: the printer's own commands draw the codes.
 int exportNativeZpl(const Workspace& workspace, const std::string& output, Streams& io) {
   const auto fail = [&](const std::string& message) {
     io.err << "kelm export: " << shownText(message) << "\n";
@@ -174,10 +174,9 @@ int exportNativeZpl(const Workspace& workspace, const std::string& output, Strea
   return kExitOk;
 }
 
-// Everything that needs no painting is settled here, so a usage error, an unreadable project, an
-// output the workspace cannot fill or an empty workspace never starts the painting, and SVG, PDF
-// and native ZPL are written here without it.
-int exportFile(const Arguments& args, Streams& io, const ExportPainter& paint) {
+// A usage error, an unreadable project, an output the workspace cannot fill or an empty workspace
+// is settled before anything is drawn.
+int exportFile(const Arguments& args, Streams& io) {
   const std::string output = args.value(kOutputOption);
   if (output.empty()) {
     throw UsageError("-o OUT is required: the .png, .svg, .pdf or .zpl file to write");
@@ -214,17 +213,14 @@ int exportFile(const Arguments& args, Streams& io, const ExportPainter& paint) {
     writeWarnings(workspace, "kelm export", io.err);
     return exportNativeZpl(workspace, output, io);
   }
-  // The vector formats need no painting; a PNG and a graphic ZPL are drawn here too unless a
-  // logo (or a character the print face lacks) needs the painter.
   if (format != OutputFormat::png && format != OutputFormat::zpl)
     return exportVector(workspace, request, io);
-  if (const std::optional<int> status = exportDots(workspace, request, io)) return *status;
-  return paint(workspace, request, io);
+  return exportDots(workspace, request, io);
 }
 
 }  // namespace
 
-Command exportCommand(const ExportPainter& painter) {
+Command exportCommand() {
   return Command{
       .name = "export",
       .summary = "write the workspace as a PNG, SVG, PDF or ZPL file",
@@ -271,8 +267,7 @@ Command exportCommand(const ExportPainter& painter) {
                   perFileOptionSpec("items a PDF of a serial-list run holds at most (default "
                                     "5000)")},
       .maxPositionals = 1,
-      .run = [painter](const Arguments& args,
-                       Streams& io) { return exportFile(args, io, painter); },
+      .run = [](const Arguments& args, Streams& io) { return exportFile(args, io); },
   };
 }
 

@@ -120,52 +120,35 @@ int exportListRun(const AppSettings& settings, const ExportRequest& request, Str
   return kExitOk;
 }
 
-// Passes pieces on and notes that one went out.
-class CountingSink : public zpl::ZplSink {
- public:
-  CountingSink(zpl::ZplSink& next, bool& anyWritten) : next_(next), anyWritten_(anyWritten) {}
-  void write(std::string_view text, std::size_t labels) override {
-    anyWritten_ = true;
-    next_.write(text, labels);
-  }
-
- private:
-  zpl::ZplSink& next_;
-  bool& anyWritten_;
-};
-
 // A graphic ZPL written label by label as it is drawn, to a file (renamed into place when whole)
-// or standard output. None, with nothing written, when the painting binary must draw it: a logo,
-// or a caption's character the print face lacks found before anything went out.
-std::optional<int> exportGraphicZpl(const Workspace& workspace, const ExportRequest& request,
-                                    Streams& io) {
+// or standard output: a run of any length needs the memory of a few labels.
+int exportGraphicZpl(const Workspace& workspace, const ExportRequest& request, Streams& io) {
   const AppSettings& settings = workspace.settings;
-  if (DotExports::drawsLogo(settings)) return std::nullopt;
-  bool anyWritten = false;
   std::exception_ptr failure;
   bool made = false;
+  std::optional<std::string> logoProblem;
   std::optional<ZplOutput> sink;
   try {
+    const PrintLogo logo = PrintLogo::of(settings);
+    logoProblem = logo.problem;
     sink.emplace(request.output, io.out);
     ProgressMeter progress(io.err, io.errIsTerminal, 0);
-    CountingSink counting(*sink, anyWritten);
-    made = DotExports::writeGraphicZpl(settings, counting, [&](std::size_t done, std::size_t total) {
-      progress.update(done, total);
-    });
+    made = DotExports::writeGraphicZpl(
+        settings, *sink,
+        [&](std::size_t done, std::size_t total) { progress.update(done, total); }, &logo);
     progress.finish();
     if (made) sink->commit();
-  } catch (const GlyphMissingError&) {
-    if (!anyWritten || request.output != "-") return std::nullopt;
-    failure = std::current_exception();
   } catch (...) {
     failure = std::current_exception();
   }
   sink.reset();  // an unfinished file goes before anything is said
+  // The workspace's warnings come first, as with every other export, failed or not.
   writeWarnings(workspace, "kelm export", io.err);
   try {
     return reportingFailures(io, [&] {
       if (failure) std::rethrow_exception(failure);
       if (!made) return reportNothingToExport(settings, io);
+      warnOfLogo(logoProblem, io.err);
       return kExitOk;
     });
   } catch (const zpl::ZplError& e) {
@@ -241,28 +224,33 @@ int exportVector(const Workspace& workspace, const ExportRequest& request, Strea
   });
 }
 
-std::optional<int> exportDots(const Workspace& workspace, const ExportRequest& request,
-                              Streams& io) {
+int exportDots(const Workspace& workspace, const ExportRequest& request, Streams& io) {
   const AppSettings& settings = workspace.settings;
   if (request.format == OutputFormat::zpl) return exportGraphicZpl(workspace, request, io);
-  std::optional<std::optional<std::vector<unsigned char>>> drawn;
+  std::optional<ExportedFile> file;
   std::exception_ptr failure;
   try {
-    drawn = drawnWithoutQt(settings, [&] { return DotExports::png(settings); });
-    if (!drawn) return std::nullopt;
+    if (std::optional<DotExports::Png> png = DotExports::pngWithReport(settings)) {
+      file = ExportedFile{std::move(png->bytes), "label.png", "PNG image", "png",
+                          std::move(png->logoProblem)};
+    }
   } catch (...) {
     failure = std::current_exception();
   }
-  const std::optional<std::vector<unsigned char>> none;
-  const auto& bytes = drawn ? *drawn : none;
   // The workspace's warnings come first, as with every other export, failed or not.
   writeWarnings(workspace, "kelm export", io.err);
-  return reportingFailures(io, [&] {
-    if (failure) std::rethrow_exception(failure);
-    if (!bytes) return reportNothingToExport(settings, io);
-    writeOutput(request.output, *bytes, io.out);
-    return kExitOk;
-  });
+  try {
+    return reportingFailures(io, [&] {
+      if (failure) std::rethrow_exception(failure);
+      if (!file) return reportNothingToExport(settings, io);
+      warnOfLogo(file->logoProblem, io.err);
+      writeOutput(request.output, file->bytes, io.out);
+      return kExitOk;
+    });
+  } catch (const zpl::ZplError& e) {
+    io.err << "kelm export: " << shownText(e.what()) << "\n";
+    return kExitNothing;
+  }
 }
 
 }  // namespace kelm::cli

@@ -42,8 +42,8 @@ void ZplOutput::commit() {
   if (const auto failure = outputFailure(out_)) throw FileWriteError("standard output", *failure);
 }
 
-ZplPrinter::ZplPrinter(const PrintTarget& target) : target_(target) {
-  if (target.kind == PrintTarget::Kind::rawPort) {
+ZplPrinter::ZplPrinter(const printing::PrintTarget& target) : target_(target) {
+  if (target.kind == printing::PrintTarget::Kind::rawPort) {
     port_ = std::make_unique<printing::RawConnection>(*printing::parseSocketUri(target.printer));
   } else {
     queue_ = std::make_unique<printing::RawJob>(target.printer, "Kelm label");

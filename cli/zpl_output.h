@@ -14,6 +14,7 @@
 #include "command.h"
 #include "formats/zpl/zpl_sink.h"
 #include "printing/cups_queues.h"
+#include "printing/design_print.h"
 #include "printing/raw_socket.h"
 #include "state/atomic_file.h"
 
@@ -40,7 +41,7 @@ class ZplOutput : public zpl::ZplSink {
 // printing::PrintError.
 class ZplPrinter : public zpl::ZplSink {
  public:
-  explicit ZplPrinter(const PrintTarget& target);
+  explicit ZplPrinter(const printing::PrintTarget& target);
   void write(std::string_view text, std::size_t labels) override;
   // Ends the job and says what was sent ("sent 1434 bytes of ZPL to 'zebra' as job 7").
   std::string finish();
@@ -51,7 +52,7 @@ class ZplPrinter : public zpl::ZplSink {
   std::uint64_t sent() const { return sent_; }
 
  private:
-  PrintTarget target_;
+  printing::PrintTarget target_;
   std::unique_ptr<printing::RawConnection> port_;
   std::unique_ptr<printing::RawJob> queue_;
   std::uint64_t sent_ = 0;

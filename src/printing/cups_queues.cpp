@@ -146,9 +146,70 @@ Queue findQueue(const std::string& name) {
   return *it;
 }
 
-struct RawJob::Open {
+namespace {
+
+// A job created on `queue` with its one document started: what is written to `http` next is the
+// document's bytes.
+struct StartedJob {
   Http http;
   int id = 0;
+};
+
+StartedJob startJob(const CupsLibrary& cups, const std::string& queue, const std::string& title,
+                    const char* format, const std::vector<JobOption>& jobOptions) {
+  Http http = connectScheduler(cups);
+  cups_option_t* options = nullptr;
+  int count = 0;
+  for (const JobOption& option : jobOptions)
+    count = cups.cupsAddOption(option.name.c_str(), option.value.c_str(), count, &options);
+  const int job = cups.cupsCreateJob(http.get(), queue.c_str(), title.c_str(), count, options);
+  cups.cupsFreeOptions(count, options);
+  if (job == 0) {
+    throw PrintError("CUPS refused a job for " + quoted(queue) + ": " + lastError(cups));
+  }
+  if (cups.cupsStartDocument(http.get(), queue.c_str(), job, title.c_str(), format, 1) !=
+      HTTP_STATUS_CONTINUE) {
+    throw PrintError("CUPS did not take the job for " + quoted(queue) + ": " + lastError(cups));
+  }
+  return {std::move(http), job};
+}
+
+// Writes `bytes` to the started job; `sent` counts what CUPS took, for the message of a job it
+// stopped taking.
+void writeDocument(const CupsLibrary& cups, StartedJob& job, const std::string& queue,
+                   std::string_view bytes, std::uint64_t& sent) {
+  constexpr std::size_t kChunk = 1 << 16;
+  for (std::size_t at = 0; at < bytes.size(); at += kChunk) {
+    const std::size_t n = std::min(kChunk, bytes.size() - at);
+    if (cups.cupsWriteRequestData(job.http.get(), bytes.data() + at, n) != HTTP_STATUS_CONTINUE) {
+      throw PrintError("CUPS stopped taking the job for " + quoted(queue) + " after " +
+                       std::to_string(sent) + " bytes: " + lastError(cups));
+    }
+    sent += n;
+  }
+}
+
+int finishDocument(const CupsLibrary& cups, StartedJob& job, const std::string& queue) {
+  if (cups.cupsFinishDocument(job.http.get(), queue.c_str()) > IPP_STATUS_OK_CONFLICTING) {
+    throw PrintError("CUPS did not accept the job for " + quoted(queue) + ": " +
+                     lastError(cups));
+  }
+  return job.id;
+}
+
+int printDocument(const std::string& queue, std::string_view bytes, const std::string& title,
+                  const char* format, const std::vector<JobOption>& jobOptions) {
+  const CupsLibrary& cups = cupsLibrary();
+  StartedJob job = startJob(cups, queue, title, format, jobOptions);
+  std::uint64_t sent = 0;
+  writeDocument(cups, job, queue, bytes, sent);
+  return finishDocument(cups, job, queue);
+}
+
+}  // namespace
+
+struct RawJob::Open {
+  StartedJob job;
 };
 
 RawJob::RawJob(std::string queue, std::string title)
@@ -159,47 +220,24 @@ RawJob::~RawJob() = default;
 void RawJob::write(std::string_view bytes) {
   const CupsLibrary& cups = cupsLibrary();
   if (!open_) {
-    Http http = connectScheduler(cups);
-    cups_option_t* options = nullptr;
-    const int count = cups.cupsAddOption("raw", "true", 0, &options);
-    const int job = cups.cupsCreateJob(http.get(), queue_.c_str(), title_.c_str(), count, options);
-    cups.cupsFreeOptions(count, options);
-    if (job == 0) {
-      throw PrintError("CUPS refused a job for " + quoted(queue_) + ": " + lastError(cups));
-    }
-    if (cups.cupsStartDocument(http.get(), queue_.c_str(), job, title_.c_str(), CUPS_FORMAT_RAW,
-                               1) != HTTP_STATUS_CONTINUE) {
-      throw PrintError("CUPS did not take the job for " + quoted(queue_) + ": " +
-                       lastError(cups));
-    }
-    open_ = std::make_unique<Open>(Open{std::move(http), job});
+    open_ = std::make_unique<Open>(
+        Open{startJob(cups, queue_, title_, CUPS_FORMAT_RAW, {{"raw", "true"}})});
   }
-  constexpr std::size_t kChunk = 1 << 16;
-  for (std::size_t at = 0; at < bytes.size(); at += kChunk) {
-    const std::size_t n = std::min(kChunk, bytes.size() - at);
-    if (cups.cupsWriteRequestData(open_->http.get(), bytes.data() + at, n) !=
-        HTTP_STATUS_CONTINUE) {
-      throw PrintError("CUPS stopped taking the job for " + quoted(queue_) + " after " +
-                       std::to_string(sent_) + " bytes: " + lastError(cups));
-    }
-    sent_ += n;
-  }
+  writeDocument(cups, open_->job, queue_, bytes, sent_);
 }
 
 int RawJob::finish() {
   if (!open_) write({});
-  const CupsLibrary& cups = cupsLibrary();
-  if (cups.cupsFinishDocument(open_->http.get(), queue_.c_str()) > IPP_STATUS_OK_CONFLICTING) {
-    throw PrintError("CUPS did not accept the job for " + quoted(queue_) + ": " +
-                     lastError(cups));
-  }
-  return open_->id;
+  return finishDocument(cupsLibrary(), open_->job, queue_);
 }
 
 int printRaw(const std::string& queue, std::string_view bytes, const std::string& title) {
-  RawJob job(queue, title);
-  job.write(bytes);
-  return job.finish();
+  return printDocument(queue, bytes, title, CUPS_FORMAT_RAW, {{"raw", "true"}});
+}
+
+int printPdf(const std::string& queue, std::string_view pdf, const std::string& title,
+             const std::vector<JobOption>& options) {
+  return printDocument(queue, pdf, title, CUPS_FORMAT_PDF, options);
 }
 
 }  // namespace kelm::printing

@@ -59,6 +59,18 @@ class RawJob {
   std::uint64_t sent_ = 0;
 };
 
+// A job option, as `lp -o NAME=VALUE` gives it.
+struct JobOption {
+  std::string name;
+  std::string value;
+};
+
+// Sends a PDF document to `queue` as one job titled `title`, with `options` (media, scaling,
+// copies…): CUPS's filters turn it into what the printer speaks. Returns the job's id. Throws
+// as printRaw.
+int printPdf(const std::string& queue, std::string_view pdf, const std::string& title,
+             const std::vector<JobOption>& options);
+
 // Where the scheduler is asked: CUPS_SERVER, the client configuration or the default socket.
 std::string schedulerName();
 

@@ -12,7 +12,7 @@
 #include <cmath>
 
 #include "models/caption.h"
-#include "exports/painted/export_actions.h"
+#include "exports/export_actions.h"
 #include "ui/ruler_strip.h"
 #include "ui/sheet_grid_view.h"
 #include "ui/symbol_picture.h"
@@ -113,7 +113,7 @@ QPixmap LogoThumbnails::fitted(const std::optional<std::string>& path, double si
     path_ = file.filePath();
     modified_ = file.lastModified();
     bytes_ = file.size();
-    image_ = ExportActions::loadLogo(path).value_or(QImage());
+    image_ = QImage(file.filePath());
     scaled_ = {};
   }
   if (image_.isNull()) return {};

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "render/raster/text_block.h"
+#include "ui/text_block.h"
 #include "ui/symbol_picture.h"
 
 namespace kelm {

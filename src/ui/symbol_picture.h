@@ -15,7 +15,7 @@
 
 #include "models/caption.h"
 #include "models/encode_config.h"
-#include "render/raster/text_block.h"
+#include "ui/text_block.h"
 #include "symbols/barcode_elements.h"
 
 namespace kelm {

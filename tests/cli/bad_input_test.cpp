@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "exit_codes.h"
-#include "gui_application.h"
 #include "support/run_binary.h"
 #include "support/temp_dir.h"
 
@@ -48,7 +47,6 @@ void savePng(const QImage& image, const fs::path& path) {
 class BadInputFiles {
  public:
   BadInputFiles() {
-    ensureGuiApplication();
     writeText(dir_ / "keep.png", kKept);
     if (::mkfifo((dir_ / "fifo").c_str(), 0600) != 0) throw std::runtime_error("mkfifo");
     fs::create_directory(dir_ / "folder");

@@ -9,13 +9,12 @@
 #include <vector>
 
 #include "exit_codes.h"
-#include "gui_application.h"
 #include "state/derived_values.h"
 #include "support/pdf_tools.h"
 #include "support/run_kelm.h"
 #include "support/shell.h"
 #include "support/temp_dir.h"
-#include "exports/painted/export_actions.h"
+#include "exports/export_actions.h"
 
 namespace kelm::cli {
 namespace {
@@ -30,7 +29,6 @@ using kelm::testing::writeText;
 
 // What the "PNG" command would write for these settings.
 std::string pngOf(const AppSettings& settings) {
-  ensureGuiApplication();
   const auto png = ExportActions::pngExport(settings);
   if (!png) return {};
   return std::string(png->begin(), png->end());
@@ -261,27 +259,6 @@ TEST(KelmBinary, PrintSaysWhenTheCupsLibraryCannotBeLoaded) {
   EXPECT_EQ(shell(run + " size >/dev/null 2>&1"), kExitOk);
 }
 
-// A logo is painted by the painting binary: without it beside the light one, an export that
-// draws a logo says so and writes nothing.
-TEST(KelmBinary, AnExportWithoutThePaintingBinaryFailsWithTheReason) {
-  TempDir dir;
-  fs::copy_file(KELM_BINARY, dir / "kelm");
-  const fs::path out = dir / "code.png";
-  const fs::path err = dir / "err.txt";
-  const std::string logo = " --set logo.imagePath='" +
-                           (fs::path(KELM_TEST_DATA_DIR) / "logo.png").string() +
-                           "' --set logo.sideMm=4 --set workspace.errorCorrection=high";
-  EXPECT_EQ(shell("'" + (dir / "kelm").string() + "' export" + logo + " -o '" + out.string() +
-                  "' 2> '" + err.string() + "'"),
-            kExitNothing);
-  EXPECT_FALSE(fs::exists(out));
-  EXPECT_NE(readText(err).find("cannot start the painting program '" + (dir / "kelm-paint").string() +
-                               "': No such file or directory"),
-            std::string::npos)
-      << readText(err);
-  EXPECT_EQ(shell("'" + (dir / "kelm").string() + "' size >/dev/null 2>&1"), kExitOk);
-}
-
 std::size_t countOf(const std::string& text, const std::string& what) {
   std::size_t count = 0;
   for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
@@ -289,9 +266,9 @@ std::size_t countOf(const std::string& text, const std::string& what) {
   return count;
 }
 
-// SVG and the PDFs need no painting, and the print rasters without a logo are drawn without Qt:
-// the light binary writes them alone.
-TEST(KelmBinary, WritesSvgPdfAndPrintRastersWithoutThePaintingBinary) {
+// One painter, without Qt: the kelm binary alone, copied where nothing else lies, writes every
+// format, logos included, and loads no Qt library.
+TEST(KelmBinary, WritesEveryFormatAloneWithoutQt) {
   TempDir dir;
   fs::copy_file(KELM_BINARY, dir / "kelm");
   const std::string alone = "'" + (dir / "kelm").string() + "' export";
@@ -306,6 +283,8 @@ TEST(KelmBinary, WritesSvgPdfAndPrintRastersWithoutThePaintingBinary) {
       {"sheet.pdf", " --set workspace.mode=twoDSerial --set serialization.count=12"},
       {"code.png", ""},
       {"combo.png", " --set workspace.mode=combo"},
+      {"logo.png", logo},
+      {"logo.zpl", logo},
       {"run.zpl", " --set workspace.mode=comboSerial --set data.sgtinFormat=elementString"
                   " --set serialization.count=3"},
   };
@@ -318,8 +297,9 @@ TEST(KelmBinary, WritesSvgPdfAndPrintRastersWithoutThePaintingBinary) {
     EXPECT_EQ(readText(err), "") << name;
     const std::string written = readText(out);
     if (name.ends_with(".zpl")) {
-      EXPECT_EQ(countOf(written, "^XA"), 3) << name;
-      EXPECT_EQ(countOf(written, "^GFA"), 3) << name;
+      const int labels = name == "run.zpl" ? 3 : 1;
+      EXPECT_EQ(countOf(written, "^XA"), labels) << name;
+      EXPECT_EQ(countOf(written, "^GFA"), labels) << name;
       continue;
     }
     if (name.ends_with(".png")) {
@@ -334,7 +314,11 @@ TEST(KelmBinary, WritesSvgPdfAndPrintRastersWithoutThePaintingBinary) {
   EXPECT_NE(kelm::testing::commandOutput(
                 "pdfimages -list '" + (dir / "logo.pdf").string() + "'").find(" rgb "),
             std::string::npos);
-  EXPECT_FALSE(fs::exists(dir / "kelm-paint"));
+  // The colour logo keeps its colour: an 8-bit RGB PNG (colour type 2); without one, 1-bit grey.
+  EXPECT_EQ(readText(dir / "logo.png").substr(24, 2), std::string("\x08\x02", 2));
+  EXPECT_EQ(readText(dir / "code.png").substr(24, 2), std::string("\x01\x00", 2));
+  EXPECT_EQ(kelm::testing::commandOutput("ldd '" + (dir / "kelm").string() + "'").find("libQt"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "render/raster/ruler.h"
+#include "render/ruler_layout.h"
 #include "support/pdf_pages.h"
 #include "support/scan.h"
 #include "state/derived_values.h"
 #include "state/size_report.h"
 #include "support/shell.h"
 #include "support/temp_dir.h"
-#include "exports/painted/export_actions.h"
+#include "exports/export_actions.h"
 
 namespace kelm {
 namespace {
@@ -89,7 +89,7 @@ test::Scan scanExport(const AppSettings& settings, Symbology symbology) {
   const QImage image = QImage::fromData(png->data(), static_cast<int>(png->size()), "PNG");
   const SizeReport report =
       workspaceReport(settings, singleSizeFor(settings), std::nullopt, std::nullopt);
-  const int band = Ruler::bandDots(settings.dpi);
+  const int band = rulerBandDots(settings.dpi);
   const QImage symbol =
       is2D(symbology) && report.size
           ? image.copy(0, 0, report.size->widthPx, report.size->heightPx)

@@ -14,14 +14,14 @@
 
 #include "support/single_code.h"
 #include "support/pdf_pages.h"
-#include "render/raster/ruler.h"
+#include "render/ruler_layout.h"
 #include "support/scan.h"
 #include "state/derived_values.h"
 #include "state/size_report.h"
 #include "support/pdf_tools.h"
 #include "support/random_text.h"
 #include "support/temp_dir.h"
-#include "exports/painted/export_actions.h"
+#include "exports/export_actions.h"
 
 namespace kelm {
 namespace {
@@ -48,7 +48,7 @@ QImage exportedImage(const AppSettings& settings) {
   if (!png) throw std::runtime_error("nothing exported");
   const QImage image = QImage::fromData(png->data(), static_cast<int>(png->size()), "PNG")
                            .convertToFormat(QImage::Format_ARGB32);
-  const int band = Ruler::bandDots(settings.dpi);
+  const int band = rulerBandDots(settings.dpi);
   return image.copy(0, 0, image.width() - band, image.height() - band);
 }
 

@@ -7,6 +7,7 @@
 
 #include "models/utf.h"
 #include "render/caption_metrics.h"
+#include "render/dots/dot_logo.h"
 #include "render/dots/dot_text.h"
 #include "render/drawable_parameters.h"
 #include "render/symbol_drawing.h"
@@ -68,7 +69,8 @@ std::vector<BarRows> barRows(const std::vector<BarElement>& bars, int q) {
 }  // namespace
 
 DotScene DotSymbol::scene(const EncodeConfig& config, const std::optional<LabelCaption>& caption,
-                          const std::shared_ptr<const MonoFont>& font, int marginDots) {
+                          const std::shared_ptr<const MonoFont>& font, int marginDots,
+                          const LogoPixels* logo) {
   requireDrawableParameters(config);
   SymbolDrawing drawing = drawSymbol(config);
   std::vector<PlacedText> texts;
@@ -102,6 +104,10 @@ DotScene DotSymbol::scene(const EncodeConfig& config, const std::optional<LabelC
         band.fillSpans(group.spans, group.top, group.bottom);
     }
   });
+  if (is2D(config.symbology) && config.logoSideMm > 0) {
+    if (const std::optional<DotLogo> dotLogo = DotLogo::make(config, drawing, logo))
+      dotLogo->addTo(scene, symbolRect);
+  }
   for (PlacedText& placed : texts) {
     auto text = std::make_shared<const PlacedText>(std::move(placed));
     scene.add(text->text.reach(text->left + q, text->top + q).intersected(symbolRect), symbolRect,

@@ -1,0 +1,78 @@
+// The print rasters: their rulers measure true on the dot grid, and a text the print faces cannot
+// show is refused, never printed as empty boxes.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "exports/dot_exports.h"
+#include "render/dots/dot_symbol.h"
+#include "render/ruler_layout.h"
+
+namespace kelm {
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+QImage decoded(const Bytes& png) {
+  QImage image;
+  EXPECT_TRUE(image.loadFromData(png.data(), static_cast<int>(png.size()), "PNG"));
+  return image.convertToFormat(QImage::Format_RGB32);
+}
+
+// Centres of the dark runs along a row (horizontal) or a column.
+std::vector<double> runCentres(const QImage& image, int line, bool horizontal, int from, int to) {
+  std::vector<double> centres;
+  int start = -1;
+  for (int i = from; i <= to; ++i) {
+    const bool dark = i < to && qGray(horizontal ? image.pixel(i, line) : image.pixel(line, i)) < 128;
+    if (dark && start < 0) start = i;
+    if (!dark && start >= 0) {
+      centres.push_back((start + i) / 2.0);
+      start = -1;
+    }
+  }
+  return centres;
+}
+
+// Every millimetre tick of both rulers lies within half a dot of its true place, over the whole
+// length, at the resolutions label printers have: 1 mm is dpi / 25.4 dots, never rounded per tick
+// so that errors add up. A tick stands on the dot nearest its place, as the zero tick stands on
+// dot 0 (its left edge at the image's edge): a tick's run starts within half a dot of it.
+TEST(PrintRaster, RulerTicksFallOnEveryMillimetre) {
+  for (const double dpi : {152.0, 203.2, 300.0, 600.0}) {
+    SCOPED_TRACE(dpi);
+    const AppSettings settings = AppSettings{}.copyWith({.dpi = dpi});
+    const QImage image = decoded(*DotExports::png(settings));
+    const int band = rulerBandDots(dpi);
+    const int width = image.width() - band;
+    const int height = image.height() - band;
+    const double mm = dpi / 25.4;
+    // 0.2 mm into the band: every millimetre tick crosses it, no label does.
+    const int across = height + static_cast<int>(0.2 * mm);
+    const std::vector<double> below = runCentres(image, across, true, 0, width);
+    const std::vector<double> right =
+        runCentres(image, width + static_cast<int>(0.2 * mm), false, 0, height);
+    for (const auto* ticks : {&below, &right}) {
+      // The zero tick is cut in half by the image's edge; the others stand whole.
+      ASSERT_GE(ticks->size(), 10u);
+      for (std::size_t i = 1; i < ticks->size(); ++i)
+        EXPECT_NEAR((*ticks)[i] - 0.5, i * mm, 0.5) << "tick " << i;
+    }
+    EXPECT_EQ(below.size(), static_cast<std::size_t>(std::floor(width / mm)) + 1);
+  }
+}
+
+// A caption with a character no print face has is refused in every raster, not printed with
+// empty boxes that disagree with the code.
+TEST(PrintRaster, ACaptionNoPrintFaceCanShowIsRefused) {
+  const AppSettings settings = AppSettings{}.copyWith(
+      {.data = DataSourceInput{}.copyWith({.kind = DataSourceKind::rawText, .rawText = "\u0378 42"})});
+  EXPECT_THROW(DotExports::png(settings), GlyphMissingError);
+  EXPECT_THROW(DotExports::graphicZpl(settings), GlyphMissingError);
+}
+
+}  // namespace
+}  // namespace kelm
