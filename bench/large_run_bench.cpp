@@ -29,11 +29,11 @@ std::filesystem::path listDirectory(std::size_t rows, bool lots) {
   return pattern;
 }
 
-// `kelm ARGS` in this process, without the painting binary.
+// `kelm ARGS` in this process.
 void runKelm(benchmark::State& state, const std::vector<std::string>& args) {
   std::ostringstream out;
   std::ostringstream err;
-  if (kelm::cli::run(kelm::cli::commands({}), args, out, err) != 0)
+  if (kelm::cli::run(kelm::cli::commands(), args, out, err) != 0)
     state.SkipWithError(err.str().c_str());
 }
 
