@@ -141,8 +141,13 @@ void refuseOverwritingInputs(const Arguments& args, const AppSettings& settings,
     inputs.emplace_back("logo", *settings.logoImagePath);
   if (isListRun(settings) && !settings.serialListPath.empty())
     inputs.emplace_back("serial list", settings.serialListPath);
+  // Settled before the output's format is checked: the refusal that names the input is the one
+  // that matters, whatever the output's name.
+  const std::string formatOption = args.value(kFormatOption);
+  const std::optional<OutputFormat> format = formatNamed(
+      formatOption.empty() ? std::filesystem::path(output).extension().string() : formatOption);
   std::vector<std::string> outputs = {output};
-  if (isListRun(settings) && outputFormat(output) == OutputFormat::pdf) outputs = existingParts(output);
+  if (isListRun(settings) && format == OutputFormat::pdf) outputs = existingParts(output);
   for (const std::string& written : outputs) {
     for (const auto& [what, input] : inputs) {
       if (!sameFile(written, input)) continue;

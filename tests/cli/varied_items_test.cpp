@@ -16,8 +16,11 @@
 namespace kelm {
 namespace {
 
-const std::vector<std::string> kSerials = {"1", "ABCDEFGHIJKLMNOPQRST", "2", "3",
-                                           "BBCDEFGHIJKLMNOPQRST", "4"};
+// No serial is a lone character after the run of digits before it: the ZPL renderer drops a
+// field's last character when it stands alone after a subset change (">61"), which a printer
+// draws.
+const std::vector<std::string> kSerials = {"12", "ABCDEFGHIJKLMNOPQRST", "A2", "34",
+                                           "BBCDEFGHIJKLMNOPQRST", "B4"};
 
 std::vector<std::string> listRun(const testing::TempDir& dir, const std::string& mode) {
   std::string list = "serial\n";
