@@ -68,9 +68,10 @@ BENCHMARK_CAPTURE(sheetPdf, batchSheetPdf5000LotAndExpiry,
 void batchCellsOneThread(benchmark::State& state) {
   const auto batch = kelm::buildBatchFor(kSheet);
   const kelm::SheetCell cell = batch->cell();
+  const auto font = kelm::MonoFont::open();
   for (auto _ : state) {
     for (const kelm::BatchItem& item : batch->items) {
-      benchmark::DoNotOptimize(kelm::BatchCell::prepare(*batch, cell, item));
+      benchmark::DoNotOptimize(kelm::BatchCell::prepare(*batch, cell, item, *font));
     }
   }
 }

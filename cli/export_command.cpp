@@ -10,6 +10,7 @@
 #include "descriptor_output.h"
 #include "export_checks.h"
 #include "exit_codes.h"
+#include "render/render_error.h"
 #include "file_export.h"
 #include "formats/zpl/zpl_error.h"
 #include "formats/zpl/zpl_label.h"
@@ -172,6 +173,8 @@ int exportNativeZpl(const Workspace& workspace, const std::string& output, Strea
   } catch (const zpl::ZplError& e) {
     return fail(e.what());
   } catch (const EncoderError& e) {
+    return fail(e.what());
+  } catch (const RenderError& e) {  // a caption character no print face has
     return fail(e.what());
   } catch (const FileError& e) {
     return fail("cannot " + e.action() + " " + quotedText(e.path().string()) + ": " + e.reason());

@@ -7,7 +7,8 @@ namespace kelm::cli {
 void writeReportText(const SizeReport& report, std::ostream& out) {
   out << report.sizeText() << "\n";
   for (const std::string& line :
-       {report.detailText(), report.description, report.byteText(), report.logoText()}) {
+       {report.detailText(), report.description, report.byteText(), report.logoText(),
+        report.captionText}) {
     if (!line.empty()) out << line << "\n";
   }
   for (const std::string& warning : report.warnings)
@@ -38,6 +39,7 @@ void writeReportJson(const SizeReport& report, std::ostream& out) {
   } else {
     json["logo"] = nullptr;
   }
+  json["caption"] = report.captionText.empty() ? Json(nullptr) : Json(report.captionText);
   json["warnings"] = report.warnings;
   json["refusal"] = report.refusal ? Json(*report.refusal) : Json(nullptr);
   out << json.dump(2) << "\n";

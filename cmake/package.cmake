@@ -29,7 +29,8 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${PROJECT_HOMEPAGE_URL})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # What the libraries' dependencies cannot show: libcups is opened when a queue is first asked
 # for, the print fonts are read from their files, and Qt finds its platforms as plugins.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcups2, fonts-dejavu-core, qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "libcups2, fonts-dejavu-core, fonts-droid-fallback, fonts-symbola, qt6-qpa-plugins")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "cups-client")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

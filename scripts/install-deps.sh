@@ -32,6 +32,8 @@ packages=(
   libhpdf-dev
   nlohmann-json3-dev
   fonts-dejavu-core
+  fonts-droid-fallback  # caption glyphs for Han, Kana and Hangul (one 3.4 MB TrueType face)
+  fonts-symbola  # caption glyphs for emoji and symbols DejaVu lacks (monochrome outlines)
   libfontconfig-dev  # exports paint with a font configuration of their own
   libfreetype-dev  # print files rasterise captions and ruler labels to 1-bit glyphs without Qt
   libcups2-dev  # raw print jobs and the list of printers (kelm print)

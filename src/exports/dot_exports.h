@@ -37,7 +37,7 @@ class DotExports {
   // What the workspace prints, without rulers: in `combo` the combined label, in every other mode
   // the single code with its payload as the caption; `marginDots` of white room to the right and
   // below. `logo` none reads the workspace's logo file. None when there is nothing valid to draw.
-  // Throws EncoderError, RenderError and GlyphMissingError.
+  // Throws EncoderError, RenderError and UnshowableCharacterError.
   static std::optional<DotScene> labelScene(const AppSettings& settings,
                                             const std::shared_ptr<const MonoFont>& font,
                                             int marginDots = 0, const PrintLogo* logo = nullptr);
@@ -67,7 +67,7 @@ class DotExports {
 
   // The "ZPL" command's file in graphic mode: one ^XA … ^XZ label a code, a combined label or an
   // item of a serialized run, each a graphic field of labelScene's dots. None when there is
-  // nothing to export. Throws zpl::ZplError, EncoderError, RenderError and GlyphMissingError.
+  // nothing to export. Throws zpl::ZplError, EncoderError, RenderError and UnshowableCharacterError.
   static std::optional<std::string> graphicZpl(const AppSettings& settings,
                                                const ExportProgress& progress = {},
                                                const PrintLogo* logo = nullptr);

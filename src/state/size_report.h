@@ -27,6 +27,9 @@ struct SizeReport {
   std::optional<std::int64_t> capacityBytes;
   bool countsCodewords = false;
   std::optional<LogoLine> logoLine;
+  // How a single code's caption sizes its label (empty without a caption): "Caption: 2 lines of
+  // up to 13 characters; label 20.83 × 29.38 mm (246 × 347 px)".
+  std::string captionText;
   std::vector<std::string> warnings;
   // Why there is no size: the encoder refuses the payload, so the code cannot be exported.
   std::optional<std::string> refusal;

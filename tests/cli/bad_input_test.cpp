@@ -378,9 +378,9 @@ std::vector<Case> cases(const std::string& dir) {
        kExitNothing, "a PDF page is at most 5080 mm (200 in) on a side."},
       {"X-dimension -1 in an SVG", exportTo({"print.xDimensionMm=-1"}, "$D/out.svg"), kExitNothing,
        "X-dimension must be greater than 0 mm."},
-      {"captions the PDF font cannot show",
-       exportTo({"data.kind=rawText", "data.rawText=Привет 漢字 😀"}, "$D/out.pdf"), kExitNothing,
-       "cannot show \"漢\" (U+6F22)"},
+      {"captions no print font can show",
+       exportTo({"data.kind=rawText", "data.rawText=Привет 漢字 😀 \u0378"}, "$D/out.pdf"),
+       kExitNothing, "The caption has U+0378, which no print font can show."},
       // Messages stay one short line.
       {"DPI of 100000 digits", sizeWith({"print.dpi=" + std::string(100000, '9')}), kExitUsage,
        "invalid value '" + std::string(40, '9') + "…' for print.dpi"},

@@ -65,13 +65,30 @@ TEST(PrintRaster, RulerTicksFallOnEveryMillimetre) {
   }
 }
 
-// A caption with a character no print face has is refused in every raster, not printed with
-// empty boxes that disagree with the code.
-TEST(PrintRaster, ACaptionNoPrintFaceCanShowIsRefused) {
+// Han, Kana, Hangul and emoji print from the fallback faces in the dot raster itself; a character
+// no face has is refused in every raster, naming it, rather than printed as an empty box.
+TEST(PrintRaster, CaptionsBeyondTheMonospacedFacePrintFromFallbackFacesOrAreRefused) {
   const AppSettings settings = AppSettings{}.copyWith(
-      {.data = DataSourceInput{}.copyWith({.kind = DataSourceKind::rawText, .rawText = "\u0378 42"})});
-  EXPECT_THROW(DotExports::png(settings), GlyphMissingError);
-  EXPECT_THROW(DotExports::graphicZpl(settings), GlyphMissingError);
+      {.data = DataSourceInput{}.copyWith({.kind = DataSourceKind::rawText, .rawText = "漢字 42"})});
+  const std::optional<std::vector<unsigned char>> png = DotExports::png(settings);
+  ASSERT_TRUE(png);
+  EXPECT_EQ((*png)[24], 1);  // bit depth
+  EXPECT_EQ((*png)[25], 0);  // grey
+  EXPECT_TRUE(DotExports::graphicZpl(settings));
+  const AppSettings unassigned = settings.copyWith(
+      {.data = settings.data.copyWith({.rawText = "AB \u0378"})});
+  const auto refusal = [](const auto& exportIt) {
+    try {
+      exportIt();
+    } catch (const UnshowableCharacterError& e) {
+      return std::string(e.what());
+    }
+    return std::string("printed");
+  };
+  EXPECT_EQ(refusal([&] { DotExports::png(unassigned); }),
+            "The caption has U+0378, which no print font can show.");
+  EXPECT_EQ(refusal([&] { DotExports::graphicZpl(unassigned); }),
+            "The caption has U+0378, which no print font can show.");
 }
 
 }  // namespace

@@ -39,7 +39,8 @@ kelm=$usr/bin/kelm
 # The package's fields.
 fields=$(dpkg-deb -f "$deb" Package Version Section Homepage Depends Description)
 for field in "Package: kelm" "Version: $version-" "Section: graphics" "Homepage: https://" \
-             "libqt6widgets6" "libcups2" "fonts-dejavu-core"; do
+             "libqt6widgets6" "libcups2" "fonts-dejavu-core" "fonts-droid-fallback" \
+             "fonts-symbola"; do
   grep -qF "$field" <<<"$fields" || fail "the package's fields lack '$field': $fields"
 done
 

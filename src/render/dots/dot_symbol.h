@@ -15,18 +15,12 @@
 
 namespace kelm {
 
-// A text holds a character the print face has no glyph for.
-class GlyphMissingError : public RenderError {
- public:
-  GlyphMissingError() : RenderError("The text has a character the print font cannot show.") {}
-};
-
 class DotSymbol {
  public:
   // The symbol of `config` with `caption` below it (when either part is set), on a canvas with
   // `marginDots` of white room to the right and below for the caller's steps. A 2D symbol with a
   // logo side above 0 gets its dead space, with `logo` drawn in it when given. Throws
-  // EncoderError, RenderError (RasterTooLargeError) and GlyphMissingError.
+  // EncoderError, RenderError (RasterTooLargeError) and UnshowableCharacterError.
   static DotScene scene(const EncodeConfig& config, const std::optional<LabelCaption>& caption,
                         const std::shared_ptr<const MonoFont>& font, int marginDots = 0,
                         const LogoPixels* logo = nullptr);

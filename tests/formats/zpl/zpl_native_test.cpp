@@ -125,10 +125,12 @@ TEST(ZplNative, SingleCodeRunsSendEachItemsSymbolAndCaption) {
     const std::vector<std::string> labels = zplLabels(*zpl::nativeZpl(settings));
     const std::optional<Batch> batch = buildBatchFor(settings);
     ASSERT_EQ(labels.size(), batch->items.size() + 1);
-    EXPECT_EQ(occurrences(labels[0], "^FN"), 2u);  // the symbol and its caption
+    // The symbol and its caption, a field a line as the PNG breaks it.
+    const std::size_t fields = occurrences(labels[0], "^FN");
+    EXPECT_GE(fields, 2u);
     for (std::size_t i = 0; i < batch->items.size(); ++i) {
       testing::expectCleanFields(labels[i + 1]);
-      EXPECT_EQ(occurrences(labels[i + 1], "^FN"), 2u);
+      EXPECT_EQ(occurrences(labels[i + 1], "^FN"), fields);
       // The caption ends in the item's running number.
       EXPECT_NE(labels[i + 1].find(batch->items[i].number + "^FS^XZ"), std::string::npos)
           << labels[i + 1];

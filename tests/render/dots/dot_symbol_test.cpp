@@ -440,9 +440,25 @@ TEST(DotSymbol, EncoderErrorsPropagateUnchanged) {
             "Unable to encode \"123\" to EAN 13 Barcode, it is not 13 digits");
 }
 
-TEST(DotSymbol, ATextThePrintFaceCannotShowIsRefused) {
-  EXPECT_THROW(DotSymbol::scene(kDefaultQr, LabelCaption{"漢字", ""}, printFont()),
-               GlyphMissingError);
+// A Han caption is drawn by the dot raster with the fallback face: two different ideographs
+// print two different glyphs (a missing glyph would print the same empty box twice) below the
+// symbol. A character no face has is refused, named.
+TEST(DotSymbol, AHanCaptionPrintsFromTheFallbackFaceAndAnUnassignedOneIsRefused) {
+  const QImage plain = render(kDefaultQr);
+  const QImage han = render(kDefaultQr, LabelCaption{"漢字", ""});
+  const QImage same = render(kDefaultQr, LabelCaption{"漢漢", ""});
+  ASSERT_EQ(han.size(), same.size());
+  ASSERT_GT(han.height(), plain.height());
+  const QRect band(0, plain.height(), han.width(), han.height() - plain.height());
+  EXPECT_GT(inkIn(han, band), 0);
+  EXPECT_NE(han.copy(band), same.copy(band));
+  EXPECT_EQ(printFont()->firstMissing(U"漢字かな한글😀"), std::nullopt);
+  try {
+    DotSymbol::scene(kDefaultQr, LabelCaption{"AB \u0378", ""}, printFont());
+    ADD_FAILURE() << "an unassigned character was printed";
+  } catch (const UnshowableCharacterError& e) {
+    EXPECT_STREQ(e.what(), "The caption has U+0378, which no print font can show.");
+  }
 }
 
 }  // namespace
