@@ -76,7 +76,7 @@ sanitize: configure-asan
 	@$(SANITIZER_ENV) ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS)
 
 fuzz: configure-asan
-	@$(SANITIZER_ENV) cmake --build $(ASAN_DIR) -j $(JOBS) --target fuzz_project_file fuzz_data_source fuzz_serial_list
+	@$(SANITIZER_ENV) cmake --build $(ASAN_DIR) -j $(JOBS) --target fuzz_project_file fuzz_data_source fuzz_serial_list fuzz_zpl_text
 	@$(SANITIZER_ENV) ./scripts/run-fuzz.sh $(ASAN_DIR) $(FUZZ_RUNS)
 
 clean:

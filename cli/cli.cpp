@@ -1,6 +1,7 @@
 #include "cli.h"
 
 #include <algorithm>
+#include <new>
 #include <exception>
 
 #include "command.h"
@@ -97,6 +98,10 @@ int runCommand(const std::vector<Command>& all, const std::vector<std::string>& 
     // One line whatever the arguments held.
     err << "kelm " << name << ": " << shownText(e.what()) << "\n";
     return kExitUsage;
+  } catch (const std::bad_alloc&) {
+    // What was being made is let go by now, so the line can be written.
+    err << "kelm " << name << ": ran out of memory; nothing more was written\n";
+    return kExitNothing;
   }
 }
 

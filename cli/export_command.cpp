@@ -1,7 +1,10 @@
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "command.h"
 #include "descriptor_output.h"
@@ -21,6 +24,7 @@
 #include "symbols/encoder_error.h"
 #include "workspace_loader.h"
 #include "workspace_problem.h"
+#include "zpl_output.h"
 
 namespace kelm::cli {
 
@@ -105,20 +109,52 @@ bool sameFile(const std::string& a, const std::string& b) {
          first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
-// Throws UsageError, naming both, when writing `output` would replace the project file or the
-// logo the export reads.
+// The files a list run's PDF would be written to that exist already beside `output`
+// ("run-0001.pdf", …): a link among them could lead onto an input.
+std::vector<std::string> existingParts(const std::string& output) {
+  namespace fs = std::filesystem;
+  const fs::path path(output);
+  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  const std::string stem = path.stem().string() + "-";
+  const std::string extension = path.extension().string();
+  std::vector<std::string> parts;
+  std::error_code error;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (!name.starts_with(stem) || !name.ends_with(extension)) continue;
+    const std::string number =
+        name.substr(stem.size(), name.size() - stem.size() - extension.size());
+    if (number.size() >= 4 && std::all_of(number.begin(), number.end(), ::isdigit))
+      parts.push_back((folder / name).string());
+  }
+  std::sort(parts.begin(), parts.end());
+  return parts;
+}
+
+// Throws UsageError, naming both, when writing `output` (or, for a list run's PDF, any of its
+// numbered parts) would replace the project file, the logo or the serial list the export reads.
 void refuseOverwritingInputs(const Arguments& args, const AppSettings& settings,
                              const std::string& output) {
   if (output == "-") return;
-  const auto refuse = [&](const std::string& what, const std::string& input) {
-    throw UsageError("the output " + quotedText(output) + " is the " + what + " " +
-                     quotedText(input) + "; writing it would destroy its own input");
-  };
-  if (!args.positionals.empty() && sameFile(output, args.positionals.front())) {
-    refuse("project file", args.positionals.front());
-  }
-  if (settings.logoImagePath && sameFile(output, *settings.logoImagePath)) {
-    refuse("logo", *settings.logoImagePath);
+  std::vector<std::pair<std::string, std::string>> inputs;
+  if (!args.positionals.empty()) inputs.emplace_back("project file", args.positionals.front());
+  if (settings.logoImagePath && !settings.logoImagePath->empty())
+    inputs.emplace_back("logo", *settings.logoImagePath);
+  if (isListRun(settings) && !settings.serialListPath.empty())
+    inputs.emplace_back("serial list", settings.serialListPath);
+  // Settled before the output's format is checked: the refusal that names the input is the one
+  // that matters, whatever the output's name.
+  const std::string formatOption = args.value(kFormatOption);
+  const std::optional<OutputFormat> format = formatNamed(
+      formatOption.empty() ? std::filesystem::path(output).extension().string() : formatOption);
+  std::vector<std::string> outputs = {output};
+  if (isListRun(settings) && format == OutputFormat::pdf) outputs = existingParts(output);
+  for (const std::string& written : outputs) {
+    for (const auto& [what, input] : inputs) {
+      if (!sameFile(written, input)) continue;
+      throw UsageError("the output " + quotedText(written) + " is the " + what + " " +
+                       quotedText(input) + "; writing it would destroy its own input");
+    }
   }
 }
 
@@ -129,17 +165,11 @@ int exportNativeZpl(const Workspace& workspace, const std::string& output, Strea
     return kExitNothing;
   };
   try {
-    const std::optional<std::string> zpl = zpl::nativeZpl(workspace.settings);
-    if (!zpl)
+    // Written as it is made: a run of a million labels needs the memory of a few.
+    ZplOutput sink(output, io.out);
+    if (!zpl::writeNativeZpl(workspace.settings, sink))
       return fail(nothingToShow(workspace.settings).value_or("the workspace has nothing to export"));
-    if (output == "-") {
-      io.out << *zpl;
-      io.out.flush();
-      if (const auto failure = outputFailure(io.out))
-        return fail("cannot write to standard output: " + *failure);
-    } else {
-      writeFileAtomic(output, *zpl);
-    }
+    sink.commit();
   } catch (const zpl::ZplError& e) {
     return fail(e.what());
   } catch (const EncoderError& e) {

@@ -5,7 +5,7 @@
 #include "command.h"
 #include "exit_codes.h"
 #include "export_checks.h"
-#include "exports/zpl_export.h"
+#include "exports/dot_exports.h"
 #include "formats/pdf/pdf_error.h"
 #include "formats/zpl/zpl_error.h"
 #include "formats/zpl/zpl_native.h"
@@ -18,6 +18,7 @@
 #include "symbols/encoder_error.h"
 #include "workspace_loader.h"
 #include "workspace_problem.h"
+#include "zpl_output.h"
 
 namespace kelm::cli {
 namespace {
@@ -45,14 +46,45 @@ int listPrinters(Streams& io) {
   return kExitOk;
 }
 
-// A label printer's ZPL, natively or as graphic fields, with what is to be said of its logo.
-std::optional<ExportedFile> labelPrinterZpl(const AppSettings& settings) {
-  if (settings.zplMode == ZplMode::native) {
-    std::optional<std::string> text = zpl::nativeZpl(settings);
-    if (!text) return std::nullopt;
-    return ExportedFile{{text->begin(), text->end()}, "label.zpl", "ZPL label", "zpl", {}};
+// A failure while a job was under way says which of its labels the printer took.
+std::string withLabelsTaken(const std::string& why, std::optional<ZplPrinter>& job) {
+  if (!job || job->sent() == 0) return why;
+  return why + "; " + job->labelsTaken();
+}
+
+void warnOfPrintedLogo(const std::optional<std::string>& problem, std::ostream& err) {
+  if (problem) err << "kelm print: warning: printed without the logo: " << shownText(*problem) << "\n";
+}
+
+// A page printer's job: the PDF the workspace's export writes, sent whole (its memory does not
+// grow with a list run's labels as ZPL's would: a sheet holds many).
+int printPages(const Workspace& workspace, const printing::PrintTarget& target, Streams& io) {
+  const AppSettings& settings = workspace.settings;
+  const auto refuse = [&](const std::string& reason) {
+    writeWarnings(workspace, "kelm print", io.err);
+    io.err << "kelm print: " << shownText(reason) << "\n";
+    return kExitNothing;
+  };
+  std::optional<printing::PageJob> pages;
+  try {
+    pages = printing::pageJob(settings);
+  } catch (const EncoderError& e) {
+    return refuse(e.what());
+  } catch (const RenderError& e) {
+    return refuse(e.what());
+  } catch (const PdfError& e) {
+    return refuse(e.what());
   }
-  return ZplExport::exportZpl(settings);
+  if (!pages) return refuse(nothingToShow(settings).value_or("the workspace has nothing to print"));
+  writeWarnings(workspace, "kelm print", io.err);
+  warnOfPrintedLogo(pages->logoProblem, io.err);
+  try {
+    io.out << printing::sendPages(target, *pages, "Kelm label") << "\n";
+  } catch (const printing::PrintError& e) {
+    io.err << "kelm print: " << shownText(e.what()) << "\n";
+    return kExitNothing;
+  }
+  return kExitOk;
 }
 
 int printWorkspace(const Arguments& args, Streams& io) {
@@ -83,37 +115,33 @@ int printWorkspace(const Arguments& args, Streams& io) {
   const bool native = raw && settings.zplMode == ZplMode::native;
   if (const auto refusal = logoRefusal(settings); refusal && !native && !args.has(kForceOption))
     return refuse(*refusal + "; --force prints it anyway");
-  std::optional<ExportedFile> zpl;
-  std::optional<printing::PageJob> pages;
+  if (!raw) return printPages(workspace, target, io);
+  // A label printer's ZPL, natively or as graphic fields, is sent as it is made.
+  std::optional<ZplPrinter> job;
   try {
-    if (raw) {
-      zpl = labelPrinterZpl(settings);
-    } else {
-      pages = printing::pageJob(settings);
-    }
-  } catch (const zpl::ZplError& e) {
-    return refuse(e.what());
-  } catch (const EncoderError& e) {
-    return refuse(e.what());
-  } catch (const RenderError& e) {
-    return refuse(e.what());
-  } catch (const PdfError& e) {
-    return refuse(e.what());
-  }
-  if (!zpl && !pages)
-    return refuse(nothingToShow(settings).value_or("the workspace has nothing to print"));
-  writeWarnings(workspace, "kelm print", io.err);
-  const std::optional<std::string>& logoProblem = zpl ? zpl->logoProblem : pages->logoProblem;
-  if (logoProblem)
-    io.err << "kelm print: warning: printed without the logo: " << shownText(*logoProblem)
-           << "\n";
-  try {
-    io.out << (zpl ? printing::sendZpl(target, std::string(zpl->text()))
-                   : printing::sendPages(target, *pages, "Kelm label"))
-           << "\n";
+    const PrintLogo logo = native ? PrintLogo{} : PrintLogo::of(settings);
+    // The printer is reached before anything is made for it.
+    job.emplace(target);
+    const bool made = native ? zpl::writeNativeZpl(settings, *job)
+                             : DotExports::writeGraphicZpl(settings, *job, {}, &logo);
+    if (!made)
+      return refuse(nothingToShow(settings).value_or("the workspace has nothing to print"));
+    const std::string sent = job->finish();
+    writeWarnings(workspace, "kelm print", io.err);
+    warnOfPrintedLogo(logo.problem, io.err);
+    io.out << sent << "\n";
   } catch (const printing::PrintError& e) {
-    io.err << "kelm print: " << shownText(e.what()) << "\n";
+    writeWarnings(workspace, "kelm print", io.err);
+    io.err << "kelm print: " << shownText(e.what());
+    if (job) io.err << "; " << job->labelsTaken();
+    io.err << "\n";
     return kExitNothing;
+  } catch (const zpl::ZplError& e) {
+    return refuse(withLabelsTaken(e.what(), job));
+  } catch (const EncoderError& e) {
+    return refuse(withLabelsTaken(e.what(), job));
+  } catch (const RenderError& e) {
+    return refuse(withLabelsTaken(e.what(), job));
   }
   return kExitOk;
 }

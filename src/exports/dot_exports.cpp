@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <thread>
+#include <variant>
 
 #include "formats/pdf/ordered_parallel.h"
 #include "formats/png/dot_png.h"
@@ -10,6 +11,7 @@
 #include "exports/run_items.h"
 #include "formats/zpl/zpl_label.h"
 #include "labels/batch.h"
+#include "labels/serial_run.h"
 #include "models/caption.h"
 #include "render/dots/dot_label.h"
 #include "render/dots/dot_ruler.h"
@@ -54,25 +56,36 @@ class RunScenes {
   const PrintLogo& logo_;
 };
 
-// A serialized run's labels, drawn on every core and written in the log's order.
-std::string graphicRun(const AppSettings& settings, const Batch& batch,
-                       const ExportProgress& progress, const PrintLogo& logo) {
-  const RunScenes scenes(settings, batch, MonoFont::open(), logo);
-  if (!scenes.valid()) return {};
-  std::string zpl;
-  const std::size_t total = batch.items.size();
+// Items of a run drawn and handed over together: enough to keep every core busy, few enough that
+// their labels stay small in memory.
+constexpr std::size_t kItemsAPart = 512;
+
+// A serialized run's labels, drawn on every core and written in the log's order, a part of the
+// run at a time: only the list and one part's items and labels are held.
+bool writeGraphicRun(const AppSettings& settings, zpl::ZplSink& sink,
+                     const ExportProgress& progress, const PrintLogo& logo) {
+  std::variant<SerialRun, std::string> made = SerialRun::of(settings);
+  const SerialRun* run = std::get_if<SerialRun>(&made);
+  if (run == nullptr || run->size() == 0) return false;
+  const std::shared_ptr<const MonoFont> font = MonoFont::open();
+  const std::size_t total = run->size();
   const unsigned workers = std::max(1u, std::thread::hardware_concurrency());
   std::vector<zpl::Deflater> deflaters(workers);
-  orderedParallel(
-      total, workers, 4 * workers,
-      [&](std::size_t i, unsigned worker) {
-        return graphicLabel(scenes.scene(i), deflaters[worker]);
-      },
-      [&](std::size_t i, std::string label) {
-        zpl += label;
-        if (progress) progress(i + 1, total);
-      });
-  return zpl;
+  for (std::size_t first = 0; first < total; first += kItemsAPart) {
+    const Batch batch = run->batch(first, std::min(total, first + kItemsAPart));
+    const RunScenes scenes(settings, batch, font, logo);
+    if (!scenes.valid()) return false;
+    orderedParallel(
+        batch.items.size(), workers, 4 * workers,
+        [&](std::size_t i, unsigned worker) {
+          return graphicLabel(scenes.scene(i), deflaters[worker]);
+        },
+        [&](std::size_t i, std::string label) {
+          sink.write(label, first + i + 1);
+          if (progress) progress(first + i + 1, total);
+        });
+  }
+  return true;
 }
 
 }  // namespace
@@ -144,23 +157,25 @@ void DotExports::forEachLabel(const AppSettings& settings,
   for (std::size_t i = 0; i < batch->items.size(); ++i) label(scenes.scene(i));
 }
 
-std::optional<std::string> DotExports::graphicZpl(const AppSettings& settings,
-                                                  const ExportProgress& progress,
-                                                  const PrintLogo* logo) {
+bool DotExports::writeGraphicZpl(const AppSettings& settings, zpl::ZplSink& sink,
+                                 const ExportProgress& progress, const PrintLogo* logo) {
   zpl::dotsPerMm(settings.dpi);
   std::optional<PrintLogo> read;
   if (!logo) logo = &read.emplace(PrintLogo::of(settings));
-  if (isSerial(settings.mode)) {
-    const std::optional<Batch> batch = buildBatchFor(settings);
-    if (!batch || batch->items.empty()) return std::nullopt;
-    std::string text = graphicRun(settings, *batch, progress, *logo);
-    if (text.empty()) return std::nullopt;
-    return text;
-  }
+  if (isSerial(settings.mode)) return writeGraphicRun(settings, sink, progress, *logo);
   const std::optional<DotScene> scene = labelScene(settings, MonoFont::open(), 0, logo);
-  if (!scene) return std::nullopt;
+  if (!scene) return false;
   zpl::Deflater deflater;
-  return graphicLabel(*scene, deflater);
+  sink.write(graphicLabel(*scene, deflater), 1);
+  return true;
+}
+
+std::optional<std::string> DotExports::graphicZpl(const AppSettings& settings,
+                                                  const ExportProgress& progress,
+                                                  const PrintLogo* logo) {
+  zpl::StringSink sink;
+  if (!writeGraphicZpl(settings, sink, progress, logo)) return std::nullopt;
+  return std::move(sink.text());
 }
 
 }  // namespace kelm

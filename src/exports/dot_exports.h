@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "exports/exported_file.h"
+#include "formats/zpl/zpl_sink.h"
 #include "models/app_settings.h"
 #include "render/dots/dot_scene.h"
 #include "render/dots/dot_symbol.h"
@@ -70,6 +71,11 @@ class DotExports {
   static std::optional<std::string> graphicZpl(const AppSettings& settings,
                                                const ExportProgress& progress = {},
                                                const PrintLogo* logo = nullptr);
+  // graphicZpl written to `sink` as it is drawn, a label at a time: the memory it needs does not
+  // grow with the run. False, with nothing written, when there is nothing to export.
+  static bool writeGraphicZpl(const AppSettings& settings, zpl::ZplSink& sink,
+                              const ExportProgress& progress = {},
+                              const PrintLogo* logo = nullptr);
 };
 
 }  // namespace kelm

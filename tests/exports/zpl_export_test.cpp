@@ -140,9 +140,12 @@ TEST(ZplGraphic, FieldHoldsThePngsDotsInsideTheRulers) {
       const QImage content = pngContent(settings);
       EXPECT_EQ(zplNumber(labels[0], "^PW"), content.width());
       EXPECT_EQ(zplNumber(labels[0], "^LL"), content.height());
-      // The readout's width in dots is the label's.
-      const auto size = singleSizeFor(settings);
-      EXPECT_EQ(zplNumber(labels[0], "^PW"), size->physical.widthPx);
+      // The readout's label in dots is the label's.
+      const SizeReport report =
+          workspaceReport(settings, singleSizeFor(settings), std::nullopt, std::nullopt);
+      ASSERT_TRUE(report.captionedLabel);
+      EXPECT_EQ(zplNumber(labels[0], "^PW"), report.captionedLabel->widthPx);
+      EXPECT_EQ(zplNumber(labels[0], "^LL"), report.captionedLabel->heightPx);
       expectSameDots(content, fieldBitmap(labels[0]));
     }
   }

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <string_view>
+#include <variant>
 
 #include "encoders/gs1/element_string.h"
 #include "formats/zpl/code128_values.h"
 #include "formats/zpl/zpl_code.h"
 #include "formats/zpl/zpl_error.h"
 #include "formats/zpl/zpl_label.h"
+#include "labels/serial_run.h"
 #include "models/gs1_text.h"
 #include "render/caption_metrics.h"
 #include "render/dots/mono_font.h"
@@ -303,102 +305,131 @@ std::optional<std::string> nativeRefusal(const AppSettings& settings) {
 
 namespace {
 
-// A stored format and one recall a label: the fields' commands once, their data per item.
-std::string runText(const std::vector<NativeLabel>& labels) {
-  const NativeLabel& first = labels.front();
-  checkLabelSize(first.width, first.height);
-  std::string zpl = "^XA^DF" + std::string(kRunFormat) + "^FS\n^PW" + num(first.width) + "^LL" +
-                    num(first.height) + "^LH0,0^CI28\n";
-  for (std::size_t i = 0; i < first.fields.size(); ++i)
-    zpl += first.fields[i].commands + "^FN" + num(static_cast<std::int64_t>(i + 1)) + "^FS\n";
-  zpl += labelEnd();
-  zpl.reserve(zpl.size() + labels.size() * (first.fields.size() * 64 + 32));
-  for (const NativeLabel& label : labels) {
-    zpl += "^XA^XF" + std::string(kRunFormat) + "^FS";
-    for (std::size_t i = 0; i < label.fields.size(); ++i)
-      zpl += "^FN" + num(static_cast<std::int64_t>(i + 1)) + label.fields[i].data;
-    zpl += labelEnd();
+// A run's stored format: the fields' commands of `layout`, each field a numbered slot.
+std::string formatText(const NativeLabel& layout) {
+  checkLabelSize(layout.width, layout.height);
+  std::string zpl = "^XA^DF" + std::string(kRunFormat) + "^FS\n^PW" + num(layout.width) + "^LL" +
+                    num(layout.height) + "^LH0,0^CI28\n";
+  for (std::size_t i = 0; i < layout.fields.size(); ++i)
+    zpl += layout.fields[i].commands + "^FN" + num(static_cast<std::int64_t>(i + 1)) + "^FS\n";
+  return zpl + labelEnd();
+}
+
+// One label recalling the stored format with the data of its fields.
+void appendRecall(std::string& zpl, const std::vector<std::string>& data) {
+  zpl += "^XA^XF";
+  zpl += kRunFormat;
+  zpl += "^FS";
+  for (std::size_t i = 0; i < data.size(); ++i) {
+    zpl += "^FN";
+    zpl += num(static_cast<std::int64_t>(i + 1));
+    zpl += data[i];
   }
-  return zpl;
+  zpl += labelEnd();
+}
+
+// Labels are handed to the sink in pieces of about this many bytes.
+constexpr std::size_t kPieceBytes = 1 << 16;
+
+// A serialized run: the stored format laid out for the run's reference item (the one its cells
+// are sized for), then one recall an item, made and sent as the run goes.
+bool writeRun(const AppSettings& settings, ZplSink& sink) {
+  std::variant<SerialRun, std::string> made = SerialRun::of(settings);
+  const SerialRun* run = std::get_if<SerialRun>(&made);
+  if (run == nullptr || run->size() == 0) return false;
+  const Batch& layout = run->layout();
+  const BatchItem reference = run->batch(run->referenceItem(), run->referenceItem() + 1).items.at(0);
+  const bool combined = settings.mode == AppMode::comboSerial;
+  std::optional<CombinedLabel> base;
+  NativeLabel format;
+  // Every label has the reference item's size and symbol field; only the symbol's data and the
+  // caption's lines are sent again.
+  const std::shared_ptr<const MonoFont> font = MonoFont::open();
+  DotSize symbolSize;
+  if (combined) {
+    base = combinedLabelFor(settings.copyWith({.mode = AppMode::combo}));
+    if (!base || !layout.oneD || !layout.twoD) return false;
+    base->oneD = *layout.oneD;
+    base->twoD = *layout.twoD;
+    CombinedLabel label = *base;
+    label.oneD.data = reference.oneDData.value_or("");
+    label.twoD.data = reference.twoDData.value_or("");
+    format = combinedLabel(label);
+  } else {
+    const std::optional<EncodeConfig>& symbol = layout.twoD ? layout.twoD : layout.oneD;
+    if (!symbol) return false;
+    EncodeConfig config = *symbol;
+    config.data = (layout.twoD ? reference.twoDData : reference.oneDData).value_or("");
+    const LabelCaption caption = LabelCaption::hri(config.shownText(), reference.number);
+    font->requireShowable(caption.text());
+    format = singleLabel(config, caption);
+    symbolSize = drawnDots(config);
+  }
+  sink.write(formatText(format), 0);
+  std::string piece;
+  std::vector<std::string> data(format.fields.size());
+  std::size_t done = 0;
+  run->forEach(0, run->size(), [&](std::size_t, const BatchItem& item) {
+    if (combined) {
+      EncodeConfig twoD = base->twoD;
+      EncodeConfig oneD = base->oneD;
+      twoD.data = item.twoDData.value_or("");
+      oneD.data = item.oneDData.value_or("");
+      data[0] = symbolData(twoD, format.fields[0].commands);
+      data[1] = symbolData(oneD, format.fields[1].commands);
+    } else {
+      EncodeConfig config = layout.twoD ? *layout.twoD : *layout.oneD;
+      config.data = (layout.twoD ? item.twoDData : item.oneDData).value_or("");
+      data[0] = symbolData(config, format.fields[0].commands);
+      const LabelCaption caption = LabelCaption::hri(config.shownText(), item.number);
+      font->requireShowable(caption.text());
+      const std::vector<NativeField> lines = captionFields(
+          CaptionedLabelDots::of(caption, symbolSize.width, symbolSize.height, config.dpi));
+      // The stored format's fields are the run's template: a caption that breaks into other
+      // lines cannot be sent in them.
+      if (lines.size() + 1 != data.size()) {
+        throw ZplError("item " + item.number + "'s caption takes " +
+                       std::to_string(lines.size()) + " lines where item " + reference.number +
+                       "'s takes " + std::to_string(data.size() - 1));
+      }
+      for (std::size_t i = 0; i < lines.size(); ++i) data[i + 1] = lines[i].data;
+    }
+    appendRecall(piece, data);
+    ++done;
+    if (piece.size() >= kPieceBytes) {
+      sink.write(piece, done);
+      piece.clear();
+    }
+  });
+  if (!piece.empty()) sink.write(piece, done);
+  return true;
 }
 
 }  // namespace
 
-std::optional<std::string> nativeZpl(const AppSettings& settings) {
+bool writeNativeZpl(const AppSettings& settings, ZplSink& sink) {
   dotsPerMm(settings.dpi);
   if (const auto refusal = nativeRefusal(settings)) throw ZplError(*refusal);
   if (settings.mode == AppMode::combo) {
     const auto label = combinedLabelFor(settings);
-    if (!label) return std::nullopt;
-    return combinedLabel(*label).text();
+    if (!label) return false;
+    sink.write(combinedLabel(*label).text(), 1);
+    return true;
   }
   if (!isSerial(settings.mode)) {
-    if (!settings.data.resolve().isOk()) return std::nullopt;
+    if (!settings.data.resolve().isOk()) return false;
     const EncodeConfig config = settings.singleConfig();
     MonoFont::open()->requireShowable(config.shownText());
-    return singleLabel(config, LabelCaption::hri(config.shownText())).text();
+    sink.write(singleLabel(config, LabelCaption::hri(config.shownText())).text(), 1);
+    return true;
   }
-  const std::optional<Batch> batch = buildBatchFor(settings);
-  if (!batch || batch->items.empty()) return std::nullopt;
-  std::vector<NativeLabel> labels;
-  labels.reserve(batch->items.size());
-  if (settings.mode == AppMode::comboSerial) {
-    auto base = combinedLabelFor(settings.copyWith({.mode = AppMode::combo}));
-    if (!base || !batch->oneD || !batch->twoD) return std::nullopt;
-    // Every label has the first one's layout; only the data of its fields is sent again.
-    std::optional<NativeLabel> layout;
-    for (const BatchItem& item : batch->items) {
-      CombinedLabel label = *base;
-      label.oneD = *batch->oneD;
-      label.twoD = *batch->twoD;
-      label.oneD.data = item.oneDData.value_or("");
-      label.twoD.data = item.twoDData.value_or("");
-      if (!layout) {
-        layout = combinedLabel(label);
-        labels.push_back(*layout);
-        continue;
-      }
-      NativeLabel next = *layout;
-      next.fields[0].data = symbolData(label.twoD, layout->fields[0].commands);
-      next.fields[1].data = symbolData(label.oneD, layout->fields[1].commands);
-      labels.push_back(std::move(next));
-    }
-  } else {
-    const bool twoD = batch->twoD.has_value();
-    const EncodeConfig& reference = twoD ? *batch->twoD : *batch->oneD;
-    // Every label has the first one's size and symbol field; only the symbol's data and the
-    // caption's lines are sent again.
-    const std::shared_ptr<const MonoFont> font = MonoFont::open();
-    std::optional<NativeLabel> layout;
-    std::optional<DotSize> symbol;
-    for (const BatchItem& item : batch->items) {
-      EncodeConfig config = reference;
-      config.data = (twoD ? item.twoDData : item.oneDData).value_or("");
-      const LabelCaption caption = LabelCaption::hri(config.shownText(), item.number);
-      font->requireShowable(caption.text());
-      if (!layout) {
-        layout = singleLabel(config, caption);
-        symbol = drawnDots(config);
-        labels.push_back(*layout);
-        continue;
-      }
-      NativeLabel label = *layout;
-      label.fields.resize(1);
-      label.fields[0].data = symbolData(config, layout->fields[0].commands);
-      const CaptionedLabelDots captioned =
-          CaptionedLabelDots::of(caption, symbol->width, symbol->height, config.dpi);
-      for (NativeField& field : captionFields(captioned)) label.fields.push_back(std::move(field));
-      // The first label's fields are the run's template: a caption that breaks into other lines
-      // cannot be sent in them.
-      if (label.fields.size() != layout->fields.size()) {
-        throw ZplError("item " + item.number + "'s caption takes " +
-                       std::to_string(label.fields.size() - 1) + " lines where the first item's " +
-                       "takes " + std::to_string(layout->fields.size() - 1));
-      }
-      labels.push_back(std::move(label));
-    }
-  }
-  return runText(labels);
+  return writeRun(settings, sink);
+}
+
+std::optional<std::string> nativeZpl(const AppSettings& settings) {
+  StringSink sink;
+  if (!writeNativeZpl(settings, sink)) return std::nullopt;
+  return std::move(sink.text());
 }
 
 }  // namespace kelm::zpl

@@ -49,7 +49,10 @@ TEST(ZplNative, EverySymbologyIsOneWellFormedLabelWithModulesOfTheXDimension) {
       const auto size = singleSizeFor(settings);
       ASSERT_TRUE(size && size->hasSize());
       const SizeReport report = workspaceReport(settings, size, std::nullopt, std::nullopt);
-      EXPECT_EQ(zplNumber(labels[0], "^PW"), report.size->widthPx);
+      // The label the readout states: the symbol's width, or its caption's where that is wider.
+      ASSERT_TRUE(report.captionedLabel);
+      EXPECT_EQ(zplNumber(labels[0], "^PW"), report.captionedLabel->widthPx);
+      EXPECT_EQ(zplNumber(labels[0], "^LL"), report.captionedLabel->heightPx);
       EXPECT_GE(*zplNumber(labels[0], "^LL"), size->drawn.heightPx);
       const std::int64_t m = Dpi::moduleDots(0.33, dpi);
       EXPECT_EQ(zplNumber(labels[0], c.command), m) << labels[0];
