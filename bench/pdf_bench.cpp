@@ -53,6 +53,13 @@ BENCHMARK_CAPTURE(sheetPdf, batchSheetPdf5000, kSheet)
     ->UseRealTime()
     ->Repetitions(5)
     ->ReportAggregatesOnly();
+// A QR and its caption per cell: the sheet whose captions are most of its drawing.
+BENCHMARK_CAPTURE(sheetPdf, batchSheetPdf5000TwoD,
+                  AppSettings{}.copyWith({.mode = AppMode::twoDSerial, .batchCount = 5000}))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
 // The same sheet as a regulated pack prints it: every item with its lot and expiry, at an
 // X-dimension that lets the longer GS1-128 fit the page (0.5 mm would make it 188 mm wide).
 BENCHMARK_CAPTURE(sheetPdf, batchSheetPdf5000LotAndExpiry,

@@ -12,10 +12,11 @@ double nearestDot(double v) {
 
 }  // namespace
 
-CaptionOutline CaptionOutline::of(const MonoFont& font, const CaptionBox& box, double blockLeft,
-                                  double top, bool onDots) {
+std::vector<CaptionOutline::Glyph> CaptionOutline::glyphs(const MonoFont& font,
+                                                         const CaptionBox& box, double blockLeft,
+                                                         double top, bool onDots) {
   const auto grid = [onDots](double v) { return onDots ? nearestDot(v) : v; };
-  CaptionOutline out;
+  std::vector<Glyph> out;
   const CaptionLayout& layout = box.layout;
   const std::u32string& text = layout.text();
   if (const auto missing = font.firstMissing(text)) throw UnshowableCharacterError(*missing);
@@ -28,14 +29,24 @@ CaptionOutline CaptionOutline::of(const MonoFont& font, const CaptionBox& box, d
     for (const CaptionLayout::Character& c : layout.characters(i)) {
       const double pen =
           grid(blockLeft + box.lineLeft(i) + static_cast<double>(c.cell) * box.cell());
-      for (const MonoFont::PathOp& op : font.outline(text[c.index], c.bold)) {
-        MonoFont::PathOp placed = op;
-        for (int k = 0; k < 3; ++k) {
-          placed.x[k] = pen + op.x[k] * size;
-          placed.y[k] = baseline - op.y[k] * size;
-        }
-        out.ops.push_back(placed);
+      out.push_back({text[c.index], c.bold, pen, baseline});
+    }
+  }
+  return out;
+}
+
+CaptionOutline CaptionOutline::of(const MonoFont& font, const CaptionBox& box, double blockLeft,
+                                  double top, bool onDots) {
+  CaptionOutline out;
+  const double size = box.fontSize;
+  for (const Glyph& glyph : glyphs(font, box, blockLeft, top, onDots)) {
+    for (const MonoFont::PathOp& op : font.outline(glyph.character, glyph.bold)) {
+      MonoFont::PathOp placed = op;
+      for (int k = 0; k < 3; ++k) {
+        placed.x[k] = glyph.pen + op.x[k] * size;
+        placed.y[k] = glyph.baseline - op.y[k] * size;
       }
+      out.ops.push_back(placed);
     }
   }
   return out;

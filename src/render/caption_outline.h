@@ -14,11 +14,24 @@ struct CaptionOutline {
   // Closed contours in the box's unit from the label's top-left corner, y down, filled non-zero.
   std::vector<MonoFont::PathOp> ops;
 
+  // Where one character's outline goes: its pen and baseline in the box's unit from the label's
+  // top-left corner (y down), the outline scaled by the box's font size.
+  struct Glyph {
+    char32_t character;
+    bool bold;
+    double pen;
+    double baseline;
+  };
+
   // `box` (laid out in dots) with its block's left edge at `blockLeft` and its first line's top
   // at `top`, pens and baselines on whole dots; with `onDots` false, in any unit, unrounded.
   // Throws UnshowableCharacterError for a character no face has.
   static CaptionOutline of(const MonoFont& font, const CaptionBox& box, double blockLeft,
                            double top, bool onDots = true);
+
+  // The characters `of` draws, each with its pen and baseline, in reading order.
+  static std::vector<Glyph> glyphs(const MonoFont& font, const CaptionBox& box, double blockLeft,
+                                   double top, bool onDots = true);
 };
 
 }  // namespace kelm

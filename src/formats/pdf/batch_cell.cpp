@@ -2,6 +2,7 @@
 
 #include "models/caption.h"
 #include "formats/pdf/pdf_content.h"
+#include "formats/pdf/pdf_glyph_forms.h"
 #include "formats/pdf/pdf_symbol.h"
 #include "formats/pdf/pdf_text.h"
 #include "render/caption_outline.h"
@@ -33,10 +34,12 @@ void addPart(BatchCell& out, const SheetCell& cell, const SheetCell::Part& part,
       SheetCell::captionBox(LabelCaption::hri(config.shownText(), number), cell.symbolWidthMm);
   // Centred across the cell's symbol column, on the grid every format sets captions on.
   const double blockLeft = SheetCell::kMarginMm + (cell.symbolWidthMm - box.blockWidth) / 2;
-  const CaptionOutline outline =
-      CaptionOutline::of(font, box, blockLeft, part.textTopMm, false);
-  out.texts.push_back({PdfText::outlineContent(outline, kPointsPerMm, 0, 0),
-                       PdfText::hiddenLines(box, blockLeft, part.textTopMm, kPointsPerMm)});
+  BatchCell::Text text;
+  text.content = PdfGlyphForms::placements(
+      CaptionOutline::glyphs(font, box, blockLeft, part.textTopMm, false), box.fontSize,
+      kPointsPerMm, text.glyphs);
+  text.hidden = PdfText::hiddenLines(box, blockLeft, part.textTopMm, kPointsPerMm);
+  out.texts.push_back(std::move(text));
 }
 
 }  // namespace

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "labels/batch.h"
+#include "formats/pdf/pdf_glyph_forms.h"
 #include "formats/pdf/pdf_text.h"
 #include "render/dots/mono_font.h"
 
@@ -15,8 +17,11 @@ namespace kelm {
 
 struct BatchCell {
   struct Text {
-    // The caption's outlines as page content, in points from the cell's top-left corner.
+    // The caption's glyphs as page content placing the document's glyph forms, in points from
+    // the cell's top-left corner.
     std::string content;
+    // The glyph forms `content` draws, which the page must list.
+    std::set<PdfGlyphForms::Key> glyphs;
     // The same lines as invisible text, in points from the cell's top-left corner.
     std::vector<PdfText::HiddenLine> hidden;
   };

@@ -9,6 +9,7 @@
 #include "formats/pdf/ordered_parallel.h"
 #include "formats/pdf/pdf_content.h"
 #include "formats/pdf/pdf_error.h"
+#include "formats/pdf/pdf_glyph_forms.h"
 #include "formats/pdf/pdf_images.h"
 #include "formats/pdf/pdf_page_compressor.h"
 #include "formats/pdf/pdf_ruler.h"
@@ -45,8 +46,10 @@ std::optional<std::string> gridProblem(const Batch& batch) {
 class SheetWriter {
  public:
   SheetWriter(PdfDocument& document, const Batch& batch, const PdfRuler& ruler,
-              std::optional<HPDF_Image> logo, PdfPageCompressor& compressor)
+              std::optional<HPDF_Image> logo, PdfPageCompressor& compressor,
+              const MonoFont& font)
       : document_(document),
+        glyphForms_(document, font),
         batch_(batch),
         cell_(batch.cell()),
         grid_(batch.grid()),
@@ -80,6 +83,7 @@ class SheetWriter {
                           (batch_.twoD->logoSideMm + 1) * kPointsPerMm);
     }
     for (const BatchCell::Text& text : cell.texts) {
+      for (const PdfGlyphForms::Key& glyph : text.glyphs) glyphForms_.use(page_, glyph);
       PdfContent::append(page_, PdfContent::translated(text.content, left * kPointsPerMm,
                                                        (pageHeightMm_ - top) * kPointsPerMm));
       PdfText::drawHidden(document_, page_, text.hidden, SheetCell::kTextSizePt,
@@ -112,6 +116,7 @@ class SheetWriter {
   }
 
   PdfDocument& document_;
+  PdfGlyphForms glyphForms_;
   const Batch& batch_;
   const SheetCell cell_;
   const SheetGrid grid_;
@@ -183,7 +188,7 @@ std::vector<unsigned char> BatchPdf::build(const Batch& batch,
 
   // Finished pages are deflated on a thread of their own while the cells of later ones are made.
   PdfPageCompressor compressor;
-  SheetWriter writer(document, batch, ruler, logo, compressor);
+  SheetWriter writer(document, batch, ruler, logo, compressor, *font);
   const std::size_t total = batch.items.size();
   orderedParallel(
       total, std::max(1u, std::thread::hardware_concurrency()), kCellsAhead,

@@ -165,6 +165,19 @@ TEST(BatchPdf, FiveThousandItemsFillTheGridsPagesAndScanOnTheFirstAndLastPage) {
   expectCell(pages, 4999);
 }
 
+// Every caption's characters share one drawing per glyph: a sheet that repeated each glyph's
+// curves in every cell would be several megabytes for a few hundred labels.
+TEST(BatchPdf, CaptionGlyphsAreDrawnOncePerDocument) {
+  const auto batch = buildBatchFor(kTwoDSerial.copyWith({.batchCount = 500}));
+  ASSERT_TRUE(batch);
+  TempDir dir;
+  const auto pdf = writeSheet(dir, *batch);
+  EXPECT_EQ(shell("qpdf --check " + quoted(pdf) + " >/dev/null"), 0);
+  EXPECT_LT(std::filesystem::file_size(pdf), 1'000'000u);
+  const std::string text = commandOutput("pdftotext -raw " + quoted(pdf) + " -");
+  EXPECT_NE(text.find(*batch->items.back().twoDData), std::string::npos);
+}
+
 TEST(BatchPdf, RunningNumbersAreBoldAndEveryTextLineIsThere) {
   const auto batch = buildBatchFor(kComboSerial.copyWith({.batchCount = 3}));
   TempDir dir;
