@@ -123,7 +123,7 @@ HPDF_Dict PdfGlyphForms::form(const Key& key) {
   HPDF_Array bbox = HPDF_Box_Array_New(doc->mmgr, box);
   require(bbox != nullptr);
   require(HPDF_Dict_Add(form, "BBox", bbox) == HPDF_OK);
-  form->filter = HPDF_STREAM_FILTER_FLATE;
+  form->filter = HPDF_STREAM_FILTER_FLATE_DECODE;
   const std::string content = outlineContent(ops);
   require(HPDF_Stream_Write(form->stream, reinterpret_cast<const HPDF_BYTE*>(content.data()),
                             static_cast<HPDF_UINT>(content.size())) == HPDF_OK);
