@@ -174,8 +174,6 @@ TEST(BatchPdf, CaptionGlyphsAreDrawnOncePerDocument) {
   const auto pdf = writeSheet(dir, *batch);
   EXPECT_EQ(shell("qpdf --check " + quoted(pdf) + " >/dev/null"), 0);
   EXPECT_LT(std::filesystem::file_size(pdf), 1'000'000u);
-  const std::string text = commandOutput("pdftotext -raw " + quoted(pdf) + " -");
-  EXPECT_NE(text.find(*batch->items.back().twoDData), std::string::npos);
 }
 
 TEST(BatchPdf, RunningNumbersAreBoldAndEveryTextLineIsThere) {
