@@ -104,7 +104,8 @@ int run(const std::vector<Command>& all, const std::vector<std::string>& args, s
 
 std::vector<Command> commands(const ExportPainter& painter) {
   return {sizeCommand(),          logCommand(),          projectCommand(),
-          exportCommand(painter), printCommand(painter), serialsCommand()};
+          exportCommand(painter), printCommand(painter), serialsCommand(),
+          registerCommand(),      epcisCommand()};
 }
 
 }  // namespace kelm::cli

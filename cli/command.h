@@ -68,5 +68,7 @@ Command printCommand(const ExportPainter& painter);
 // bytes of ZPL to CUPS queue 'zebra' as job 3"). Throws printing::PrintError.
 std::string sendZpl(const PrintTarget& target, const std::string& zpl);
 Command serialsCommand();
+Command registerCommand();
+Command epcisCommand();
 
 }  // namespace kelm::cli

@@ -13,6 +13,7 @@
 #include "formats/zpl/zpl_native.h"
 #include "output_format.h"
 #include "per_file_option.h"
+#include "recorded_run.h"
 #include "sizing/sizer.h"
 #include "state/atomic_file.h"
 #include "state/derived_values.h"
@@ -179,16 +180,20 @@ int exportFile(const Arguments& args, Streams& io, const ExportPainter& paint) {
       refusal && !native && !args.has(kForceOption)) {
     return refuse(*refusal + "; --force exports it anyway");
   }
-  if (native) {
-    writeWarnings(workspace, "kelm export", io.err);
-    return exportNativeZpl(workspace, output, io);
-  }
-  // The vector formats need no painting; a PNG and a graphic ZPL are drawn here too unless a
-  // logo (or a character the print face lacks) needs the painter.
-  if (format != OutputFormat::png && format != OutputFormat::zpl)
-    return exportVector(workspace, request, io);
-  if (const std::optional<int> status = exportDots(workspace, request, io)) return *status;
-  return paint(workspace, request, io);
+  // A serialized run's serials are issued in the register before anything is written.
+  return recordedRun(args, workspace, "kelm export", output, RecordedAs::exported, io,
+                     [&](const Workspace& issued) {
+    if (native) {
+      writeWarnings(issued, "kelm export", io.err);
+      return exportNativeZpl(issued, output, io);
+    }
+    // The vector formats need no painting; a PNG and a graphic ZPL are drawn here too unless a
+    // logo (or a character the print face lacks) needs the painter.
+    if (format != OutputFormat::png && format != OutputFormat::zpl)
+      return exportVector(issued, request, io);
+    if (const std::optional<int> status = exportDots(issued, request, io)) return *status;
+    return paint(issued, request, io);
+  });
 }
 
 }  // namespace
@@ -232,7 +237,8 @@ Command exportCommand(const ExportPainter& painter) {
                            "standard output"},
                   {.name = kForceOption, .help = "export a logo over its budget anyway"},
                   perFileOptionSpec("items a PDF of a serial-list run holds at most (default "
-                                    "5000)")},
+                                    "5000)"),
+                  registerOptionSpec(), reprintOptionSpec()},
       .maxPositionals = 1,
       .run = [painter](const Arguments& args,
                        Streams& io) { return exportFile(args, io, painter); },

@@ -12,6 +12,7 @@
 #include "formats/zpl/zpl_native.h"
 #include "render/render_error.h"
 #include "output_format.h"
+#include "recorded_run.h"
 #include "printing/cups_queues.h"
 #include "printing/print_error.h"
 #include "printing/raw_socket.h"
@@ -44,6 +45,9 @@ int listPrinters(Streams& io) {
   }
   return kExitOk;
 }
+
+int sendWorkspace(const Workspace& workspace, const PrintTarget& target, bool native, Streams& io,
+                  const ExportPainter& paint);
 
 int printWorkspace(const Arguments& args, Streams& io, const ExportPainter& paint) {
   const std::string printer = args.value(kPrinterOption);
@@ -78,6 +82,23 @@ int printWorkspace(const Arguments& args, Streams& io, const ExportPainter& pain
   const bool native = raw && settings.zplMode == ZplMode::native;
   if (const auto refusal = logoRefusal(settings); refusal && !native && !args.has(kForceOption))
     return refuse(*refusal + "; --force prints it anyway");
+  // A serialized run's serials are issued in the register before anything is sent, and become
+  // "printed" once the printer has taken the job.
+  return recordedRun(args, workspace, "kelm print", printer, RecordedAs::printed, io,
+                     [&](const Workspace& issued) {
+    return sendWorkspace(issued, target, native, io, paint);
+  });
+}
+
+int sendWorkspace(const Workspace& workspace, const PrintTarget& target, bool native, Streams& io,
+                  const ExportPainter& paint) {
+  const AppSettings& settings = workspace.settings;
+  const bool raw = target.kind != PrintTarget::Kind::pageQueue;
+  const auto refuse = [&](const std::string& reason) {
+    writeWarnings(workspace, "kelm print", io.err);
+    io.err << "kelm print: " << shownText(reason) << "\n";
+    return kExitNothing;
+  };
   // A label printer's ZPL is made here, natively or as graphic fields drawn without Qt; pages,
   // and labels with a logo, are painted by kelm-paint.
   std::optional<std::optional<std::string>> zpl;
@@ -138,7 +159,8 @@ Command printCommand(const ExportPainter& painter) {
                    .takesValue = true,
                    .help = "the CUPS queue, or socket://HOST:PORT for a raw port"},
                   {.name = kListOption, .help = "name the CUPS printers and exit"},
-                  {.name = kForceOption, .help = "print a logo over its budget anyway"}},
+                  {.name = kForceOption, .help = "print a logo over its budget anyway"},
+                  registerOptionSpec(), reprintOptionSpec()},
       .maxPositionals = 1,
       .run =
           [painter](const Arguments& args, Streams& io) {
