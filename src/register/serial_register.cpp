@@ -294,7 +294,7 @@ void SerialRegister::forEachSerial(const SerialFilter& filter,
   const std::string columns = "scope, serial, number, lot, expiry, state, job, position";
   if (filter.job) {
     db_->run("SELECT " + columns + " FROM kelm_serials WHERE job = $1 UNION ALL SELECT s.scope, "
-             "s.serial, s.number, s.lot, s.expiry, s.state, r.job, r.position FROM kelm_reprints r "
+             "s.serial, s.number, s.lot, s.expiry, s.state, s.job, r.position FROM kelm_reprints r "
              "JOIN kelm_serials s ON s.scope = r.scope AND s.serial = r.serial WHERE r.job = $1 "
              "ORDER BY 8",
              {number(*filter.job)}, record);

@@ -84,7 +84,7 @@ struct SerialRecord {
 };
 
 struct SerialFilter {
-  std::optional<std::int64_t> job;  // the serials the job issued (reprints included)
+  std::optional<std::int64_t> job;  // the serials the job issued or reprinted
   std::optional<std::string> scope;
 };
 
@@ -108,7 +108,8 @@ class SerialRegister {
 
   std::vector<JobRecord> jobs();
   std::optional<JobRecord> job(std::int64_t id);
-  // The serials matching `filter`, a job's in its run order, each visited as it is read.
+  // The serials matching `filter`, a job's in its run order (a reprint with the job that issued
+  // it), each visited as it is read.
   void forEachSerial(const SerialFilter& filter, const std::function<void(const SerialRecord&)>& visit);
 
  private:
