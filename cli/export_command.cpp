@@ -238,7 +238,7 @@ Command exportCommand(const ExportPainter& painter) {
                   {.name = kForceOption, .help = "export a logo over its budget anyway"},
                   perFileOptionSpec("items a PDF of a serial-list run holds at most (default "
                                     "5000)"),
-                  registerOptionSpec(), reprintOptionSpec()},
+                  registerOptionSpec(), reprintOptionSpec(), registerJobOptionSpec()},
       .maxPositionals = 1,
       .run = [painter](const Arguments& args,
                        Streams& io) { return exportFile(args, io, painter); },

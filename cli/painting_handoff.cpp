@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "exit_codes.h"
+#include "recorded_run.h"
 #include "workspace_loader.h"
 
 namespace kelm::cli {
@@ -42,9 +43,16 @@ int execPaintingBinary(const char* binaryName, const std::vector<std::string>& a
 
 ExportPainter handOffToPaintingBinary(std::vector<std::string> argv) {
   // The painting binary reads the project again and gives its warnings itself.
-  return [argv = std::move(argv)](const Workspace&, const ExportRequest&, Streams& io) {
+  return [argv = std::move(argv)](const Workspace& workspace, const ExportRequest&, Streams& io) {
     io.out.flush();
-    return execPaintingBinary(kPaintingBinaryName, argv, io.err, "kelm export");
+    if (!workspace.registerJob) return execPaintingBinary(kPaintingBinaryName, argv, io.err, "kelm export");
+    // The run's serials are issued already: the painting binary writes or prints them as they
+    // were issued, and closes the job.
+    std::vector<std::string> issued = argv;
+    issued.insert(issued.end(),
+                  {"--set", "serialization.start=" + std::to_string(workspace.settings.batchStart),
+                   std::string(kRegisterJobOption), std::to_string(*workspace.registerJob)});
+    return execPaintingBinary(kPaintingBinaryName, issued, io.err, "kelm export");
   };
 }
 

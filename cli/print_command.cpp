@@ -160,7 +160,7 @@ Command printCommand(const ExportPainter& painter) {
                    .help = "the CUPS queue, or socket://HOST:PORT for a raw port"},
                   {.name = kListOption, .help = "name the CUPS printers and exit"},
                   {.name = kForceOption, .help = "print a logo over its budget anyway"},
-                  registerOptionSpec(), reprintOptionSpec()},
+                  registerOptionSpec(), reprintOptionSpec(), registerJobOptionSpec()},
       .maxPositionals = 1,
       .run =
           [painter](const Arguments& args, Streams& io) {

@@ -18,6 +18,20 @@ std::string designName(const Arguments& args) {
   return std::filesystem::path(args.positionals.front()).stem().string();
 }
 
+// Closes the job by the status of its run: a print's serials become printed only once the job was
+// sent whole.
+int closeJob(reg::SerialRegister& book, const reg::IssuedJob& issued, RecordedAs as, int status,
+             Streams& io, std::string_view who) {
+  try {
+    if (status == kExitOk && as == RecordedAs::printed) book.markPrinted(issued.id, issued.items);
+    book.finish(issued.id, status == kExitOk ? "done" : "failed", reg::eventTimeNow().local);
+  } catch (const reg::RegisterError& e) {
+    io.err << who << ": " << shownText(e.what()) << "\n";
+    return kExitNothing;
+  }
+  return status;
+}
+
 }  // namespace
 
 OptionSpec registerOptionSpec() {
@@ -30,6 +44,12 @@ OptionSpec registerOptionSpec() {
 OptionSpec reprintOptionSpec() {
   return {.name = kReprintOption,
           .help = "issue serials the register holds already, recorded as a reprint"};
+}
+
+OptionSpec registerJobOptionSpec() {
+  return {.name = kRegisterJobOption,
+          .takesValue = true,
+          .help = "(between kelm and kelm-paint) the job that issued the run already"};
 }
 
 std::optional<std::string> chosenRegister(const Arguments& args, const AppSettings& settings) {
@@ -65,6 +85,20 @@ int recordedRun(const Arguments& args, const Workspace& workspace, std::string_v
   Workspace run = workspace;
   try {
     book.emplace(reg::SerialRegister::open(*location));
+    if (args.has(kRegisterJobOption)) {
+      // kelm issued the run and handed it over: only the job is closed here.
+      const std::optional<reg::JobRecord> job = book->job(std::stoll(args.value(kRegisterJobOption)));
+      if (!job || job->state != "running") return fail("the register's job is not running");
+      issued.id = job->id;
+      issued.items = job->items;
+    }
+  } catch (const reg::RegisterError& e) {
+    return fail(e.what());
+  } catch (const std::exception&) {
+    throw UsageError("--register-job takes a job number");
+  }
+  if (issued.id != 0) return closeJob(*book, issued, as, work(run), io, who);
+  try {
     const reg::EventTime now = reg::eventTimeNow();
     reg::JobFacts facts{.command = as == RecordedAs::printed ? "print" : "export",
                         .target = target,
@@ -84,16 +118,8 @@ int recordedRun(const Arguments& args, const Workspace& workspace, std::string_v
          << (issued.items == 1 ? " serial" : " serials");
   if (issued.reprints > 0) io.err << ", " << issued.reprints << " of them reprints";
   io.err << "\n";
-
-  const int status = work(run);
-  try {
-    if (status == kExitOk && as == RecordedAs::printed) book->markPrinted(issued.id, issued.items);
-    book->finish(issued.id, status == kExitOk ? "done" : "failed", reg::eventTimeNow().local);
-  } catch (const reg::RegisterError& e) {
-    fail(e.what());
-    return kExitNothing;
-  }
-  return status;
+  run.registerJob = issued.id;
+  return closeJob(*book, issued, as, work(run), io, who);
 }
 
 }  // namespace kelm::cli
