@@ -54,6 +54,13 @@ SqlValue number(std::int64_t n) {
   return std::to_string(n);
 }
 
+// A join that walks the left table and looks each row up in the right one by its key. SQLite's
+// planner, without statistics, may walk a GTIN's million serials and search the staged run for
+// each; CROSS JOIN keeps its tables in the order written.
+std::string lookupJoin(SqlDialect dialect) {
+  return dialect == SqlDialect::sqlite ? " CROSS JOIN " : " JOIN ";
+}
+
 // Rolls the transaction back unless it was committed, so a failure never leaves a lock held.
 class Transaction {
  public:
@@ -180,9 +187,10 @@ IssuedJob SerialRegister::issue(const IssueRequest& request) {
   issued.items = static_cast<std::size_t>(position);
 
   // The first serial, in run order, that the register holds already.
-  const std::string collisions =
-      "SELECT st.position, st.serial, s.state, s.job FROM kelm_staged st JOIN kelm_serials s "
-      "ON s.scope = $1 AND s.serial = st.serial ORDER BY st.position";
+  const std::string join = lookupJoin(db_->dialect());
+  const std::string collisions = "SELECT st.position, st.serial, s.state, s.job FROM kelm_staged st" +
+                                 join + "kelm_serials s ON s.scope = $1 AND s.serial = st.serial "
+                                 "ORDER BY st.position";
   std::optional<SerialCollision> collision;
   std::optional<SerialCollision> voided;
   db_->run(request.reprint ? collisions : collisions + " LIMIT 1", {facts.scope},
@@ -210,8 +218,8 @@ IssuedJob SerialRegister::issue(const IssueRequest& request) {
   issued.id = toInt(ids.at(0).at(0));
   if (issued.reprints > 0) {
     db_->exec("INSERT INTO kelm_reprints (job, position, scope, serial) SELECT $2, st.position, $1, "
-              "st.serial FROM kelm_staged st JOIN kelm_serials s ON s.scope = $1 AND s.serial = "
-              "st.serial",
+              "st.serial FROM kelm_staged st" + join + "kelm_serials s ON s.scope = $1 AND "
+              "s.serial = st.serial",
               {facts.scope, number(issued.id)});
   }
   db_->exec("INSERT INTO kelm_serials (scope, serial, number, lot, expiry, state, job, position) "
@@ -230,9 +238,8 @@ void SerialRegister::markPrinted(std::int64_t job, std::size_t items) {
   db_->exec("UPDATE kelm_serials SET state = 'printed' WHERE job = $1 AND position < $2 AND "
             "state = 'issued'",
             {number(job), sent});
-  db_->exec("UPDATE kelm_serials SET state = 'printed' WHERE state = 'issued' AND EXISTS (SELECT 1 "
-            "FROM kelm_reprints r WHERE r.job = $1 AND r.position < $2 AND r.scope = "
-            "kelm_serials.scope AND r.serial = kelm_serials.serial)",
+  db_->exec("UPDATE kelm_serials SET state = 'printed' WHERE state = 'issued' AND (scope, serial) IN "
+            "(SELECT scope, serial FROM kelm_reprints WHERE job = $1 AND position < $2)",
             {number(job), sent});
   transaction.commit();
 }
@@ -246,13 +253,18 @@ void SerialRegister::finish(std::int64_t job, const std::string& state, const st
 
 std::size_t SerialRegister::voidJob(std::int64_t job) {
   Transaction transaction(*db_);
-  const auto changed = db_->rows(
-      "UPDATE kelm_serials SET state = 'voided' WHERE state <> 'voided' AND (job = $1 OR EXISTS "
-      "(SELECT 1 FROM kelm_reprints r WHERE r.job = $1 AND r.scope = kelm_serials.scope AND "
-      "r.serial = kelm_serials.serial)) RETURNING serial",
-      {number(job)});
+  std::size_t changed =
+      db_->rows("UPDATE kelm_serials SET state = 'voided' WHERE job = $1 AND state <> 'voided' "
+                "RETURNING serial",
+                {number(job)})
+          .size();
+  changed += db_->rows("UPDATE kelm_serials SET state = 'voided' WHERE state <> 'voided' AND "
+                       "(scope, serial) IN (SELECT scope, serial FROM kelm_reprints WHERE job = $1) "
+                       "RETURNING serial",
+                       {number(job)})
+                 .size();
   transaction.commit();
-  return changed.size();
+  return changed;
 }
 
 std::size_t SerialRegister::voidSerial(const std::string& scope, const std::string& serial) {
@@ -294,8 +306,8 @@ void SerialRegister::forEachSerial(const SerialFilter& filter,
   const std::string columns = "scope, serial, number, lot, expiry, state, job, position";
   if (filter.job) {
     db_->run("SELECT " + columns + " FROM kelm_serials WHERE job = $1 UNION ALL SELECT s.scope, "
-             "s.serial, s.number, s.lot, s.expiry, s.state, s.job, r.position FROM kelm_reprints r "
-             "JOIN kelm_serials s ON s.scope = r.scope AND s.serial = r.serial WHERE r.job = $1 "
+             "s.serial, s.number, s.lot, s.expiry, s.state, s.job, r.position FROM kelm_reprints r" +
+             lookupJoin(db_->dialect()) + "kelm_serials s ON s.scope = r.scope AND s.serial = r.serial WHERE r.job = $1 "
              "ORDER BY 8",
              {number(*filter.job)}, record);
   } else if (filter.scope) {
