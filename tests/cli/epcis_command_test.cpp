@@ -125,6 +125,14 @@ TEST(EpcisCommand, DocumentsValidateAndCommissionTheLoggedEpcs) {
   const std::string said{std::istreambuf_iterator<char>(in), {}};
   EXPECT_EQ(status, 0) << said;
   EXPECT_EQ(said, "valid " + std::to_string(documents.size()) + "\n");
+
+  // The validator is no rubber stamp: the first document with an action EPCIS does not have fails.
+  std::ifstream first(documents.front());
+  std::string text{std::istreambuf_iterator<char>(first), {}};
+  text.replace(text.find("\"ADD\""), 5, "\"MAKE\"");
+  const std::string broken = (dir / "broken.jsonld").string();
+  std::ofstream(broken) << text;
+  EXPECT_EQ(testing::shell("node " + kValidator + " " + broken + " >/dev/null 2>&1"), 1);
 }
 
 TEST(EpcisCommand, AFinishedJobGivesTheEventsOfWhatItIssued) {
