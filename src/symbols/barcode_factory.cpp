@@ -26,6 +26,11 @@ int zintDataMatrixSize(std::optional<int> size) {
   throw std::out_of_range("no square Data Matrix size of " + std::to_string(*size) + " modules");
 }
 
+// GS1 data reaches zint already held to every rule of GS1's syntax dictionary (PayloadRules), which
+// is newer than zint's own table: zint lays it out without checking it again, so AIs it predates
+// encode like any other.
+constexpr int kGs1Mode = GS1_MODE | GS1NOCHECK_MODE;
+
 int zintQrLevel(QrEcLevel level) {
   // zint counts L, M, Q, H as 1 to 4. Left unset it would raise the level on its own.
   return levelIndex(level) + 1;
@@ -35,9 +40,8 @@ ZintRequest zintRequest(const BarcodeEncoder& encoder) {
   switch (encoder.symbology()) {
     case Symbology::qrCode:
       // The payload's bytes as they are: no ECI, so the byte-mode capacity holds.
-      // A bad check digit or date in GS1 data is only a warning to zint; here it is an error.
       return {BARCODE_QRCODE,
-              encoder.gs1() ? GS1_MODE : DATA_MODE,
+              encoder.gs1() ? kGs1Mode : DATA_MODE,
               zintQrLevel(encoder.ecLevel()),
               encoder.qrVersion().value_or(0),
               0,
@@ -48,7 +52,7 @@ ZintRequest zintRequest(const BarcodeEncoder& encoder) {
       // byte capacity, so zint's slower minimal encodation would gain nothing (the standard's
       // look-ahead encodation is used).
       return {BARCODE_DATAMATRIX,
-              (encoder.gs1() ? GS1_MODE : DATA_MODE) | FAST_MODE,
+              (encoder.gs1() ? kGs1Mode : DATA_MODE) | FAST_MODE,
               -1,
               zintDataMatrixSize(encoder.dataMatrixSize()),
               DM_SQUARE,
@@ -56,7 +60,7 @@ ZintRequest zintRequest(const BarcodeEncoder& encoder) {
               "Too much data to encode"};
     case Symbology::gs1_128:
       // The payload arrives in bracket form (PayloadRules::check), which no value can break.
-      return {BARCODE_GS1_128, GS1_MODE, -1, 0, 0, true, std::nullopt};
+      return {BARCODE_GS1_128, kGs1Mode, -1, 0, 0, true, std::nullopt};
     case Symbology::code128:
       return {BARCODE_CODE128, DATA_MODE, -1, 0, 0, false, std::nullopt};
     case Symbology::code39:

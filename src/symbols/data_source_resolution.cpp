@@ -1,5 +1,6 @@
-// Resolving a data source runs the identifier encoders and, for GS1 data, zint's GS1 syntax
-// check, so it lives with the symbols: models stay below both.
+// Resolving a data source runs the identifier encoders and GS1's syntax rules, so it lives above
+// the encoders: models stay below both.
+#include "encoders/gs1/digital_link.h"
 #include "encoders/gs1/sgtin_elements.h"
 #include "encoders/gs1_serial.h"
 #include "encoders/gtin.h"
@@ -7,8 +8,6 @@
 #include "encoders/sgtin.h"
 #include "models/data_source.h"
 #include "models/errors.h"
-#include "symbols/encoder_error.h"
-#include "symbols/zint_encoder.h"
 
 namespace kelm {
 namespace {
@@ -17,21 +16,10 @@ SgtinAttributes attributesOf(const DataSourceInput& input) {
   return {.lot = input.lot, .expiry = input.expiry, .extraAis = input.extraAis};
 }
 
-// Every GS1 rule on the element string, in GS1's words; a refusal is a FormatError like the
-// identifiers' own.
-void checkGs1Syntax(const std::string& bracketed) {
-  try {
-    ZintEncoder::checkGs1(bracketed);
-  } catch (const EncoderError& e) {
-    throw FormatError(e.what(), bracketed);
-  }
-}
-
-// The elements of `sgtin` with the source's further GS1 data, every GS1 rule checked.
+// The elements of `sgtin` with the source's further GS1 data, every rule of GS1's syntax
+// dictionary checked.
 Gs1Elements checkedElements(const DataSourceInput& input, const Sgtin& sgtin) {
-  Gs1Elements elements = sgtinElements(sgtin.gtin(), sgtin.serial(), attributesOf(input));
-  checkGs1Syntax(gs1Bracketed(elements));
-  return elements;
+  return sgtinElements(sgtin.gtin(), sgtin.serial(), attributesOf(input));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "encoders/gs1/element_rules.h"
 #include "encoders/gs1/element_string.h"
 #include "encoders/gtin.h"
 #include "models/errors.h"
@@ -19,12 +20,12 @@ std::string quoted(std::string_view text) {
   return quotedExcerpt(text);
 }
 
-// The AIs and values of an element string, with GS1's rules on repeats and pairs; EncoderError
-// says what breaks them.
+// The AIs and values of an element string, held to every rule of GS1's syntax dictionary;
+// EncoderError says which one breaks.
 Gs1Elements gs1Elements(std::string_view data) {
   try {
     Gs1Elements elements = parseGs1Elements(data);
-    checkGs1Pairing(elements);
+    checkGs1Elements(elements);
     return elements;
   } catch (const FormatError& e) {
     throw EncoderError(e.what());

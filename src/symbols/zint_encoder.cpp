@@ -45,18 +45,6 @@ std::pair<int, SymbolPointer> run(const ZintRequest& request, std::string_view d
 
 }  // namespace
 
-void ZintEncoder::checkGs1(std::string_view bracketed) {
-  // zint checks the element string before it encodes anything, so the fastest GS1 symbol serves;
-  // one that is only too long for it has passed the checks.
-  for (int symbology : {BARCODE_GS1_128, BARCODE_DATAMATRIX}) {
-    const ZintRequest request{symbology, GS1_MODE | FAST_MODE, -1, 0, 0, true, std::nullopt};
-    const auto [status, symbol] = run(request, bracketed);
-    if (status < ZINT_ERROR) return;
-    if (status == ZINT_ERROR_TOO_LONG) continue;
-    throw EncoderError(zintUserMessage(symbology, symbol->errtxt, bracketed));
-  }
-}
-
 ModuleMatrix ZintEncoder::encode(const ZintRequest& request, std::string_view data) {
   const auto [status, symbol] = run(request, data);
   if (status >= ZINT_ERROR) {

@@ -25,12 +25,6 @@ class ZintEncoder {
   // The symbol's modules; EncoderError carrying zint's message when zint refuses the data,
   // DataTooLongError when the data is more than the symbol holds.
   static ModuleMatrix encode(const ZintRequest& request, std::string_view data);
-
-  // Checks a GS1 element string in bracket form against GS1's syntax rules as zint's GS1 mode
-  // applies them: each AI known, each value's length, character set, check digit and date.
-  // Findings zint only warns about (a bad check digit, month 13) are refusals here. Throws
-  // EncoderError with the message the user sees; draws nothing.
-  static void checkGs1(std::string_view bracketed);
 };
 
 }  // namespace kelm

@@ -2,11 +2,13 @@
 
 #include <zint.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <optional>
 
 #include "encoders/gs1/application_identifiers.h"
+#include "encoders/gs1/carried_dictionary.h"
 #include "encoders/gs1_serial.h"
 #include "models/message_text.h"
 
@@ -69,13 +71,15 @@ std::string_view namedAi(std::string_view text) {
 
 std::string wrongLength(std::string_view ai, std::string_view data) {
   std::string message = aiLabel(ai) + " has a value of the wrong length";
-  if (const ApplicationIdentifier* entry = findApplicationIdentifier(ai)) {
+  if (const Gs1AiSpec* entry = gs1Dictionary().find(ai)) {
     const int min = entry->minLength();
     const int max = entry->maxLength();
+    const bool numeric = std::all_of(entry->components.begin(), entry->components.end(),
+                                     [](const Gs1Component& c) { return c.charset == 'N'; });
     message = aiLabel(ai) + " takes " +
               (min == max ? "exactly " + std::to_string(max)
                           : std::to_string(min) + " to " + std::to_string(max)) +
-              (entry->numeric() ? " digits" : " characters");
+              (numeric ? " digits" : " characters");
   }
   if (const auto value = aiValue(data, ai)) {
     message += "; " + quotedExcerpt(*value) + " has " + std::to_string(value->size());

@@ -1,6 +1,8 @@
 // Element strings as Kelm reads, orders, checks and writes them.
 #include <gtest/gtest.h>
 
+#include "encoders/gs1/digital_link.h"
+#include "encoders/gs1/element_rules.h"
 #include "encoders/gs1/element_string.h"
 #include "encoders/gs1/sgtin_elements.h"
 #include "models/errors.h"
@@ -68,15 +70,15 @@ TEST(Gs1Elements, RefusesRepeatsAndMissingPartners) {
        "AI (21) serial number needs AI (01) GTIN or AI (03) or AI (8006) in the same code"},
       {{{"01", "80614141123458"}, {"10", "A"}, {"10", "B"}},
        "AI (10) batch/lot is given twice; a code carries each AI once"},
-      {{{"01", "80614141123458"}, {"37", "5"}},
-       "AI (37) count of trade items needs AI (00) SSCC with AI (02) GTIN of contained items or "
-       "AI (00) SSCC with AI (8026) in the same code"},
+      {{{"00", "095060001343500002"}, {"37", "5"}},
+       "AI (37) count of trade items needs AI (02) GTIN of contained items or AI (8026) in the "
+       "same code"},
   };
   for (const auto& [given, message] : cases) {
     const Gs1Elements elements = given;  // clang 14 cannot capture a structured binding
-    EXPECT_EQ(failure([&] { checkGs1Pairing(elements); }), message);
+    EXPECT_EQ(failure([&] { checkGs1Elements(elements); }), message);
   }
-  EXPECT_EQ(failure([] { checkGs1Pairing({{"01", "80614141123458"}, {"10", "A"}, {"21", "1"}}); }),
+  EXPECT_EQ(failure([] { checkGs1Elements({{"01", "80614141123458"}, {"10", "A"}, {"21", "1"}}); }),
             "(no error)");
 }
 
@@ -97,10 +99,10 @@ TEST(Gs1Elements, SgtinCarriesItsAttributesWithTheSerialLast) {
 
 TEST(Gs1Elements, DigitalLinkKeepsGs1sQualifierOrder) {
   const Gs1Elements elements =
-      sgtinElements("80614141123458", "A/B C",
+      sgtinElements("80614141123458", "A/B%C",
                     {.lot = "ABC%1", .expiry = "271231", .extraAis = "(22)V1(11)250101"});
   EXPECT_EQ(gs1DigitalLink("https://id.gs1.org", elements),
-            "https://id.gs1.org/01/80614141123458/22/V1/10/ABC%251/21/A%2FB%20C"
+            "https://id.gs1.org/01/80614141123458/22/V1/10/ABC%251/21/A%2FB%25C"
             "?17=271231&11=250101");
   EXPECT_EQ(gs1DigitalLink("https://example.com/dl", {{"01", "80614141123458"}, {"21", "6789"}}),
             "https://example.com/dl/01/80614141123458/21/6789");

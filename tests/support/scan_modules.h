@@ -16,6 +16,7 @@ namespace kelm::testing {
 struct ModuleScan {
   bool valid = false;
   std::string text;
+  std::string bytes;  // the raw content: GS1 data with GS (0x1D) between fields, no FNC1 first
   std::string symbologyIdentifier;
   std::string ecLevel;
 };
@@ -44,6 +45,7 @@ inline ModuleScan scanModules(const ModuleMatrix& modules, ZXing::BarcodeFormat 
   scan.valid = result.isValid();
   if (!scan.valid) return scan;
   scan.text = result.text();
+  scan.bytes = std::string(result.bytes().begin(), result.bytes().end());
   scan.symbologyIdentifier = result.symbologyIdentifier();
   scan.ecLevel = result.ecLevel();
   return scan;

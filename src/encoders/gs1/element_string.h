@@ -1,5 +1,6 @@
 // GS1 element strings as lists of AIs and values: read from what the user types, ordered as GS1
-// recommends, checked for repeats and pairing, and written in each syntax Kelm prints.
+// recommends, and written in each syntax Kelm prints (element_rules checks them, digital_link
+// writes their Digital Link).
 #pragma once
 
 #include <string>
@@ -25,10 +26,6 @@ Gs1Elements parseGs1Elements(std::string_view text);
 // the others, the serial (21) last; AIs of one kind keep their order.
 Gs1Elements gs1Ordered(Gs1Elements elements);
 
-// Refuses what GS1 forbids in one code whatever the symbol: an AI given twice, and an AI without
-// the AIs it must appear with ("AI (21) serial number needs AI (01) GTIN"). FormatError.
-void checkGs1Pairing(const Gs1Elements& elements);
-
 // "[01]80614141123458[21]6789".
 std::string gs1Bracketed(const Gs1Elements& elements);
 
@@ -36,10 +33,5 @@ std::string gs1Bracketed(const Gs1Elements& elements);
 // values.
 std::size_t gs1DataCharacters(const Gs1Elements& elements);
 inline constexpr std::size_t kGs1_128MaxDataCharacters = 48;
-
-// The GS1 Digital Link URI on `base` (see digitalLinkBase) of elements that start with (01): the
-// key qualifiers (22), (10), (21) in the path in that order, every other AI as a query attribute
-// in the elements' order, values percent-encoded.
-std::string gs1DigitalLink(std::string_view base, const Gs1Elements& elements);
 
 }  // namespace kelm

@@ -1,5 +1,6 @@
 #include "encoders/gs1/sgtin_elements.h"
 
+#include "encoders/gs1/element_rules.h"
 #include "models/errors.h"
 
 namespace kelm {
@@ -18,7 +19,7 @@ Gs1Elements sgtinElements(const std::string& gtin14, const std::string& serial,
   elements.insert(elements.end(), extra.begin(), extra.end());
   elements.push_back({"21", serial});
   elements = gs1Ordered(std::move(elements));
-  checkGs1Pairing(elements);
+  checkGs1Elements(elements);
   return elements;
 }
 

@@ -15,9 +15,8 @@ struct SgtinAttributes {
   std::string_view extraAis;  // further AIs as an element string; empty: none
 };
 
-// (01) `gtin14`, the attributes and (21) `serial`, ordered by gs1Ordered and checked by
-// checkGs1Pairing. FormatError for further AIs that cannot be read or repeat an AI of the others.
-// The values' own syntax (lengths, characters, dates) is left to the GS1 syntax check.
+// (01) `gtin14`, the attributes and (21) `serial`, ordered by gs1Ordered and checked against every
+// rule of GS1's syntax dictionary (checkGs1Elements). FormatError naming what is wrong.
 Gs1Elements sgtinElements(const std::string& gtin14, const std::string& serial,
                           const SgtinAttributes& attributes);
 
