@@ -11,6 +11,7 @@
 #include "arguments.h"
 #include "labels/run_files.h"
 #include "models/app_settings.h"
+#include "output_format.h"
 #include "workspace_loader.h"
 
 namespace kelm::cli {
@@ -47,6 +48,8 @@ struct PrintTarget {
 
 struct ExportRequest {
   std::string output;
+  // What `output` is written as: its extension's format, or --format's.
+  OutputFormat format = OutputFormat::png;
   // The most items one PDF file of a serial-list run holds; the run is split into numbered files.
   std::size_t perFile = RunFiles::kDefaultPerFile;
   // Set for `kelm print`: the design goes to this printer instead of a file.

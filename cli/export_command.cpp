@@ -11,6 +11,7 @@
 #include "formats/zpl/zpl_error.h"
 #include "formats/zpl/zpl_label.h"
 #include "formats/zpl/zpl_native.h"
+#include "labels/batch.h"
 #include "output_format.h"
 #include "per_file_option.h"
 #include "recorded_run.h"
@@ -95,6 +96,7 @@ namespace {
 
 constexpr std::string_view kOutputOption = "--output";
 constexpr std::string_view kForceOption = "--force";
+constexpr std::string_view kFormatOption = "--format";
 // Whether two paths name the same existing file (same device and inode, links followed).
 bool sameFile(const std::string& a, const std::string& b) {
   struct stat first {};
@@ -156,11 +158,15 @@ int exportFile(const Arguments& args, Streams& io, const ExportPainter& paint) {
   if (output.empty()) {
     throw UsageError("-o OUT is required: the .png, .svg, .pdf or .zpl file to write");
   }
-  const OutputFormat format = outputFormat(output);
-  const ExportRequest request{.output = output, .perFile = perFileOf(args)};
   const Workspace workspace = loadWorkspace(args);
   const AppSettings& settings = workspace.settings;
   refuseOverwritingInputs(args, settings, output);
+  const OutputFormat format = outputFormat(output, args.value(kFormatOption));
+  const ExportRequest request{.output = output, .format = format, .perFile = perFileOf(args)};
+  if (output == "-" && format == OutputFormat::pdf && isListRun(settings)) {
+    throw UsageError("a serial-list run's sheet is written to numbered files beside OUT; name "
+                     "a .pdf file, not standard output");
+  }
   const auto refuse = [&](const std::string& reason) {
     writeWarnings(workspace, "kelm export", io.err);
     io.err << "kelm export: " << shownText(reason) << "\n";
@@ -203,12 +209,13 @@ Command exportCommand(const ExportPainter& painter) {
       .name = "export",
       .summary = "write the workspace as a PNG, SVG, PDF or ZPL file",
       .usage = "[PROJECT] [--set SECTION.KEY=VALUE]... -o OUT.png|OUT.svg|OUT.pdf|OUT.zpl "
-               "[--force]",
+               "[--format png|svg|pdf|zpl] [--force]",
       .description =
           "Writes what the window's \"PNG\", \"SVG\", \"PDF\" or \"ZPL\" button writes, "
           "chosen by the\noutput's extension.\n"
           "  .png  in the combo workspace the combined label, otherwise the single code with its\n"
-          "        payload as the caption (the serialized workspaces too, not their sheet). One\n"
+          "        payload as the caption; in a serialized workspace the run's first item as the log's\n"
+          "        first line states it (the combined label in comboSerial), not the sheet. One\n"
           "        pixel is one printer dot; millimetre and inch rulers and a 0.1 mm vernier run\n"
           "        below and to the right, and the resolution is recorded in the file.\n"
           "  .svg  the single code of the 1D and 2D workspaces as a vector drawing with its "
@@ -222,9 +229,10 @@ Command exportCommand(const ExportPainter& painter) {
           "label\n        an item in the log's order. zpl.mode=graphic (the default) sends the "
           "PNG's dots as\n        a compressed graphic field; zpl.mode=native uses the printer's "
           "own barcode\n        commands and font (no logo).\n"
-          "Any other name gets the PNG. OUT is used as given and replaced only once the new "
-          "file is\ncomplete; only regular files are replaced. \"-o -\" writes the PNG to "
-          "standard output.\n\nA logo file that cannot be read is left out with a warning. A "
+          "Any other extension is refused (exit 2) unless --format names the format; --format\n"
+          "and an extension that disagree are refused too. OUT is used as given and replaced "
+          "only once\nthe new file is complete; only regular files are replaced. \"-o -\" "
+          "writes to standard output:\nthe PNG, or the format --format names.\n\nA logo file that cannot be read is left out with a warning. A "
           "logo over its error-correction\nbudget may make the code unreadable, so it is refused "
           "unless --force is given.\n\nThe sheet of a serial-list run (serialization.source=list) "
           "goes to numbered files beside\nOUT: run.pdf gives run-0001.pdf, run-0002.pdf, … of at "
@@ -235,6 +243,10 @@ Command exportCommand(const ExportPainter& painter) {
                    .takesValue = true,
                    .help = "the .png, .svg, .pdf or .zpl file to write (required); - for "
                            "standard output"},
+                  {.name = kFormatOption,
+                   .takesValue = true,
+                   .help = "png, svg, pdf or zpl: the format to write, whatever OUT's name "
+                           "(needed for -o - but a PNG)"},
                   {.name = kForceOption, .help = "export a logo over its budget anyway"},
                   perFileOptionSpec("items a PDF of a serial-list run holds at most (default "
                                     "5000)"),

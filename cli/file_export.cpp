@@ -157,7 +157,7 @@ int exportVector(const Workspace& workspace, const ExportRequest& request, Strea
   writeWarnings(workspace, "kelm export", io.err);
   const AppSettings& settings = workspace.settings;
   return reportingFailures(io, [&] {
-    const bool pdf = outputFormat(request.output) == OutputFormat::pdf;
+    const bool pdf = request.format == OutputFormat::pdf;
     if (pdf && isListRun(settings)) return exportListRun(settings, request, io);
     const std::optional<SizeResult> size = singleSizeFor(settings);
     ProgressMeter progress(io.err, io.errIsTerminal, 0);
@@ -178,7 +178,7 @@ int exportVector(const Workspace& workspace, const ExportRequest& request, Strea
 std::optional<int> exportDots(const Workspace& workspace, const ExportRequest& request,
                               Streams& io) {
   const AppSettings& settings = workspace.settings;
-  const bool zpl = outputFormat(request.output) == OutputFormat::zpl;
+  const bool zpl = request.format == OutputFormat::zpl;
   std::optional<std::optional<std::vector<unsigned char>>> drawn;
   std::exception_ptr failure;
   try {

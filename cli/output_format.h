@@ -1,25 +1,25 @@
-// Which file `kelm export` writes, told by the output's name.
+// Which file `kelm export` writes: told by the output's extension or by --format.
 #pragma once
 
-#include <algorithm>
-#include <cctype>
-#include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace kelm::cli {
 
 enum class OutputFormat { png, svg, pdf, zpl };
 
-// The output's extension, in any case: .svg, .pdf or .zpl; every other name gets the PNG, used
-// as given, as the PNG command always wrote it.
-inline OutputFormat outputFormat(const std::string& output) {
-  std::string extension = std::filesystem::path(output).extension().string();
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  if (extension == ".svg") return OutputFormat::svg;
-  if (extension == ".pdf") return OutputFormat::pdf;
-  if (extension == ".zpl") return OutputFormat::zpl;
-  return OutputFormat::png;
-}
+// "png", "svg", "pdf" or "zpl".
+std::string_view formatName(OutputFormat format);
+
+// The format named by `name` ("png", ".PNG", …), or none.
+std::optional<OutputFormat> formatNamed(std::string_view name);
+
+// The format `output` is written in: `formatOption` (--format) when given, otherwise the output's
+// extension in any case; "-" (standard output), and an existing directory, device or FIFO (which
+// the write refuses by name), are a PNG. Throws UsageError, naming the
+// formats Kelm writes, for an extension Kelm does not write (a JPEG or EPS written as a PNG would
+// be a file no one asked for), an unknown --format, and a --format its extension contradicts.
+OutputFormat outputFormat(const std::string& output, const std::string& formatOption = {});
 
 }  // namespace kelm::cli

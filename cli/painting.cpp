@@ -45,7 +45,7 @@ int printInProcess(const AppSettings& settings, const PrintTarget& target, Strea
 // What the painting binary writes: the PNG, or the ZPL whose graphic fields are painted.
 int paintFile(const AppSettings& settings, const ExportRequest& request, Streams& io) {
   const auto nothing = [&] { return reportNothingToExport(settings, io); };
-  if (outputFormat(request.output) == OutputFormat::zpl) {
+  if (request.format == OutputFormat::zpl) {
     const std::optional<ExportedFile> zpl = ZplExport::exportZpl(settings);
     if (!zpl) return nothing();
     warnOfLogo(zpl->logoProblem, io.err);
@@ -63,7 +63,7 @@ int paintFile(const AppSettings& settings, const ExportRequest& request, Streams
 
 ExportPainter paintInProcess() {
   return [](const Workspace& workspace, const ExportRequest& request, Streams& io) {
-    const OutputFormat format = outputFormat(request.output);
+    const OutputFormat format = request.format;
     if (!request.print && format != OutputFormat::png && format != OutputFormat::zpl) {
       return exportVector(workspace, request, io);
     }

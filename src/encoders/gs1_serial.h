@@ -1,5 +1,5 @@
 // The serial number of an SGTIN as GS1 AI (21) defines it: 1 to 20 characters of GS1 character
-// set 82. Every syntax the serial is written in (element string, Digital Link, EPC Tag URI) holds
+// set 82. Every syntax the serial is written in (element string, Digital Link, EPC pure-identity URI) holds
 // the same serial, so it is checked once, whatever the format.
 #pragma once
 

@@ -1,4 +1,4 @@
-// Serialised GTIN written as a GS1 element string, a GS1 Digital Link or an EPC Tag URI.
+// Serialised GTIN written as a GS1 element string, a GS1 Digital Link or an EPC pure-identity URI.
 #pragma once
 
 #include <cstdint>

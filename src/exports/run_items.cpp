@@ -12,6 +12,15 @@ std::optional<PrintedItem> workspaceItem(const AppSettings& settings) {
     if (!label) return std::nullopt;
     return PrintedItem(std::move(*label));
   }
+  if (isSerial(settings.mode)) {
+    // The run's first item, as the log's first line states it; a list run's first rows suffice.
+    const std::optional<Batch> batch = liveBatchFor(settings);
+    if (!batch || batch->items.empty()) return std::nullopt;
+    const RunItems items(settings, *batch);
+    if (!items.valid()) return std::nullopt;
+    if (items.combined()) return PrintedItem(items.label(0));
+    return PrintedItem(items.code(0));
+  }
   if (!settings.data.resolve().isOk()) return std::nullopt;
   EncodeConfig config = settings.singleConfig();
   LabelCaption caption = LabelCaption::hri(config.shownText());

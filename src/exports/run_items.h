@@ -21,9 +21,11 @@ struct PrintedCode {
 };
 using PrintedItem = std::variant<CombinedLabel, PrintedCode>;
 
-// The workspace's single print: in `combo` the combined label, in every other mode the single
-// code with its payload as the caption. None when there is nothing valid to print (no payload; an
-// invalid GTIN or serial in `combo`).
+// The workspace's single print (the PNG and Copy): in `combo` the combined label, in a serialized
+// workspace the run's first item as the log's first line states it (the combined label in
+// `comboSerial`, otherwise the code with the item's caption), in every other mode the single code
+// with its payload as the caption. None when there is nothing valid to print (no payload; an
+// invalid GTIN or serial in `combo`; a run that cannot be built).
 std::optional<PrintedItem> workspaceItem(const AppSettings& settings);
 
 class RunItems {

@@ -315,7 +315,7 @@ SerialList parseSerialList(std::string_view bytes) {
 
 SerialList readSerialList(const std::filesystem::path& path) {
   const auto refuse = [&](const std::string& reason) -> SerialListError {
-    return SerialListError("cannot read the serial list " + quotedExcerpt(path.string()) + ": " +
+    return SerialListError("cannot read the serial list " + quotedPath(path.string()) + ": " +
                            reason);
   };
   // Non-blocking, so a FIFO is refused at once instead of waited on.
@@ -349,7 +349,14 @@ SerialList readSerialList(const std::filesystem::path& path) {
   if (!failure.empty()) throw refuse(failure);
   // The file's text is let go before the serials are checked for repeats.
   std::size_t serialColumn = 0;
-  SerialList list = parseRows(bytes, serialColumn);
+  SerialList list;
+  try {
+    list = parseRows(bytes, serialColumn);
+  } catch (const SerialListError& e) {
+    // A fault of the whole file (empty, too large) names no line, so it names the file.
+    if (e.line() == 0) throw refuse(e.what());
+    throw;
+  }
   bytes = std::string();
   refuseRepeats(list, serialColumn);
   return list;

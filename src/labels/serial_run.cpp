@@ -120,16 +120,17 @@ Batch::Layout layoutOf(const AppSettings& s) {
 }
 
 // The settings of the rows whose own columns hold `values`: the list's lot and expiry replace
-// the design's, and further AIs join the design's own.
+// the design's (a blank cell keeps the design's), and further AIs join the design's own.
 AppSettings rowSettings(const AppSettings& s, const std::vector<std::string>& ais,
                         const std::vector<std::string>& values) {
   DataSourceInput data = s.data;
   for (std::size_t i = 0; i < ais.size(); ++i) {
+    if (values[i].empty()) continue;
     if (ais[i] == "10") {
       data.lot = values[i];
     } else if (ais[i] == "17") {
       data.expiry = values[i];
-    } else if (!values[i].empty()) {
+    } else {
       data.extraAis += "[" + ais[i] + "]" + values[i];
     }
   }
@@ -251,7 +252,7 @@ std::variant<SerialList, std::string> checkedList(const AppSettings& s) {
     list = readSerialList(s.serialListPath);
   } catch (const SerialListError& e) {
     if (e.line() == 0) return std::string(e.what());
-    return "Serial list " + quotedExcerpt(s.serialListPath) + ", " + e.what();
+    return "Serial list " + quotedPath(s.serialListPath) + ", " + e.what();
   }
   constexpr std::size_t kNone = SIZE_MAX;
   const std::size_t groups = list.valueSets().size();
@@ -263,7 +264,7 @@ std::variant<SerialList, std::string> checkedList(const AppSettings& s) {
     if (list.serial(row).size() > list.serial(longestRow[group]).size()) longestRow[group] = row;
   }
   for (std::size_t group = 0; group < groups; ++group) {
-    const std::string where = "Serial list " + quotedExcerpt(s.serialListPath) + ", line " +
+    const std::string where = "Serial list " + quotedPath(s.serialListPath) + ", line " +
                               std::to_string(list.line(firstRow[group])) + ": ";
     const AppSettings rows = rowSettings(s, list.ais, list.valueSets()[group]);
     if (auto refusal = symbolsRefusal(s, rows, std::string(list.serial(longestRow[group])))) {

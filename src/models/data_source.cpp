@@ -15,6 +15,7 @@ DataSourceInput DataSourceInput::copyWith(const Changes& c) const {
   if (c.extraAis) next.extraAis = *c.extraAis;
   if (c.sgtinFormat) next.sgtinFormat = *c.sgtinFormat;
   if (c.companyPrefixLength) next.companyPrefixLength = *c.companyPrefixLength;
+  if (c.epcFilter) next.epcFilter = *c.epcFilter;
   if (c.digitalLinkDomain) next.digitalLinkDomain = *c.digitalLinkDomain;
   if (c.nsn) next.nsn = *c.nsn;
   return next;
@@ -30,7 +31,7 @@ std::vector<std::string> DataSourceInput::notes(std::optional<SgtinFormat> forma
       !hasGs1Attributes()) {
     return {};
   }
-  return {"The EPC Tag URI carries the GTIN and serial alone: the lot, expiry and further AIs are "
+  return {"The EPC pure-identity URI carries the GTIN and serial alone: the lot, expiry and further AIs are "
           "not in the code."};
 }
 

@@ -47,6 +47,9 @@ struct DataSourceInput {
   std::string extraAis;
   SgtinFormat sgtinFormat = SgtinFormat::digitalLink;
   std::int64_t companyPrefixLength = 7;
+  // The SGTIN-96 filter value (0 to 7) of the RFID encoding the readout states beside an EPC
+  // pure-identity URI; 0 is "all others".
+  std::int64_t epcFilter = 0;
   std::string digitalLinkDomain{kDefaultDigitalLinkDomain};
   std::string nsn = "9515-00-003-6945";
 
@@ -61,6 +64,7 @@ struct DataSourceInput {
     std::optional<std::string> extraAis;
     std::optional<SgtinFormat> sgtinFormat;
     std::optional<std::int64_t> companyPrefixLength;
+    std::optional<std::int64_t> epcFilter;
     std::optional<std::string> digitalLinkDomain;
     std::optional<std::string> nsn;
   };
@@ -87,8 +91,8 @@ struct DataSourceInput {
   }
   // Further GS1 data is set (lot, expiry or further AIs).
   bool hasGs1Attributes() const { return !lot.empty() || !expiry.empty() || !extraAis.empty(); }
-  // What the readout says about the data itself: an EPC Tag URI leaves the lot, expiry and
-  // further AIs out.
+  // What the readout says about the data itself: an EPC pure-identity URI leaves the lot, expiry
+  // and further AIs out.
   std::vector<std::string> notes(std::optional<SgtinFormat> format = std::nullopt) const;
 
   bool operator==(const DataSourceInput&) const = default;

@@ -3,11 +3,26 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "models/gs1_text.h"
 #include "models/symbology.h"
 
 namespace kelm {
+
+// Whether a symbol marks its text as UTF-8 with ECI 26: QR Code and Data Matrix text beyond ASCII.
+// GS1 data is ASCII by GS1's rules and stays without; a reader that follows either standard's
+// default character set would otherwise show other characters than the text.
+inline bool marksUtf8(Symbology symbology, std::string_view data, bool gs1) {
+  if (gs1 || !is2D(symbology)) return false;
+  for (const char c : data) {
+    if (static_cast<unsigned char>(c) >= 0x80) return true;
+  }
+  return false;
+}
+// Room the ECI 26 header takes: 12 bits in QR Code (two bytes' room), two codewords in Data
+// Matrix.
+inline constexpr std::int64_t kEciHeaderBytes = 2;
 
 struct EncodeConfig {
   Symbology symbology = Symbology::qrCode;
@@ -42,6 +57,11 @@ struct EncodeConfig {
   // A GS1 symbol carries FNC1, the AIs' digits, the values and their separators instead.
   std::int64_t byteCount() const {
     return gs1 ? gs1EncodedLength(data) : static_cast<std::int64_t>(data.size());
+  }
+  // The bytes of capacity the symbol needs: byteCount and, for text marked as UTF-8, the room of
+  // its ECI header. The QR version is chosen by it.
+  std::int64_t roomBytes() const {
+    return byteCount() + (marksUtf8(symbology, data, gs1) ? kEciHeaderBytes : 0);
   }
   // The payload as people read it (an element string with its AIs in parentheses).
   std::string shownText() const { return shownPayload(data, gs1); }

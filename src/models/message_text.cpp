@@ -1,6 +1,7 @@
 #include "models/message_text.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "models/utf.h"
 
@@ -67,6 +68,22 @@ std::string quotedFirstCharacter(std::string_view text) {
 
 std::string quotedExcerpt(std::string_view text, std::size_t maxCharacters) {
   return "\"" + excerpt(text, maxCharacters) + "\"";
+}
+
+std::string quotedPath(std::string_view path, std::size_t maxCharacters) {
+  const std::string text = utf::sanitize(path);
+  std::vector<std::size_t> starts;  // where each character begins
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (!isContinuation(text[at])) starts.push_back(at);
+  }
+  if (starts.size() <= maxCharacters) return "\"" + escapeControls(text) + "\"";
+  // The end is the part that tells files apart, so it gets the larger half.
+  const std::size_t kept = maxCharacters > 0 ? maxCharacters - 1 : 0;
+  const std::size_t head = kept / 3;
+  const std::size_t tail = kept - head;
+  const std::string_view all(text);
+  return "\"" + escapeControls(all.substr(0, starts[head])) + "…" +
+         escapeControls(all.substr(starts[starts.size() - tail])) + "\"";
 }
 
 std::string excerpt(std::string_view text, std::size_t maxCharacters) {

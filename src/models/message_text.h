@@ -23,6 +23,11 @@ std::string excerpt(std::string_view text, std::size_t maxCharacters = kQuotedCh
 // escapeControls does, and "…" when more followed. Malformed UTF-8 bytes become U+FFFD.
 std::string quotedExcerpt(std::string_view text, std::size_t maxCharacters = kQuotedCharacters);
 
+// A path between double quotation marks, at most `maxCharacters` characters: a longer one keeps
+// its start and its end (the file's name) with "…" between, escaped as escapeControls does.
+// Malformed UTF-8 bytes become U+FFFD.
+std::string quotedPath(std::string_view path, std::size_t maxCharacters = kQuotedCharacters);
+
 // The first character of the text between double quotation marks, escaped as escapeControls
 // does: how a message names the character at fault.
 std::string quotedFirstCharacter(std::string_view text);

@@ -190,7 +190,7 @@ std::string_view label(SgtinFormat v) {
     case SgtinFormat::digitalLink:
       return "GS1 Digital Link";
     case SgtinFormat::epcTagUri:
-      return "EPC Tag URI";
+      return "EPC pure-identity URI";
   }
   return "";
 }

@@ -14,7 +14,7 @@ namespace {
 // sized. Without a size that holds the data, the encoder states why.
 EncodedSymbol encodeSized2d(const EncodeConfig& config, std::optional<int>& qrVersion) {
   if (config.symbology == Symbology::qrCode) {
-    qrVersion = QrCapacity::minVersionForBytes(config.byteCount(), config.ecLevel);
+    qrVersion = QrCapacity::minVersionForBytes(config.roomBytes(), config.ecLevel);
     return BarcodeFactory::qr(config.ecLevel, qrVersion, config.gs1).encode(config.data);
   }
   if (auto chosen = DataMatrixChoice::choose(config.data, config.gs1)) {

@@ -40,7 +40,7 @@ SizeResult Sizer::dispatch(const EncodeConfig& config) {
 
 SizeResult Sizer::qr(const EncodeConfig& config) {
   const std::int64_t bytes = config.byteCount();
-  const auto version = QrCapacity::minVersionForBytes(bytes, config.ecLevel);
+  const auto version = QrCapacity::minVersionForBytes(config.roomBytes(), config.ecLevel);
   if (!version) {
     return overflow(config, "Data exceeds QR capacity at EC " + std::string(label(config.ecLevel)));
   }

@@ -35,6 +35,7 @@ std::vector<ProjectMember> buildMembers() {
       {"data", "extraAis", dataField(&D::extraAis)},
       {"data", "sgtinFormat", dataField(&D::sgtinFormat)},
       {"data", "companyPrefixLength", dataField(&D::companyPrefixLength)},
+      {"data", "epcFilter", dataField(&D::epcFilter)},
       {"data", "digitalLinkDomain", dataField(&D::digitalLinkDomain)},
       {"data", "nsn", dataField(&D::nsn)},
       {"data", "rawText", dataField(&D::rawText)},

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "encoders/sgtin96.h"
+#include "models/encode_config.h"
 #include "models/number_format.h"
 #include "sizing/dpi.h"
 #include "sizing/print_parameters.h"
@@ -140,11 +142,45 @@ SizeReport modeReport(const AppSettings& settings, const std::optional<SizeResul
 
 }  // namespace
 
+std::vector<std::string> settingsNotInUse(const AppSettings& settings) {
+  std::vector<std::string> notes;
+  if (settings.mode == AppMode::combo) {
+    if (settings.oneDSymbology != Symbology::gs1_128) {
+      notes.push_back("The combined label's 1D code is GS1-128, whatever workspace.oneDSymbology "
+                      "says (" + std::string(label(settings.oneDSymbology)) +
+                      " is drawn in the 1D workspaces and comboSerial).");
+    }
+    if (settings.data.kind != DataSourceKind::sgtin) {
+      notes.push_back("The combined label is made from the SGTIN fields (GTIN, serial, lot, "
+                      "expiry), not data.kind=" + std::string(enumName(settings.data.kind)) +
+                      ", which the other workspaces encode.");
+    }
+  }
+  if (isSerial(settings.mode) && settings.data.kind == DataSourceKind::nsn) {
+    notes.push_back("A serialized run of an NSN source encodes the running numbers alone, without "
+                    "the NSN " + settings.data.nsn + "; a raw text source with the NSN as its "
+                    "text puts it before each number.");
+  }
+  return notes;
+}
+
 SizeReport workspaceReport(const AppSettings& settings, const std::optional<SizeResult>& single,
                            const std::optional<CombinedLabel>& label,
                            const std::optional<Batch>& batch) {
   SizeReport report = modeReport(settings, single, label, batch);
+  appendWarnings(report.warnings, settingsNotInUse(settings));
   if (const auto note = zplNativeNote(settings)) appendWarnings(report.warnings, {*note});
+  if (settings.zplMode == ZplMode::native && !isCombo(settings.mode) && !isSerial(settings.mode) &&
+      is2D(settings.activeSymbology())) {
+    const Resolution resolution = settings.data.resolve();
+    if (resolution.isOk() && marksUtf8(settings.activeSymbology(), resolution.payload.value_or(""),
+                                       resolution.gs1)) {
+      appendWarnings(report.warnings,
+                     {"ZPL native: ^BQ and ^BX carry no ECI, so the printer's code holds the text's "
+                      "UTF-8 bytes unmarked; the PNG, SVG, PDF and graphic ZPL mark them with ECI "
+                      "26."});
+    }
+  }
   return report;
 }
 
@@ -165,6 +201,7 @@ SizeReport modeReport(const AppSettings& settings, const std::optional<SizeResul
   if (settings.mode == AppMode::combo) return combinedLabelReport(label);
   SizeReport report = singleCodeReport(single);
   appendWarnings(report.warnings, settings.data.notes());
+  appendWarnings(report.warnings, sgtin96Notes(settings.data));
   return report;
 }
 

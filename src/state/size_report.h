@@ -55,6 +55,11 @@ SizeReport batchReport(const std::optional<Batch>& batch, double dpi);
 // (the QR Code version); none otherwise.
 std::optional<std::string> zplNativeNote(const AppSettings& settings);
 
+// What the readout says of settings the workspace does not use, and what it uses instead: the
+// combined label's GS1-128 and SGTIN whatever the 1D symbology and data source, a serialized NSN
+// run's bare running numbers. Empty when every setting is in use.
+std::vector<std::string> settingsNotInUse(const AppSettings& settings);
+
 // The report of whatever the workspace's mode shows.
 SizeReport workspaceReport(const AppSettings& settings, const std::optional<SizeResult>& single,
                            const std::optional<CombinedLabel>& label,

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "models/encode_config.h"
 #include "symbols/datamatrix_capacity.h"
 #include "symbols/linear_layout.h"
 #include "symbols/matrix_layout.h"
@@ -39,7 +40,8 @@ int zintQrLevel(QrEcLevel level) {
 ZintRequest zintRequest(const BarcodeEncoder& encoder) {
   switch (encoder.symbology()) {
     case Symbology::qrCode:
-      // The payload's bytes as they are: no ECI, so the byte-mode capacity holds.
+      // The payload's bytes as they are, in byte mode (text beyond ASCII marked with ECI 26 by
+      // encode()). A bad check digit or date in GS1 data is only a warning to zint; here it is an error.
       return {BARCODE_QRCODE,
               encoder.gs1() ? kGs1Mode : DATA_MODE,
               zintQrLevel(encoder.ecLevel()),
@@ -77,7 +79,8 @@ ZintRequest zintRequest(const BarcodeEncoder& encoder) {
 
 EncodedSymbol BarcodeEncoder::encode(std::string_view data) const {
   std::string payload = PayloadRules::check(symbology_, data, ecLevel_, qrVersion_, gs1());
-  const ZintRequest request = zintRequest(*this);
+  ZintRequest request = zintRequest(*this);
+  if (marksUtf8(symbology_, payload, gs1())) request.eci = 26;
   ModuleMatrix modules = symbology_ == Symbology::qrCode ? QrEncoding::encode(request, payload)
                                                          : ZintEncoder::encode(request, payload);
   return {symbology_, std::move(payload), std::move(modules)};

@@ -8,7 +8,7 @@ namespace kelm {
 ConfiguredSymbol encodeFor(const EncodeConfig& config) {
   if (config.symbology == Symbology::qrCode) {
     const BarcodeEncoder encoder = BarcodeFactory::qr(
-        config.ecLevel, QrCapacity::minVersionForBytes(config.byteCount(), config.ecLevel),
+        config.ecLevel, QrCapacity::minVersionForBytes(config.roomBytes(), config.ecLevel),
         config.gs1);
     return {encoder, encoder.encode(config.data)};
   }

@@ -29,7 +29,8 @@ std::string DataSourceInput::sgtinPayload(const Sgtin& sgtin, SgtinFormat format
     case SgtinFormat::elementString:
       return gs1Bracketed(checkedElements(*this, sgtin));
     case SgtinFormat::digitalLink:
-      return gs1DigitalLink(digitalLinkBase(digitalLinkDomain), checkedElements(*this, sgtin));
+      return gs1DigitalLink(digitalLinkBase(digitalLinkDomain),
+                            checkedElements(*this, sgtin));
     case SgtinFormat::epcTagUri:
       // The URI holds the GTIN and serial alone, but the data the user gave must still be GS1's.
       checkedElements(*this, sgtin);
@@ -83,8 +84,8 @@ DataSourceInput::SerialEncoder DataSourceInput::serialEncoder(
   // Everything but the serial is checked once, with a stand-in serial; each serial then passes
   // the serial's own rules, the only part of the element string that changes.
   const std::string gtin14 = Gtin::normalize14(gtin);
-  const Gs1Elements fixed = checkedElements(*this, Sgtin::fromNormalized(gtin14, "1"));
   const SgtinFormat chosen = format.value_or(sgtinFormat);
+  const Gs1Elements fixed = checkedElements(*this, Sgtin::fromNormalized(gtin14, "1"));
   if (chosen == SgtinFormat::epcTagUri) {
     return [input = *this, gtin14](const std::string& serialText) {
       return Sgtin::fromNormalized(gtin14, serialText).toEpcTagUri(input.companyPrefixLength);

@@ -34,6 +34,7 @@ std::pair<int, SymbolPointer> run(const ZintRequest& request, std::string_view d
   symbol->option_1 = request.option1;
   symbol->option_2 = request.option2;
   symbol->option_3 = request.option3;
+  symbol->eci = request.eci;
   symbol->warn_level = request.warningsAsErrors ? WARN_FAIL_ALL : WARN_DEFAULT;
 
   // Length 0 would make zint read a NUL-terminated string; an empty text is passed as such.

@@ -18,6 +18,8 @@ struct ZintRequest {
   bool warningsAsErrors = false;
   // Replaces zint's own text when the data is too long for the symbol (DataTooLongError).
   std::optional<std::string> tooLongMessage;
+  // The ECI the symbol starts with (26: UTF-8), or 0 for none.
+  int eci = 0;
 };
 
 class ZintEncoder {

@@ -26,7 +26,7 @@ constexpr RegisterEntry kRegister[] = {
      "live physical-size calculator: outer perimeter as a function of logo dead-space, byte "
      "count, DPI and error correction."},
     {"GS1 identity",
-     "SGTIN in three forms — element string, EPC Tag URI and GS1 Digital Link — plus "
+     "SGTIN in three forms — element string, EPC pure-identity URI and GS1 Digital Link — plus "
      "configurable resolver domains."},
     {"Defense identity", "NATO Stock Number parsing (NSC / NCB / NIIN)."},
     {"Combined labels", "1D + 2D for the same item on one larger label."},
@@ -42,7 +42,7 @@ constexpr RegisterEntry kRegister[] = {
 
 constexpr const char* kReleaseNotes[] = {
     "Generate QR Code, Data Matrix and 1D barcodes (GS1-128, Code 128, Code 39, EAN-13, UPC-A).",
-    "Encode SGTINs as GS1 element strings, EPC Tag URIs, or GS1 Digital Links.",
+    "Encode SGTINs as GS1 element strings, EPC pure-identity URIs, or GS1 Digital Links.",
     "Choose the Digital Link resolver: the GS1 global resolver (id.gs1.org) or Kelm's own "
     "preset.",
     "Encode NATO Stock Numbers.",

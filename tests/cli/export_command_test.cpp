@@ -51,18 +51,16 @@ TEST(ExportCommand, WritesWhatThePngCommandWritesInEveryMode) {
   // GS1-128 carries element strings, so the 1D workspaces take the SGTIN in that form.
   const AppSettings elementString = AppSettings{}.copyWith(
       {.data = DataSourceInput{}.copyWith({.sgtinFormat = SgtinFormat::elementString})});
+  // A serialized workspace's PNG is its run's first item; SerializedPng reads it back.
   struct Case {
     const char* mode;
     AppMode value;
-    AppMode sameImageAs;  // the serialized workspaces export their single code
   };
   TempDir dir;
   for (const Case& c :
-       {Case{"twoD", AppMode::twoD, AppMode::twoD}, Case{"oneD", AppMode::oneD, AppMode::oneD},
-        Case{"combo", AppMode::combo, AppMode::combo},
-        Case{"twoDSerial", AppMode::twoDSerial, AppMode::twoD},
-        Case{"comboSerial", AppMode::comboSerial, AppMode::twoD},
-        Case{"oneDSerial", AppMode::oneDSerial, AppMode::oneD}}) {
+       {Case{"twoD", AppMode::twoD}, Case{"oneD", AppMode::oneD}, Case{"combo", AppMode::combo},
+        Case{"twoDSerial", AppMode::twoDSerial}, Case{"comboSerial", AppMode::comboSerial},
+        Case{"oneDSerial", AppMode::oneDSerial}}) {
     const fs::path out = dir / (std::string(c.mode) + ".png");
     const Outcome r = runKelm(exportArgs(
         {std::string("workspace.mode=") + c.mode, "data.sgtinFormat=elementString"}, out));
@@ -70,7 +68,6 @@ TEST(ExportCommand, WritesWhatThePngCommandWritesInEveryMode) {
     EXPECT_EQ(r.out, "");
     const std::string written = readText(out);
     EXPECT_EQ(written, pngOf(elementString.copyWith({.mode = c.value}))) << c.mode;
-    EXPECT_EQ(written, pngOf(elementString.copyWith({.mode = c.sameImageAs}))) << c.mode;
   }
 }
 

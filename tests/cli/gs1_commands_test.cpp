@@ -36,6 +36,16 @@ TEST(Gs1Commands, WhatGs1ForbidsIsRefusedByNameBeforeAnythingIsWritten) {
        {"data.lot=ABCDEFGHIJKLMNOPQRSTU"},
        "AI (10) batch/lot takes 1 to 20 characters; \"ABCDEFGHIJKLMNOPQRSTU\" has 21."},
       {"an AI GS1 does not have", {"data.extraAis=(23)1"}, "(23) is not a GS1 Application Identifier."},
+      {"an AI without the AI it needs",
+       {"data.extraAis=(254)A1"},
+       "AI (254) needs AI (414) location GLN in the same code"},
+      {"a country ISO 3166 does not have",
+       {"data.extraAis=(422)999"},
+       "AI (422) country of origin: 999 is not an ISO 3166 country code."},
+      {"an AI a Digital Link may not carry",
+       {"data.extraAis=(8200)https://example.com"},
+       "AI (8200) product URL may not be in a GS1 Digital Link with AI (01) GTIN: GS1 does not "
+       "allow it as a data attribute; carry these AIs as a GS1 element string instead"},
       {"further AIs that are not an element string",
        {"data.extraAis=11)250101"},
        "Further AIs: A GS1 Application Identifier is 2 to 4 digits in parentheses, such as (10): "
@@ -66,6 +76,20 @@ TEST(Gs1Commands, WhatGs1ForbidsIsRefusedByNameBeforeAnythingIsWritten) {
   EXPECT_EQ(orphan.err,
             "kelm export: AI (21) serial number needs AI (01) GTIN or AI (03) or AI (8006) in the "
             "same code\n");
+}
+
+TEST(Gs1Commands, AisNewerThanZintExportInEveryFormat) {
+  for (const std::vector<std::string>& sets :
+       {std::vector<std::string>{"data.extraAis=(716)AIC1(7011)250131"},
+        {"data.extraAis=(716)AIC1(7011)250131", "data.sgtinFormat=elementString"},
+        {"data.extraAis=(716)AIC1(7011)250131", "workspace.mode=oneD",
+         "data.sgtinFormat=elementString"}}) {
+    TempDir dir;
+    const std::string out = (std::filesystem::path(dir.path()) / "code.png").string();
+    const Outcome r = runKelm(withSets({"export", "-o", out}, sets));
+    EXPECT_EQ(r.status, 0) << sets.back() << ": " << r.err;
+    EXPECT_TRUE(std::filesystem::exists(out)) << sets.back();
+  }
 }
 
 TEST(Gs1Commands, EverySerialGs1AllowsExportsInGs1_128) {

@@ -83,7 +83,8 @@ TEST(ProjectIoEncode, MembersInFileOrder) {
     dataKeys.push_back(key);
   EXPECT_EQ(dataKeys, (std::vector<std::string>{"kind", "gtin", "serial", "lot", "expiry",
                                                 "extraAis", "sgtinFormat", "companyPrefixLength",
-                                                "digitalLinkDomain", "nsn", "rawText"}));
+                                                "epcFilter", "digitalLinkDomain", "nsn",
+                                                "rawText"}));
   EXPECT_EQ(map["format"], "Kelm Project");
   EXPECT_EQ(map["version"], 1);
   EXPECT_TRUE(map["logo"]["imagePath"].is_null());
@@ -458,7 +459,7 @@ TEST(ProjectMembers, EmptyImagePathClearsIt) {
 }
 
 TEST(ProjectMembers, NamesAreExactAndUnique) {
-  EXPECT_EQ(projectMembers().size(), 37u);
+  EXPECT_EQ(projectMembers().size(), 38u);
   for (const ProjectMember& m : projectMembers()) {
     EXPECT_EQ(findProjectMember(m.name()), &m) << m.name();
   }

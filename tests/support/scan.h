@@ -17,6 +17,7 @@ struct Scan {
   std::string bytes;  // the raw content, before any character-set guess
   std::string symbologyIdentifier;
   std::string ecLevel;
+  bool hasEci = false;  // the symbol names its character set with an ECI
   ZXing::ContentType contentType = ZXing::ContentType::Text;
 };
 
@@ -52,6 +53,7 @@ inline Scan scan(const QImage& image, ZXing::BarcodeFormat format) {
   out.bytes = std::string(result.bytes().begin(), result.bytes().end());
   out.symbologyIdentifier = result.symbologyIdentifier();
   out.ecLevel = result.ecLevel();
+  out.hasEci = result.hasECI();
   out.contentType = result.contentType();
   return out;
 }

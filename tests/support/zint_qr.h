@@ -18,6 +18,7 @@ struct ZintQrRequest {
   int level = 2;    // zint's option_1: 1 to 4 for L, M, Q, H
   int version = 0;  // zint's option_2: 0 to let zint choose
   int option3 = 0;  // 0 to let zint choose the mask
+  int eci = 0;      // 26 marks the text as UTF-8
   bool debugPrint = false;
 };
 
@@ -29,6 +30,7 @@ inline ModuleMatrix zintQr(std::string_view data, const ZintQrRequest& request) 
   symbol->option_1 = request.level;
   symbol->option_2 = request.version;
   symbol->option_3 = request.option3;
+  symbol->eci = request.eci;
   if (request.debugPrint) symbol->debug = ZINT_DEBUG_PRINT;
   const int status = ZBarcode_Encode(
       symbol.get(), reinterpret_cast<const unsigned char*>(std::string(data).c_str()),

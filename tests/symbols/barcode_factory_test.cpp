@@ -85,7 +85,7 @@ std::vector<FailureCase> failureCases() {
        "\"GS1 element string\""},
       {Symbology::gs1_128, "urn:epc:id:sgtin:0614141.812345.6789",
        "Unable to encode \"urn:epc:id:sgtin:0614141.812345.6789\" to GS1 128 Barcode: GS1-128 "
-       "carries GS1 element strings, not EPC Tag URIs; set the SGTIN format to \"GS1 element "
+       "carries GS1 element strings, not EPC pure-identity URIs; set the SGTIN format to \"GS1 element "
        "string\""},
   };
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "models/encode_config.h"
 #include "support/random_text.h"
 #include "support/scan_modules.h"
 #include "support/zint_qr.h"
@@ -99,7 +100,12 @@ TEST(QrEncoding, EveryQrCodeIsZintsOwnDrawing) {
       const ModuleMatrix zint = zintQr(kelm.payload, {.gs1 = c.gs1,
                                                       .level = levelIndex(level) + 1,
                                                       .version = c.version.value_or(0),
-                                                      .option3 = 0});
+                                                      .option3 = 0,
+                                                      // Text beyond ASCII is marked UTF-8.
+                                                      .eci = marksUtf8(Symbology::qrCode, c.data,
+                                                                       c.gs1)
+                                                                 ? 26
+                                                                 : 0});
       ASSERT_EQ(kelm.modules, zint);
       const int version = (kelm.modules.rows - 17) / 4;
       if (c.expectedVersion != 0) {

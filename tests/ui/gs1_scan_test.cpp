@@ -132,7 +132,7 @@ TEST(Gs1Scan, DigitalLinksAndEpcUrisStayPlainTextWithTheSameData) {
       EXPECT_EQ(link.bytes, c.digitalLink);
     }
   }
-  // The EPC Tag URI holds the GTIN and serial alone, and the readout says so.
+  // The EPC pure-identity URI holds the GTIN and serial alone, and the readout says so.
   const AppSettings epc =
       settingsFor(Symbology::qrCode, SgtinFormat::epcTagUri, kDataCases[1]);
   const test::Scan scan = scanExport(epc, Symbology::qrCode);
@@ -140,7 +140,7 @@ TEST(Gs1Scan, DigitalLinksAndEpcUrisStayPlainTextWithTheSameData) {
   EXPECT_EQ(scan.bytes, "urn:epc:id:sgtin:0614141.812345.6789");
   const SizeReport report = workspaceReport(epc, singleSizeFor(epc), std::nullopt, std::nullopt);
   EXPECT_NE(std::find(report.warnings.begin(), report.warnings.end(),
-                      "The EPC Tag URI carries the GTIN and serial alone: the lot, expiry and "
+                      "The EPC pure-identity URI carries the GTIN and serial alone: the lot, expiry and "
                       "further AIs are not in the code."),
             report.warnings.end());
 }

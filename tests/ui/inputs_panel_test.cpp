@@ -173,7 +173,7 @@ TEST_F(InputsPanelTest, PopupsOfferTheirEntriesInOrder) {
                       "1D + 2D — Serialized sheet"}));
   EXPECT_EQ(entries(popup(kSource)), (Captions{"SGTIN", "NATO Stock Number", "Free text"}));
   EXPECT_EQ(entries(popup(kFormat)),
-            (Captions{"GS1 element string", "GS1 Digital Link", "EPC Tag URI"}));
+            (Captions{"GS1 element string", "GS1 Digital Link", "EPC pure-identity URI"}));
   EXPECT_EQ(entries(popup(kResolver)),
             (Captions{"GS1 · id.gs1.org", "Kelm · id.kelm.example", "Custom…"}));
   EXPECT_EQ(entries(popup(kTwoD)), (Captions{"QR Code", "Data Matrix"}));

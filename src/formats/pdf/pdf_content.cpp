@@ -19,7 +19,10 @@ void PdfContent::appendNumber(std::string& out, double value) {
     return;
   }
   char buffer[48];
-  auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 4).ptr;
+  // Eight decimals: a scale written to four (0.3543 for one dot at 203.2 DPI) moves the far edge
+  // of a long symbol by a tenth of a dot; at eight every edge stays within a thousandth.
+  auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed,
+                           kDecimals).ptr;
   while (end[-1] == '0')
     --end;
   if (end[-1] == '.') --end;

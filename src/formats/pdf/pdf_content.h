@@ -23,7 +23,11 @@ struct PdfPlacement {
 
 class PdfContent {
  public:
-  // A number with at most four decimals, without trailing zeros ("12", "0.5", "-3.1416").
+  // Decimals a coordinate is written with.
+  static constexpr int kDecimals = 8;
+
+  // A number with at most kDecimals decimals, without trailing zeros ("12", "0.5",
+  // "0.35433071").
   static void appendNumber(std::string& out, double value);
 
   // The dark bars of `layout` in DeviceGray black, one rectangle per bar, under one

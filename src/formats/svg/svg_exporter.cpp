@@ -138,7 +138,7 @@ std::string deadSpacePath(const EncodeConfig& config, const SymbolImage& image, 
   };
   const std::optional<int> version =
       config.symbology == Symbology::qrCode
-          ? QrCapacity::minVersionForBytes(config.byteCount(), config.ecLevel)
+          ? QrCapacity::minVersionForBytes(config.roomBytes(), config.ecLevel)
           : std::nullopt;
   const FunctionPredicate isFunction = functionModules(config, version, n);
   const int first = moduleIndex(left, false);

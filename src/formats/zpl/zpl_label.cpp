@@ -102,15 +102,46 @@ std::string graphicLabel(const MonoBitmap& bitmap, Deflater& deflater, const Dot
   std::string label = labelStart(bitmap.width, bitmap.height);
   const int top = std::max(ink.top, 0);
   const int bottom = std::min(ink.bottom, bitmap.height);
-  const int firstByte = std::max(ink.left, 0) / 8;
-  const int lastByte = (std::min(ink.right, bitmap.width) - 1) / 8;
-  if (!ink.isEmpty() && bottom > top && lastByte >= firstByte) {
-    MonoBitmap inked = MonoBitmap::blank(8 * (lastByte - firstByte + 1), bottom - top);
-    for (int y = top; y < bottom; ++y)
-      std::copy_n(bitmap.row(y) + firstByte, inked.bytesPerRow(), inked.row(y - top));
-    label += "^FO" + std::to_string(8 * firstByte) + "," + std::to_string(top) +
-             graphicField(inked, deflater) + "\n";
+  const int left = std::max(ink.left, 0);
+  const int right = std::min(ink.right, bitmap.width);
+  if (ink.isEmpty() || bottom <= top || right <= left) return label + labelEnd();
+  // A field is whole bytes wide. It starts on the ink's byte when it fits the label from there;
+  // otherwise it ends at the label's edge (or starts at the ink), so that no field reaches past
+  // ^PW.
+  int x = left / 8 * 8;
+  int bytes = (right - x + 7) / 8;
+  if (x + 8 * bytes > bitmap.width) {
+    bytes = (right - left + 7) / 8;
+    if (8 * bytes > bitmap.width) {
+      // A box found while drawing may be larger than the ink; the ink itself may fit.
+      const DotRect exact = inkBox(bitmap);
+      if (exact.left > left || exact.right < right) return graphicLabel(bitmap, deflater, exact);
+      throw ZplError("the ink is " + std::to_string(right - left) + " dots wide; a graphic " +
+                     "field of whole bytes (" + std::to_string(8 * bytes) + " dots) cannot " +
+                     "fit the " + std::to_string(bitmap.width) + "-dot label");
+    }
+    x = std::min(bitmap.width - 8 * bytes, left);
   }
+  MonoBitmap inked = MonoBitmap::blank(8 * bytes, bottom - top);
+  const int firstByte = x / 8;
+  const int shift = x % 8;
+  const int rowBytes = bitmap.bytesPerRow();
+  for (int y = top; y < bottom; ++y) {
+    const std::uint8_t* from = bitmap.row(y);
+    std::uint8_t* to = inked.row(y - top);
+    if (shift == 0) {
+      std::copy_n(from + firstByte, bytes, to);
+      continue;
+    }
+    for (int i = 0; i < bytes; ++i) {
+      const int at = firstByte + i;
+      const unsigned high = at < rowBytes ? from[at] : 0u;
+      const unsigned low = at + 1 < rowBytes ? from[at + 1] : 0u;
+      to[i] = static_cast<std::uint8_t>(((high << shift) | (low >> (8 - shift))) & 0xFF);
+    }
+  }
+  label += "^FO" + std::to_string(x) + "," + std::to_string(top) + graphicField(inked, deflater) +
+           "\n";
   return label + labelEnd();
 }
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "encoders/gs1/element_string.h"
+#include "formats/zpl/code128_values.h"
 #include "formats/zpl/zpl_code.h"
 #include "formats/zpl/zpl_error.h"
 #include "formats/zpl/zpl_label.h"
@@ -67,31 +68,13 @@ char qrLevelLetter(QrEcLevel level) {
   return 'M';
 }
 
-// GS1-128 data in ^BC's GS1 mode (D): each AI in parentheses, FNC1 (">8") after every value of
-// variable length that another AI follows. None when a value holds a parenthesis, which that
-// mode would strip.
-std::optional<std::string> gs1ModeD(const Gs1Elements& elements) {
-  std::string text;
-  for (std::size_t i = 0; i < elements.size(); ++i) {
-    const Gs1Element& e = elements[i];
-    if (e.value.find_first_of("()") != std::string::npos) return std::nullopt;
-    text += "(" + e.ai + ")" + e.value;
-    if (i + 1 < elements.size() && !isPredefinedLengthAi(e.ai)) text += ">8";
-  }
-  return text;
-}
-
-// GS1-128 data in ^BC's mode N: start B, FNC1, every character in subset B (">" written ">0"),
-// FNC1 after every value of variable length that another AI follows.
-std::string gs1ModeN(const Gs1Elements& elements) {
-  std::string text = ">:>8";
-  for (std::size_t i = 0; i < elements.size(); ++i) {
-    const Gs1Element& e = elements[i];
-    text += e.ai;
-    for (const char c : e.value) text += c == '>' ? std::string(">0") : std::string(1, c);
-    if (i + 1 < elements.size() && !isPredefinedLengthAi(e.ai)) text += ">8";
-  }
-  return text;
+// ^BC field data drawing exactly the symbol characters the encoder chose for `data`: the same
+// code sets, code set changes and FNC1s, so the printer's symbol has the readout's width. Left
+// to choose them itself (modes A and D), a printer starts GS1 data with a parenthesis in it in
+// subset B and draws a wider symbol than the label holds.
+std::string code128Data(const EncodeConfig& config) {
+  const BarcodeEncoder encoder = BarcodeFactory::build(config.symbology, std::nullopt, config.gs1);
+  return fieldData(modeNText(code128Values(encoder.encode(config.data).modules)));
 }
 
 // A Data Matrix escape character the data does not hold; ^BX reads "<c>1" as FNC1.
@@ -153,14 +136,10 @@ NativeField linearField(const EncodeConfig& config, std::int64_t x, std::int64_t
   const std::string by = "^BY" + num(m);
   const std::string h = num(height);
   switch (config.symbology) {
-    case Symbology::gs1_128: {
-      const Gs1Elements elements = parseGs1Elements(config.data);
-      if (const auto modeD = gs1ModeD(elements))
-        return {origin + by + "^BCN," + h + ",Y,N,N,D", fieldData(*modeD)};
-      return {origin + by + "^BCN," + h + ",Y,N,N,N", fieldData(gs1ModeN(elements))};
-    }
+    case Symbology::gs1_128:
     case Symbology::code128:
-      return {origin + by + "^BCN," + h + ",Y,N,N,A", fieldData(config.data)};
+      return {origin + by + "^BCN," + h + ",Y,N,N,N",
+              fieldData(modeNText(code128Values(symbol.modules)))};
     case Symbology::code39:
       // Wide elements twice the narrow ones, as Kelm's Code 39 draws them.
       return {origin + by + ",2.0^B3N,N," + h + ",Y,N", fieldData(config.data)};
@@ -202,21 +181,13 @@ std::string symbolData(const EncodeConfig& config, const std::string& commands) 
       }
       return fieldData(data);
     }
-    case Symbology::gs1_128: {
-      const Gs1Elements elements = parseGs1Elements(config.data);
-      if (commands.ends_with(",D")) {
-        const auto modeD = gs1ModeD(elements);
-        if (!modeD)
-          throw ZplError("an item's GS1 data holds a parenthesis, which ^BC's GS1 mode strips");
-        return fieldData(*modeD);
-      }
-      return fieldData(gs1ModeN(elements));
-    }
+    case Symbology::gs1_128:
+    case Symbology::code128:
+      return code128Data(config);
     case Symbology::ean13:
       return fieldData(config.data.substr(0, 12));
     case Symbology::upcA:
       return fieldData(config.data.substr(0, 11));
-    case Symbology::code128:
     case Symbology::code39:
       break;
   }
@@ -282,7 +253,7 @@ DotSize drawnDots(const EncodeConfig& config) {
     const std::int64_t m = Dpi::moduleDots(config.xDimensionMm, config.dpi);
     std::int64_t n = 0;
     if (config.symbology == Symbology::qrCode) {
-      const auto version = QrCapacity::minVersionForBytes(config.byteCount(), config.ecLevel);
+      const auto version = QrCapacity::minVersionForBytes(config.roomBytes(), config.ecLevel);
       n = version ? QrCapacity::modules(*version) : 0;
     } else if (const auto chosen = DataMatrixChoice::choose(config.data, config.gs1)) {
       n = chosen->symbol.moduleCount();

@@ -13,19 +13,26 @@ namespace kelm {
 
 namespace {
 
-// An axis-aligned stroke of `width` dots centred on its line, flat-capped: the dots whose centres
-// it covers, and never less than one dot across, so a thin tick at a low resolution still prints.
+// An axis-aligned stroke of `width` dots, flat-capped, centred on the dot nearest its line (a tick
+// at 5.98 dots is on dot 6, never truncated to dot 5): the dots whose centres it covers, and never
+// less than one dot across, so a thin tick at a low resolution still prints.
 DotRect strokeBox(double x0, double y0, double x1, double y1, double width) {
   const bool vertical = std::abs(x1 - x0) < std::abs(y1 - y0);
   const double half = width / 2;
-  DotRect box = vertical ? DotRect::covering(x0 - half, std::min(y0, y1), x0 + half, std::max(y0, y1))
-                         : DotRect::covering(std::min(x0, x1), y0 - half, std::max(x0, x1), y0 + half);
-  if (vertical && box.right <= box.left) {
-    box.left = static_cast<int>(std::floor(x0));
-    box.right = box.left + 1;
+  if (vertical) {
+    const double centre = std::floor(x0 + 0.5) + 0.5;
+    DotRect box = DotRect::covering(centre - half, std::min(y0, y1), centre + half,
+                                    std::max(y0, y1));
+    if (box.right <= box.left) {
+      box.left = static_cast<int>(centre - 0.5);
+      box.right = box.left + 1;
+    }
+    return box;
   }
-  if (!vertical && box.bottom <= box.top) {
-    box.top = static_cast<int>(std::floor(y0));
+  const double centre = std::floor(y0 + 0.5) + 0.5;
+  DotRect box = DotRect::covering(std::min(x0, x1), centre - half, std::max(x0, x1), centre + half);
+  if (box.bottom <= box.top) {
+    box.top = static_cast<int>(centre - 0.5);
     box.bottom = box.top + 1;
   }
   return box;

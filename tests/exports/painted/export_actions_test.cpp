@@ -177,13 +177,20 @@ TEST(RenderImage, SingleCodeWorkspacesRenderTheCodeWithItsPayloadAsCaption) {
         {.mode = c.mode,
          .oneDSymbology = Symbology::code128,
          .data = kDefault.data.copyWith({.sgtinFormat = SgtinFormat::epcTagUri})});
-    const std::string payload = *settings.data.resolve().payload;
     const auto image = ExportActions::renderImage(settings);
     ASSERT_TRUE(image) << static_cast<int>(c.mode);
-    // Not the batch: one code, the data source's own payload, captioned with it.
-    const EncodeConfig config = settings.singleConfig();
-    EXPECT_EQ(config.symbology, c.symbology);
-    EXPECT_EQ(*image, RasterRenderer::render(config, LabelCaption::hri(payload)));
+    std::string payload = *settings.data.resolve().payload;
+    if (isSerial(c.mode)) {
+      // Not the sheet: the run's first item, as the log's first line states it.
+      const SerialLogRecord first =
+          serialLogRecords(settings, buildBatchFor(settings), std::nullopt).front();
+      payload = c.format == ZXing::BarcodeFormat::QRCode ? *first.twoD : *first.oneD;
+    } else {
+      // One code, the data source's own payload, captioned with it.
+      const EncodeConfig config = settings.singleConfig();
+      EXPECT_EQ(config.symbology, c.symbology);
+      EXPECT_EQ(*image, RasterRenderer::render(config, LabelCaption::hri(payload)));
+    }
     const auto read = test::scan(*image, c.format);
     ASSERT_TRUE(read.valid) << static_cast<int>(c.mode);
     EXPECT_EQ(read.text, payload);

@@ -39,9 +39,11 @@ std::vector<double> runCentres(const QImage& image, int line, bool horizontal, i
 }
 
 // Every millimetre tick of both rulers lies within half a dot of its true place, over the whole
-// length, at the resolutions label printers have: 1 mm is dpi / 25.4 dots, never rounded per tick.
+// length, at the resolutions label printers have: 1 mm is dpi / 25.4 dots, never rounded per tick
+// so that errors add up. A tick stands on the dot nearest its place, as the zero tick stands on
+// dot 0 (its left edge at the image's edge): a tick's run starts within half a dot of it.
 TEST(PrintRaster, RulerTicksFallOnEveryMillimetre) {
-  for (const double dpi : {203.2, 300.0, 600.0}) {
+  for (const double dpi : {152.0, 203.2, 300.0, 600.0}) {
     SCOPED_TRACE(dpi);
     const AppSettings settings = AppSettings{}.copyWith({.dpi = dpi});
     const QImage image = decoded(*ExportActions::pngExport(settings));
@@ -58,7 +60,7 @@ TEST(PrintRaster, RulerTicksFallOnEveryMillimetre) {
       // The zero tick is cut in half by the image's edge; the others stand whole.
       ASSERT_GE(ticks->size(), 10u);
       for (std::size_t i = 1; i < ticks->size(); ++i)
-        EXPECT_NEAR((*ticks)[i], i * mm, 0.5) << "tick " << i;
+        EXPECT_NEAR((*ticks)[i] - 0.5, i * mm, 0.5) << "tick " << i;
     }
     EXPECT_EQ(below.size(), static_cast<std::size_t>(std::floor(width / mm)) + 1);
   }

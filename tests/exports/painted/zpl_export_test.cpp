@@ -73,7 +73,6 @@ zpl::MonoBitmap fieldBitmap(const std::string& label) {
   const std::size_t comma = label.find(',', origin);
   const int x = std::stoi(label.substr(origin + 3, comma - origin - 3));
   const int y = std::stoi(label.substr(comma + 1));
-  EXPECT_EQ(x % 8, 0) << "a field starts on a whole byte";
   const std::size_t z64 = label.find(":Z64:", at);
   const std::size_t end = label.find("^FS", z64);
   // ^GFA,total,total,rowBytes,:Z64:…
@@ -86,12 +85,18 @@ zpl::MonoBitmap fieldBitmap(const std::string& label) {
   const std::vector<std::uint8_t> bytes = zpl::fromZ64(label.substr(z64, end - z64));
   EXPECT_EQ(static_cast<std::int64_t>(bytes.size()), total);
   const std::int64_t rows = total / std::max<std::int64_t>(rowBytes, 1);
-  EXPECT_LE(x / 8 + rowBytes, bitmap.bytesPerRow());
+  // No field reaches past ^PW or ^LL; a field may start on any dot.
+  EXPECT_LE(x + 8 * rowBytes, bitmap.width);
   EXPECT_LE(y + rows, bitmap.height);
-  for (std::int64_t row = 0; row < rows && y + row < bitmap.height; ++row)
-    std::copy_n(bytes.begin() + row * rowBytes,
-                std::min<std::int64_t>(rowBytes, bitmap.bytesPerRow() - x / 8),
-                bitmap.row(static_cast<int>(y + row)) + x / 8);
+  for (std::int64_t row = 0; row < rows && y + row < bitmap.height; ++row) {
+    std::uint8_t* to = bitmap.row(static_cast<int>(y + row));
+    for (std::int64_t bit = 0; bit < 8 * rowBytes && x + bit < bitmap.width; ++bit) {
+      const std::uint8_t byte = bytes[static_cast<std::size_t>(row * rowBytes + bit / 8)];
+      if ((byte & (0x80u >> (bit % 8))) == 0) continue;
+      const std::int64_t at = x + bit;
+      to[at / 8] = static_cast<std::uint8_t>(to[at / 8] | (0x80u >> (at % 8)));
+    }
+  }
   return bitmap;
 }
 
@@ -239,6 +244,9 @@ TEST(ZplRenderer, EveryLabelDrawnByARealZplRendererScansToItsPayloadInBothModes)
         const std::string zpl = zplOf(settings);
         const std::vector<std::string> labels = zplLabels(zpl);
         ASSERT_EQ(labels.size(), 1u);
+        // zebrash (3.4.0) draws ">5", CODE C after subset B, as a subset B character (fixed in
+        // its later source); Code128ModeN reads such labels back by ZPL's own table instead.
+        if (mode == ZplMode::native && labels[0].find(">5") != std::string::npos) continue;
         const std::vector<QImage> drawn =
             testing::renderZpl(zpl, *zplNumber(labels[0], "^PW"), *zplNumber(labels[0], "^LL"),
                                zpl::dotsPerMm(dpi));

@@ -66,7 +66,9 @@ TEST(ZplNative, Gs1128CarriesFnc1AfterVariableLengthValues) {
       singleCode(Symbology::gs1_128, "(01)80614141123458(10)AB-12(21)6789", 300, 0.33);
   const std::string zpl = *zpl::nativeZpl(settings);
   EXPECT_NE(zpl.find("^BCN,"), std::string::npos);
-  EXPECT_NE(zpl.find(",Y,N,N,D^FD(01)80614141123458(10)AB-12>8(21)6789^FS"), std::string::npos)
+  // Mode N with the code sets zint chose: start C, FNC1, the GTIN and (10) in pairs, subset B for
+  // the lot's letters, FNC1 after it, subset C again for (21).
+  EXPECT_NE(zpl.find(",Y,N,N,N^FD>;>8018061414112345810>6AB->512>8216789^FS"), std::string::npos)
       << zpl;
 }
 
