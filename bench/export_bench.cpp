@@ -5,10 +5,11 @@
 #include <string>
 
 #include "models/app_settings.h"
-#include "offscreen_app.h"
-#include "render/raster/raster_renderer.h"
-#include "render/raster/ruler.h"
-#include "exports/painted/export_actions.h"
+#include "exports/export_actions.h"
+#include "formats/png/dot_png.h"
+#include "render/dots/dot_ruler.h"
+#include "render/dots/dot_symbol.h"
+#include "render/ruler_layout.h"
 
 namespace {
 
@@ -18,10 +19,8 @@ using kelm::DataSourceInput;
 using kelm::DataSourceKind;
 using kelm::ExportActions;
 using kelm::QrEcLevel;
-using kelm::bench::ensureGuiApplication;
 
 void exportPng(benchmark::State& state, const AppSettings& settings) {
-  ensureGuiApplication();
   std::size_t bytes = 0;
   for (auto _ : state) {
     const auto png = ExportActions::pngExport(settings);
@@ -58,13 +57,14 @@ BENCHMARK_CAPTURE(exportPng, default_combo_300dpi, AppSettings{}.copyWith({.mode
 
 // The version-40 symbol alone (no caption): 4440 dots square, 4629 with the rulers.
 void symbolPngVersion40(benchmark::State& state) {
-  ensureGuiApplication();
   const AppSettings settings = version40();
   const kelm::EncodeConfig config = settings.singleConfig();
+  const auto font = kelm::MonoFont::open();
+  const int band = kelm::rulerBandDots(settings.dpi);
   for (auto _ : state) {
-    const QImage symbol = kelm::RasterRenderer::render(config);
-    benchmark::DoNotOptimize(
-        kelm::RasterRenderer::toPng(kelm::Ruler::addRulers(symbol, settings.dpi), settings.dpi));
+    kelm::DotScene scene = kelm::DotSymbol::scene(config, std::nullopt, font, band);
+    kelm::DotRuler::addTo(scene, scene.width() - band, scene.height() - band, settings.dpi, font);
+    benchmark::DoNotOptimize(kelm::encodePng(scene, settings.dpi));
   }
 }
 BENCHMARK(symbolPngVersion40)

@@ -13,7 +13,7 @@
 #include "cli.h"
 #include "labels/serial_generator.h"
 #include "labels/serial_list.h"
-#include "painting.h"
+
 #include "peak_memory.h"
 
 namespace {
@@ -43,7 +43,7 @@ void listRunExport(benchmark::State& state, const std::string& twoDSymbology) {
   for (auto _ : state) {
     std::ostringstream out;
     std::ostringstream err;
-    if (kelm::cli::runPainting(args, out, err) != 0) state.SkipWithError(err.str().c_str());
+    if (kelm::cli::run(kelm::cli::commands(), args, out, err) != 0) state.SkipWithError(err.str().c_str());
   }
   state.counters["peak_MiB"] = kelm::bench::peakMemoryMiB();
   state.SetItemsProcessed(state.iterations() * state.range(0));

@@ -5,24 +5,21 @@
 
 #include "labels/batch.h"
 #include "models/app_settings.h"
-#include "offscreen_app.h"
 #include "formats/pdf/batch_cell.h"
 #include "formats/pdf/batch_pdf.h"
 #include "state/derived_values.h"
-#include "exports/painted/export_actions.h"
+#include "exports/export_actions.h"
 
 namespace {
 
 using kelm::AppMode;
 using kelm::AppSettings;
 using kelm::ExportActions;
-using kelm::bench::ensureGuiApplication;
 
 const AppSettings kSheet =
     AppSettings{}.copyWith({.mode = AppMode::comboSerial, .batchCount = 5000});
 
 void svgExport(benchmark::State& state) {
-  ensureGuiApplication();
   const AppSettings settings;
   const auto size = kelm::singleSizeFor(settings);
   for (auto _ : state)
@@ -31,7 +28,6 @@ void svgExport(benchmark::State& state) {
 BENCHMARK(svgExport)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
 
 void singlePdfExport(benchmark::State& state) {
-  ensureGuiApplication();
   const AppSettings settings;
   const auto size = kelm::singleSizeFor(settings);
   std::size_t bytes = 0;
@@ -45,7 +41,6 @@ BENCHMARK(singlePdfExport)->Unit(benchmark::kMillisecond)->Repetitions(5)->Repor
 
 // Settings to PDF bytes: the batch built, every cell encoded, the document written.
 void sheetPdf(benchmark::State& state, const AppSettings& sheet) {
-  ensureGuiApplication();
   std::size_t bytes = 0;
   for (auto _ : state) {
     const auto pdf = ExportActions::exportBatchPdf(sheet);
@@ -71,12 +66,12 @@ BENCHMARK_CAPTURE(sheetPdf, batchSheetPdf5000LotAndExpiry,
 
 // The parallel part alone, on one thread: encoding and laying out all 5,000 cells.
 void batchCellsOneThread(benchmark::State& state) {
-  ensureGuiApplication();
   const auto batch = kelm::buildBatchFor(kSheet);
   const kelm::SheetCell cell = batch->cell();
+  const auto font = kelm::MonoFont::open();
   for (auto _ : state) {
     for (const kelm::BatchItem& item : batch->items) {
-      benchmark::DoNotOptimize(kelm::BatchCell::prepare(*batch, cell, item));
+      benchmark::DoNotOptimize(kelm::BatchCell::prepare(*batch, cell, item, *font));
     }
   }
 }

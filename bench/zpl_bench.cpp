@@ -3,10 +3,9 @@
 // mode the stored format and one recall a label.
 #include <benchmark/benchmark.h>
 
-#include "exports/painted/zpl_export.h"
+#include "exports/zpl_export.h"
 #include "formats/zpl/zpl_native.h"
 #include "models/app_settings.h"
-#include "offscreen_app.h"
 
 namespace {
 
@@ -20,7 +19,6 @@ AppSettings run(ZplMode mode) {
 }
 
 void zplRun(benchmark::State& state, ZplMode mode) {
-  kelm::bench::ensureGuiApplication();
   const AppSettings settings = run(mode);
   std::size_t bytes = 0;
   for (auto _ : state) {

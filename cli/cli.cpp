@@ -1,11 +1,13 @@
 #include "cli.h"
 
 #include <algorithm>
+#include <new>
 #include <exception>
 
 #include "command.h"
 #include "descriptor_output.h"
 #include "exit_codes.h"
+#include "models/version.h"
 #include "workspace_loader.h"
 
 namespace kelm::cli {
@@ -21,6 +23,9 @@ void printOverview(const std::vector<Command>& all, std::ostream& out) {
     out << "  " << c.name << std::string(10 - std::min<std::size_t>(c.name.size(), 9), ' ')
         << c.summary << "\n";
   }
+  out << "\nOptions:\n"
+         "  -h, --help            show this overview, or a command's options after its name\n"
+         "  -V, --version         print Kelm's version\n";
   out << "\nRun 'kelm <command> --help' for a command's options. 'kelm' alone, 'kelm open "
          "[PROJECT]'\nand 'kelm PROJECT.kelm' open the window.\n";
 }
@@ -59,6 +64,11 @@ int runCommand(const std::vector<Command>& all, const std::vector<std::string>& 
     printOverview(all, out);
     return kExitOk;
   }
+  if (!rest.empty() && (rest.front() == "--version" || rest.front() == "-V")) {
+    name.clear();
+    out << "kelm " << kVersion << "\n";
+    return kExitOk;
+  }
   if (!rest.empty() && !rest.front().empty() && rest.front()[0] != '-') {
     name = rest.front();
     rest.erase(rest.begin());
@@ -88,6 +98,10 @@ int runCommand(const std::vector<Command>& all, const std::vector<std::string>& 
     // One line whatever the arguments held.
     err << "kelm " << name << ": " << shownText(e.what()) << "\n";
     return kExitUsage;
+  } catch (const std::bad_alloc&) {
+    // What was being made is let go by now, so the line can be written.
+    err << "kelm " << name << ": ran out of memory; nothing more was written\n";
+    return kExitNothing;
   }
 }
 
@@ -102,10 +116,9 @@ int run(const std::vector<Command>& all, const std::vector<std::string>& args, s
   return checkedStatus(status, known ? "kelm " + name : std::string("kelm"), out, err);
 }
 
-std::vector<Command> commands(const ExportPainter& painter) {
-  return {sizeCommand(),          logCommand(),          projectCommand(),
-          exportCommand(painter), printCommand(painter), serialsCommand(),
-          registerCommand(),      epcisCommand()};
+std::vector<Command> commands() {
+  return {sizeCommand(),   logCommand(),      projectCommand(), exportCommand(),
+          printCommand(),  serialsCommand(), registerCommand(), epcisCommand()};
 }
 
 }  // namespace kelm::cli

@@ -1,12 +1,16 @@
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "command.h"
 #include "descriptor_output.h"
 #include "export_checks.h"
 #include "exit_codes.h"
+#include "render/render_error.h"
 #include "file_export.h"
 #include "formats/zpl/zpl_error.h"
 #include "formats/zpl/zpl_label.h"
@@ -21,6 +25,7 @@
 #include "symbols/encoder_error.h"
 #include "workspace_loader.h"
 #include "workspace_problem.h"
+#include "zpl_output.h"
 
 namespace kelm::cli {
 
@@ -105,44 +110,72 @@ bool sameFile(const std::string& a, const std::string& b) {
          first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
-// Throws UsageError, naming both, when writing `output` would replace the project file or the
-// logo the export reads.
+// The files a list run's PDF would be written to that exist already beside `output`
+// ("run-0001.pdf", …): a link among them could lead onto an input.
+std::vector<std::string> existingParts(const std::string& output) {
+  namespace fs = std::filesystem;
+  const fs::path path(output);
+  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  const std::string stem = path.stem().string() + "-";
+  const std::string extension = path.extension().string();
+  std::vector<std::string> parts;
+  std::error_code error;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (!name.starts_with(stem) || !name.ends_with(extension)) continue;
+    const std::string number =
+        name.substr(stem.size(), name.size() - stem.size() - extension.size());
+    if (number.size() >= 4 && std::all_of(number.begin(), number.end(), ::isdigit))
+      parts.push_back((folder / name).string());
+  }
+  std::sort(parts.begin(), parts.end());
+  return parts;
+}
+
+// Throws UsageError, naming both, when writing `output` (or, for a list run's PDF, any of its
+// numbered parts) would replace the project file, the logo or the serial list the export reads.
 void refuseOverwritingInputs(const Arguments& args, const AppSettings& settings,
                              const std::string& output) {
   if (output == "-") return;
-  const auto refuse = [&](const std::string& what, const std::string& input) {
-    throw UsageError("the output " + quotedText(output) + " is the " + what + " " +
-                     quotedText(input) + "; writing it would destroy its own input");
-  };
-  if (!args.positionals.empty() && sameFile(output, args.positionals.front())) {
-    refuse("project file", args.positionals.front());
-  }
-  if (settings.logoImagePath && sameFile(output, *settings.logoImagePath)) {
-    refuse("logo", *settings.logoImagePath);
+  std::vector<std::pair<std::string, std::string>> inputs;
+  if (!args.positionals.empty()) inputs.emplace_back("project file", args.positionals.front());
+  if (settings.logoImagePath && !settings.logoImagePath->empty())
+    inputs.emplace_back("logo", *settings.logoImagePath);
+  if (isListRun(settings) && !settings.serialListPath.empty())
+    inputs.emplace_back("serial list", settings.serialListPath);
+  // Settled before the output's format is checked: the refusal that names the input is the one
+  // that matters, whatever the output's name.
+  const std::string formatOption = args.value(kFormatOption);
+  const std::optional<OutputFormat> format = formatNamed(
+      formatOption.empty() ? std::filesystem::path(output).extension().string() : formatOption);
+  std::vector<std::string> outputs = {output};
+  if (isListRun(settings) && format == OutputFormat::pdf) outputs = existingParts(output);
+  for (const std::string& written : outputs) {
+    for (const auto& [what, input] : inputs) {
+      if (!sameFile(written, input)) continue;
+      throw UsageError("the output " + quotedText(written) + " is the " + what + " " +
+                       quotedText(input) + "; writing it would destroy its own input");
+    }
   }
 }
 
-// Native ZPL needs no painting: it is written here, by the light binary.
+// Native ZPL: the printer's own commands draw the codes.
 int exportNativeZpl(const Workspace& workspace, const std::string& output, Streams& io) {
   const auto fail = [&](const std::string& message) {
     io.err << "kelm export: " << shownText(message) << "\n";
     return kExitNothing;
   };
   try {
-    const std::optional<std::string> zpl = zpl::nativeZpl(workspace.settings);
-    if (!zpl)
+    // Written as it is made: a run of a million labels needs the memory of a few.
+    ZplOutput sink(output, io.out);
+    if (!zpl::writeNativeZpl(workspace.settings, sink))
       return fail(nothingToShow(workspace.settings).value_or("the workspace has nothing to export"));
-    if (output == "-") {
-      io.out << *zpl;
-      io.out.flush();
-      if (const auto failure = outputFailure(io.out))
-        return fail("cannot write to standard output: " + *failure);
-    } else {
-      writeFileAtomic(output, *zpl);
-    }
+    sink.commit();
   } catch (const zpl::ZplError& e) {
     return fail(e.what());
   } catch (const EncoderError& e) {
+    return fail(e.what());
+  } catch (const RenderError& e) {  // a caption character no print face has
     return fail(e.what());
   } catch (const FileError& e) {
     return fail("cannot " + e.action() + " " + quotedText(e.path().string()) + ": " + e.reason());
@@ -150,10 +183,9 @@ int exportNativeZpl(const Workspace& workspace, const std::string& output, Strea
   return kExitOk;
 }
 
-// Everything that needs no painting is settled here, so a usage error, an unreadable project, an
-// output the workspace cannot fill or an empty workspace never starts the painting, and SVG, PDF
-// and native ZPL are written here without it.
-int exportFile(const Arguments& args, Streams& io, const ExportPainter& paint) {
+// A usage error, an unreadable project, an output the workspace cannot fill or an empty workspace
+// is settled before anything is drawn.
+int exportFile(const Arguments& args, Streams& io) {
   const std::string output = args.value(kOutputOption);
   if (output.empty()) {
     throw UsageError("-o OUT is required: the .png, .svg, .pdf or .zpl file to write");
@@ -193,18 +225,15 @@ int exportFile(const Arguments& args, Streams& io, const ExportPainter& paint) {
       writeWarnings(issued, "kelm export", io.err);
       return exportNativeZpl(issued, output, io);
     }
-    // The vector formats need no painting; a PNG and a graphic ZPL are drawn here too unless a
-    // logo (or a character the print face lacks) needs the painter.
     if (format != OutputFormat::png && format != OutputFormat::zpl)
       return exportVector(issued, request, io);
-    if (const std::optional<int> status = exportDots(issued, request, io)) return *status;
-    return paint(issued, request, io);
+    return exportDots(issued, request, io);
   });
 }
 
 }  // namespace
 
-Command exportCommand(const ExportPainter& painter) {
+Command exportCommand() {
   return Command{
       .name = "export",
       .summary = "write the workspace as a PNG, SVG, PDF or ZPL file",
@@ -250,10 +279,9 @@ Command exportCommand(const ExportPainter& painter) {
                   {.name = kForceOption, .help = "export a logo over its budget anyway"},
                   perFileOptionSpec("items a PDF of a serial-list run holds at most (default "
                                     "5000)"),
-                  registerOptionSpec(), reprintOptionSpec(), registerJobOptionSpec()},
+                  registerOptionSpec(), reprintOptionSpec()},
       .maxPositionals = 1,
-      .run = [painter](const Arguments& args,
-                       Streams& io) { return exportFile(args, io, painter); },
+      .run = [](const Arguments& args, Streams& io) { return exportFile(args, io); },
   };
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <csignal>
 #include <exception>
+#include <new>
 #include <variant>
 
 #include "descriptor_output.h"
@@ -23,18 +24,19 @@
 #include "symbols/encoder_error.h"
 #include "workspace_loader.h"
 #include "workspace_problem.h"
+#include "zpl_output.h"
 
 namespace kelm::cli {
 namespace {
 
-// Set by SIGINT or SIGTERM while a split run is written: the file under way is finished and the
+// Set by SIGINT, SIGTERM, SIGHUP or SIGQUIT while a split run is written: the file under way is finished and the
 // run stops there, naming the files that are complete. A signal handler can only set a flag.
 volatile std::sig_atomic_t stopRequested = 0;
 extern "C" void requestStop(int) {
   stopRequested = 1;
 }
 
-// Catches SIGINT and SIGTERM for its lifetime, then restores what was there before.
+// Catches SIGINT, SIGTERM, SIGHUP and SIGQUIT for its lifetime, then restores what was there before.
 class StopOnSignals {
  public:
   StopOnSignals() {
@@ -45,18 +47,25 @@ class StopOnSignals {
     sigemptyset(&action.sa_mask);
     ::sigaction(SIGINT, &action, &previousInt_);
     ::sigaction(SIGTERM, &action, &previousTerm_);
+    // A closed terminal and a quit key end a run as SIGTERM does, not in silence.
+    ::sigaction(SIGHUP, &action, &previousHup_);
+    ::sigaction(SIGQUIT, &action, &previousQuit_);
   }
   StopOnSignals(const StopOnSignals&) = delete;
   StopOnSignals& operator=(const StopOnSignals&) = delete;
   ~StopOnSignals() {
     ::sigaction(SIGINT, &previousInt_, nullptr);
     ::sigaction(SIGTERM, &previousTerm_, nullptr);
+    ::sigaction(SIGHUP, &previousHup_, nullptr);
+    ::sigaction(SIGQUIT, &previousQuit_, nullptr);
   }
   bool stopped() const { return stopRequested != 0; }
 
  private:
   struct sigaction previousInt_ {};
   struct sigaction previousTerm_ {};
+  struct sigaction previousHup_ {};
+  struct sigaction previousQuit_ {};
 };
 
 // A serial-list run's sheet, `perFile` items a file, each file a complete sheet written
@@ -73,10 +82,11 @@ int exportListRun(const AppSettings& settings, const ExportRequest& request, Str
   const RunFiles files = RunFiles::of(settings, run.layout(), request.output, request.perFile);
   std::vector<std::string> written;
   const auto completed = [&] {
-    return written.empty() ? std::string("no file was completed")
-                           : std::to_string(written.size()) + " of " +
-                                 std::to_string(files.count()) + " files were completed, " +
-                                 quotedText(written.front()) + " to " + quotedText(written.back());
+    if (written.empty()) return std::string("no file was completed");
+    const std::string of = " of " + std::to_string(files.count());
+    if (written.size() == 1) return "1" + of + " files was completed, " + quotedText(written.front());
+    return std::to_string(written.size()) + of + " files were completed, " +
+           quotedText(written.front()) + " to " + quotedText(written.back());
   };
   const StopOnSignals stop;
   ProgressMeter progress(io.err, io.errIsTerminal, run.size());
@@ -101,7 +111,8 @@ int exportListRun(const AppSettings& settings, const ExportRequest& request, Str
     const auto* file = dynamic_cast<const FileError*>(&e);
     std::string why = file ? "cannot " + file->action() + " " +
                                  quotedText(file->path().string()) + ": " + file->reason()
-                           : std::string(e.what());
+                           : dynamic_cast<const std::bad_alloc*>(&e) ? std::string("ran out of memory")
+                                                                     : std::string(e.what());
     if (why.ends_with('.')) why.pop_back();  // the completed files follow in the same sentence
     io.err << "kelm export: " << shownText(why) << "; " << done << "\n";
     return kExitNothing;
@@ -109,7 +120,45 @@ int exportListRun(const AppSettings& settings, const ExportRequest& request, Str
   return kExitOk;
 }
 
+// A graphic ZPL written label by label as it is drawn, to a file (renamed into place when whole)
+// or standard output: a run of any length needs the memory of a few labels.
+int exportGraphicZpl(const Workspace& workspace, const ExportRequest& request, Streams& io) {
+  const AppSettings& settings = workspace.settings;
+  std::exception_ptr failure;
+  bool made = false;
+  std::optional<std::string> logoProblem;
+  std::optional<ZplOutput> sink;
+  try {
+    const PrintLogo logo = PrintLogo::of(settings);
+    logoProblem = logo.problem;
+    sink.emplace(request.output, io.out);
+    ProgressMeter progress(io.err, io.errIsTerminal, 0);
+    made = DotExports::writeGraphicZpl(
+        settings, *sink,
+        [&](std::size_t done, std::size_t total) { progress.update(done, total); }, &logo);
+    progress.finish();
+    if (made) sink->commit();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  sink.reset();  // an unfinished file goes before anything is said
+  // The workspace's warnings come first, as with every other export, failed or not.
+  writeWarnings(workspace, "kelm export", io.err);
+  try {
+    return reportingFailures(io, [&] {
+      if (failure) std::rethrow_exception(failure);
+      if (!made) return reportNothingToExport(settings, io);
+      warnOfLogo(logoProblem, io.err);
+      return kExitOk;
+    });
+  } catch (const zpl::ZplError& e) {
+    io.err << "kelm export: " << shownText(e.what()) << "\n";
+    return kExitNothing;
+  }
+}
+
 }  // namespace
+
 
 void writeOutput(const std::string& output, const std::vector<unsigned char>& bytes,
                  std::ostream& out) {
@@ -175,32 +224,27 @@ int exportVector(const Workspace& workspace, const ExportRequest& request, Strea
   });
 }
 
-std::optional<int> exportDots(const Workspace& workspace, const ExportRequest& request,
-                              Streams& io) {
+int exportDots(const Workspace& workspace, const ExportRequest& request, Streams& io) {
   const AppSettings& settings = workspace.settings;
-  const bool zpl = request.format == OutputFormat::zpl;
-  std::optional<std::optional<std::vector<unsigned char>>> drawn;
+  if (request.format == OutputFormat::zpl) return exportGraphicZpl(workspace, request, io);
+  std::optional<ExportedFile> file;
   std::exception_ptr failure;
   try {
-    drawn = drawnWithoutQt(settings, [&]() -> std::optional<std::vector<unsigned char>> {
-      if (!zpl) return DotExports::png(settings);
-      std::optional<std::string> text = DotExports::graphicZpl(settings);
-      if (!text) return std::nullopt;
-      return std::vector<unsigned char>(text->begin(), text->end());
-    });
-    if (!drawn) return std::nullopt;
+    if (std::optional<DotExports::Png> png = DotExports::pngWithReport(settings)) {
+      file = ExportedFile{std::move(png->bytes), "label.png", "PNG image", "png",
+                          std::move(png->logoProblem)};
+    }
   } catch (...) {
     failure = std::current_exception();
   }
-  const std::optional<std::vector<unsigned char>> none;
-  const auto& bytes = drawn ? *drawn : none;
   // The workspace's warnings come first, as with every other export, failed or not.
   writeWarnings(workspace, "kelm export", io.err);
   try {
     return reportingFailures(io, [&] {
       if (failure) std::rethrow_exception(failure);
-      if (!bytes) return reportNothingToExport(settings, io);
-      writeOutput(request.output, *bytes, io.out);
+      if (!file) return reportNothingToExport(settings, io);
+      warnOfLogo(file->logoProblem, io.err);
+      writeOutput(request.output, file->bytes, io.out);
       return kExitOk;
     });
   } catch (const zpl::ZplError& e) {

@@ -1,6 +1,6 @@
 // Writing what `kelm export` produces: the vector formats (SVG, the PDFs, the split runs of a
-// serial list), written in this process without Qt, and what every export shares with the
-// painted ones: how the bytes reach their file and how a failure is reported.
+// serial list), the print rasters (PNG, graphic ZPL), and what every export shares: how the
+// bytes reach their file and how a failure is reported.
 #pragma once
 
 #include <functional>
@@ -31,10 +31,7 @@ int reportingFailures(Streams& io, const std::function<int()>& write);
 // `kelm export` of an .svg or .pdf output, once the request is settled.
 int exportVector(const Workspace& workspace, const ExportRequest& request, Streams& io);
 
-// `kelm export` of a .png or a graphic .zpl drawn in this process without Qt. None, with nothing
-// written or said, when the workspace draws a logo or a text has a character the print face
-// lacks: the painting binary draws those.
-std::optional<int> exportDots(const Workspace& workspace, const ExportRequest& request,
-                              Streams& io);
+// `kelm export` of a .png or a graphic .zpl, drawn by the dot painter.
+int exportDots(const Workspace& workspace, const ExportRequest& request, Streams& io);
 
 }  // namespace kelm::cli

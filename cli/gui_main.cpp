@@ -1,5 +1,5 @@
-// kelm-gui: the command line with painting in process, and the window. The light `kelm` hands the
-// window and the commands that paint to it; it runs every command itself.
+// kelm-gui: the window. The light `kelm` hands the window to it; given a command instead, it runs
+// the command as `kelm` does.
 #include <unistd.h>
 
 #include <iostream>
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "descriptor_output.h"
-#include "painting.h"
+#include "cli.h"
 #include "window_launch.h"
 
 int main(int argc, char** argv) {
@@ -18,5 +18,6 @@ int main(int argc, char** argv) {
   }
   kelm::cli::DescriptorOutput standardOutput(STDOUT_FILENO);
   std::ostream out(&standardOutput);
-  return kelm::cli::runPainting(args, out, std::cerr, ::isatty(STDERR_FILENO) == 1);
+  return kelm::cli::run(kelm::cli::commands(), args, out, std::cerr,
+                        ::isatty(STDERR_FILENO) == 1);
 }

@@ -1,5 +1,4 @@
-// kelm: the light command line. It links no Qt library; the exports that paint are handed to
-// `kelm-paint` beside it, the window to `kelm-gui`.
+// kelm: the command line. It links no Qt library; the window is handed to `kelm-gui` beside it.
 #include <unistd.h>
 
 #include <iostream>
@@ -8,7 +7,7 @@
 
 #include "cli.h"
 #include "descriptor_output.h"
-#include "painting_handoff.h"
+#include "window_handoff.h"
 #include "window_request.h"
 
 int main(int argc, char** argv) {
@@ -16,11 +15,10 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   const std::vector<std::string> commandLine(argv, argv + argc);
   if (kelm::cli::windowRequest(args)) {
-    return kelm::cli::execPaintingBinary(kelm::cli::kWindowBinaryName, commandLine, std::cerr,
-                                         "kelm");
+    return kelm::cli::execWindowBinary(commandLine, std::cerr);
   }
   kelm::cli::DescriptorOutput standardOutput(STDOUT_FILENO);
   std::ostream out(&standardOutput);
-  return kelm::cli::run(kelm::cli::commands(kelm::cli::handOffToPaintingBinary(commandLine)), args,
+  return kelm::cli::run(kelm::cli::commands(), args,
                         out, std::cerr, ::isatty(STDERR_FILENO) == 1);
 }

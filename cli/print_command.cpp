@@ -1,6 +1,4 @@
-// kelm print: the design on a printer. A label printer (a CUPS queue without a driver, or its raw
-// port given as socket://HOST:PORT) gets the ZPL `kelm export -o x.zpl` writes; any other CUPS
-// queue gets pages of the design's exact size through Qt Print Support, painted by kelm-paint.
+// kelm print: the design on a printer (printing/design_print says what each kind of printer gets).
 #include <optional>
 #include <string>
 
@@ -8,17 +6,20 @@
 #include "exit_codes.h"
 #include "export_checks.h"
 #include "exports/dot_exports.h"
+#include "formats/pdf/pdf_error.h"
 #include "formats/zpl/zpl_error.h"
 #include "formats/zpl/zpl_native.h"
 #include "render/render_error.h"
 #include "output_format.h"
 #include "recorded_run.h"
 #include "printing/cups_queues.h"
+#include "printing/design_print.h"
 #include "printing/print_error.h"
 #include "printing/raw_socket.h"
 #include "symbols/encoder_error.h"
 #include "workspace_loader.h"
 #include "workspace_problem.h"
+#include "zpl_output.h"
 
 namespace kelm::cli {
 namespace {
@@ -46,10 +47,51 @@ int listPrinters(Streams& io) {
   return kExitOk;
 }
 
-int sendWorkspace(const Workspace& workspace, const PrintTarget& target, bool native, Streams& io,
-                  const ExportPainter& paint);
+// A failure while a job was under way says which of its labels the printer took.
+std::string withLabelsTaken(const std::string& why, std::optional<ZplPrinter>& job) {
+  if (!job || job->sent() == 0) return why;
+  return why + "; " + job->labelsTaken();
+}
 
-int printWorkspace(const Arguments& args, Streams& io, const ExportPainter& paint) {
+void warnOfPrintedLogo(const std::optional<std::string>& problem, std::ostream& err) {
+  if (problem) err << "kelm print: warning: printed without the logo: " << shownText(*problem) << "\n";
+}
+
+// A page printer's job: the PDF the workspace's export writes, sent whole (its memory does not
+// grow with a list run's labels as ZPL's would: a sheet holds many).
+int printPages(const Workspace& workspace, const printing::PrintTarget& target, Streams& io) {
+  const AppSettings& settings = workspace.settings;
+  const auto refuse = [&](const std::string& reason) {
+    writeWarnings(workspace, "kelm print", io.err);
+    io.err << "kelm print: " << shownText(reason) << "\n";
+    return kExitNothing;
+  };
+  std::optional<printing::PageJob> pages;
+  try {
+    pages = printing::pageJob(settings);
+  } catch (const EncoderError& e) {
+    return refuse(e.what());
+  } catch (const RenderError& e) {
+    return refuse(e.what());
+  } catch (const PdfError& e) {
+    return refuse(e.what());
+  }
+  if (!pages) return refuse(nothingToShow(settings).value_or("the workspace has nothing to print"));
+  writeWarnings(workspace, "kelm print", io.err);
+  warnOfPrintedLogo(pages->logoProblem, io.err);
+  try {
+    io.out << printing::sendPages(target, *pages, "Kelm label") << "\n";
+  } catch (const printing::PrintError& e) {
+    io.err << "kelm print: " << shownText(e.what()) << "\n";
+    return kExitNothing;
+  }
+  return kExitOk;
+}
+
+int sendWorkspace(const Workspace& workspace, const printing::PrintTarget& target, bool native,
+                  Streams& io);
+
+int printWorkspace(const Arguments& args, Streams& io) {
   const std::string printer = args.value(kPrinterOption);
   if (printer.empty()) {
     throw UsageError("--printer NAME is required: a CUPS queue (kelm print --list names them) or "
@@ -62,20 +104,15 @@ int printWorkspace(const Arguments& args, Streams& io, const ExportPainter& pain
     io.err << "kelm print: " << shownText(reason) << "\n";
     return kExitNothing;
   };
-  PrintTarget target{.printer = printer};
+  printing::PrintTarget target;
   try {
-    if (printing::parseSocketUri(printer)) {
-      target.kind = PrintTarget::Kind::rawPort;
-    } else {
-      target.kind = printing::findQueue(printer).takesRaw() ? PrintTarget::Kind::rawQueue
-                                                            : PrintTarget::Kind::pageQueue;
-    }
+    target = printing::PrintTarget::of(printer);
   } catch (const printing::PrintError& e) {
     return refuse(e.what());
   }
-  const bool raw = target.kind != PrintTarget::Kind::pageQueue;
-  // A page printer gets what the PNG shows; a label printer the ZPL label.
-  const OutputFormat format = raw ? OutputFormat::zpl : OutputFormat::png;
+  const bool raw = target.takesZpl();
+  // A page printer gets what the PDF shows; a label printer the ZPL label.
+  const OutputFormat format = raw ? OutputFormat::zpl : OutputFormat::pdf;
   if (const auto reason = nothingToExport(settings, OutputFormat::zpl))
     return refuse(*reason);
   if (const auto reason = zplRefusal(settings, format)) return refuse(*reason);
@@ -83,65 +120,53 @@ int printWorkspace(const Arguments& args, Streams& io, const ExportPainter& pain
   if (const auto refusal = logoRefusal(settings); refusal && !native && !args.has(kForceOption))
     return refuse(*refusal + "; --force prints it anyway");
   // A serialized run's serials are issued in the register before anything is sent, and become
-  // "printed" once the printer has taken the job.
+  // "printed" once the printer has taken the whole job.
   return recordedRun(args, workspace, "kelm print", printer, RecordedAs::printed, io,
-                     [&](const Workspace& issued) {
-    return sendWorkspace(issued, target, native, io, paint);
-  });
+                     [&](const Workspace& issued) { return sendWorkspace(issued, target, native, io); });
 }
 
-int sendWorkspace(const Workspace& workspace, const PrintTarget& target, bool native, Streams& io,
-                  const ExportPainter& paint) {
+int sendWorkspace(const Workspace& workspace, const printing::PrintTarget& target, bool native,
+                  Streams& io) {
   const AppSettings& settings = workspace.settings;
-  const bool raw = target.kind != PrintTarget::Kind::pageQueue;
   const auto refuse = [&](const std::string& reason) {
     writeWarnings(workspace, "kelm print", io.err);
     io.err << "kelm print: " << shownText(reason) << "\n";
     return kExitNothing;
   };
-  // A label printer's ZPL is made here, natively or as graphic fields drawn without Qt; pages,
-  // and labels with a logo, are painted by kelm-paint.
-  std::optional<std::optional<std::string>> zpl;
+  if (!target.takesZpl()) return printPages(workspace, target, io);
+  // A label printer's ZPL, natively or as graphic fields, is sent as it is made.
+  std::optional<ZplPrinter> job;
   try {
-    if (native) {
-      zpl = zpl::nativeZpl(settings);
-    } else if (raw) {
-      zpl = drawnWithoutQt(settings, [&] { return DotExports::graphicZpl(settings); });
-    }
-  } catch (const zpl::ZplError& e) {
-    return refuse(e.what());
-  } catch (const EncoderError& e) {
-    return refuse(e.what());
-  } catch (const RenderError& e) {
-    return refuse(e.what());
-  }
-  if (!zpl) return paint(workspace, ExportRequest{.print = target}, io);
-
-  if (!*zpl) return refuse(nothingToShow(settings).value_or("the workspace has nothing to print"));
-  writeWarnings(workspace, "kelm print", io.err);
-  try {
-    io.out << sendZpl(target, **zpl) << "\n";
+    const PrintLogo logo = native ? PrintLogo{} : PrintLogo::of(settings);
+    // The printer is reached before anything is made for it.
+    job.emplace(target);
+    const bool made = native ? zpl::writeNativeZpl(settings, *job)
+                             : DotExports::writeGraphicZpl(settings, *job, {}, &logo);
+    if (!made)
+      return refuse(nothingToShow(settings).value_or("the workspace has nothing to print"));
+    const std::string sent = job->finish();
+    writeWarnings(workspace, "kelm print", io.err);
+    warnOfPrintedLogo(logo.problem, io.err);
+    io.out << sent << "\n";
   } catch (const printing::PrintError& e) {
-    io.err << "kelm print: " << shownText(e.what()) << "\n";
+    writeWarnings(workspace, "kelm print", io.err);
+    io.err << "kelm print: " << shownText(e.what());
+    if (job) io.err << "; " << job->labelsTaken();
+    io.err << "\n";
     return kExitNothing;
+  } catch (const zpl::ZplError& e) {
+    return refuse(withLabelsTaken(e.what(), job));
+  } catch (const EncoderError& e) {
+    return refuse(withLabelsTaken(e.what(), job));
+  } catch (const RenderError& e) {
+    return refuse(withLabelsTaken(e.what(), job));
   }
   return kExitOk;
 }
 
 }  // namespace
 
-std::string sendZpl(const PrintTarget& target, const std::string& zpl) {
-  const std::string size = std::to_string(zpl.size()) + " bytes of ZPL";
-  if (target.kind == PrintTarget::Kind::rawPort) {
-    printing::sendRaw(*printing::parseSocketUri(target.printer), zpl);
-    return "sent " + size + " to " + quotedText(target.printer);
-  }
-  const int job = printing::printRaw(target.printer, zpl, "Kelm label");
-  return "sent " + size + " to CUPS queue " + quotedText(target.printer) + " as job " +
-         std::to_string(job);
-}
-
-Command printCommand(const ExportPainter& painter) {
+Command printCommand() {
   return Command{
       .name = "print",
       .summary = "print the workspace on a label printer or an ordinary printer",
@@ -150,22 +175,22 @@ Command printCommand(const ExportPainter& painter) {
       .description =
           "Prints the design. A label printer gets the ZPL 'kelm export -o OUT.zpl' writes, as "
           "a raw\njob: through a CUPS queue without a driver, or straight to the printer's raw "
-          "port\n(--printer socket://HOST:9100). Any other CUPS queue prints the design through "
-          "Qt Print\nSupport, each label on a page of its exact size at the printer's resolution "
-          "(never\nscaled to fit). CUPS is asked where CUPS_SERVER points. --list names the "
-          "CUPS printers\nand what each takes.",
+          "port\n(--printer socket://HOST:9100). Any other CUPS queue is sent a PDF, never scaled "
+          "to fit:\na serialized run as the sheet 'kelm export -o OUT.pdf' writes, a single code "
+          "or label on\na page of its exact size holding the PNG's dots. CUPS is asked where "
+          "CUPS_SERVER points.\n--list names the CUPS printers and what each takes.",
       .options = {setOptionSpec(),
                   {.name = kPrinterOption,
                    .takesValue = true,
                    .help = "the CUPS queue, or socket://HOST:PORT for a raw port"},
                   {.name = kListOption, .help = "name the CUPS printers and exit"},
                   {.name = kForceOption, .help = "print a logo over its budget anyway"},
-                  registerOptionSpec(), reprintOptionSpec(), registerJobOptionSpec()},
+                  registerOptionSpec(), reprintOptionSpec()},
       .maxPositionals = 1,
       .run =
-          [painter](const Arguments& args, Streams& io) {
+          [](const Arguments& args, Streams& io) {
             if (args.has(kListOption)) return listPrinters(io);
-            return printWorkspace(args, io, painter);
+            return printWorkspace(args, io);
           },
   };
 }

@@ -46,12 +46,6 @@ OptionSpec reprintOptionSpec() {
           .help = "issue serials the register holds already, recorded as a reprint"};
 }
 
-OptionSpec registerJobOptionSpec() {
-  return {.name = kRegisterJobOption,
-          .takesValue = true,
-          .help = "(between kelm and kelm-paint) the job that issued the run already"};
-}
-
 std::optional<std::string> chosenRegister(const Arguments& args, const AppSettings& settings) {
   const std::optional<std::string> option =
       args.has(kRegisterOption) ? std::optional(args.value(kRegisterOption)) : std::nullopt;
@@ -85,20 +79,6 @@ int recordedRun(const Arguments& args, const Workspace& workspace, std::string_v
   Workspace run = workspace;
   try {
     book.emplace(reg::SerialRegister::open(*location));
-    if (args.has(kRegisterJobOption)) {
-      // kelm issued the run and handed it over: only the job is closed here.
-      const std::optional<reg::JobRecord> job = book->job(std::stoll(args.value(kRegisterJobOption)));
-      if (!job || job->state != "running") return fail("the register's job is not running");
-      issued.id = job->id;
-      issued.items = job->items;
-    }
-  } catch (const reg::RegisterError& e) {
-    return fail(e.what());
-  } catch (const std::exception&) {
-    throw UsageError("--register-job takes a job number");
-  }
-  if (issued.id != 0) return closeJob(*book, issued, as, work(run), io, who);
-  try {
     const reg::EventTime now = reg::eventTimeNow();
     reg::JobFacts facts{.command = as == RecordedAs::printed ? "print" : "export",
                         .target = target,
@@ -118,8 +98,17 @@ int recordedRun(const Arguments& args, const Workspace& workspace, std::string_v
          << (issued.items == 1 ? " serial" : " serials");
   if (issued.reprints > 0) io.err << ", " << issued.reprints << " of them reprints";
   io.err << "\n";
-  run.registerJob = issued.id;
-  return closeJob(*book, issued, as, work(run), io, who);
+  // The run written or sent is exactly the run issued: a continued sequence starts where the
+  // register put it.
+  int status = kExitNothing;
+  try {
+    status = work(run);
+  } catch (...) {
+    // A run that stopped on an error still closes its job, as failed, before the error is told.
+    closeJob(*book, issued, as, kExitNothing, io, who);
+    throw;
+  }
+  return closeJob(*book, issued, as, status, io, who);
 }
 
 }  // namespace kelm::cli

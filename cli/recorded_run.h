@@ -17,12 +17,9 @@ namespace kelm::cli {
 
 inline constexpr std::string_view kRegisterOption = "--register";
 inline constexpr std::string_view kReprintOption = "--reprint";
-// Handed by kelm to the painting binary: the job that issued the run already.
-inline constexpr std::string_view kRegisterJobOption = "--register-job";
 
 OptionSpec registerOptionSpec();
 OptionSpec reprintOptionSpec();
-OptionSpec registerJobOptionSpec();
 
 // The register named by --register or the project's serialization.register, or none.
 std::optional<std::string> chosenRegister(const Arguments& args, const AppSettings& settings);

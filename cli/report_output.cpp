@@ -7,7 +7,8 @@ namespace kelm::cli {
 void writeReportText(const SizeReport& report, std::ostream& out) {
   out << report.sizeText() << "\n";
   for (const std::string& line :
-       {report.detailText(), report.description, report.byteText(), report.logoText()}) {
+       {report.detailText(), report.description, report.byteText(), report.logoText(),
+        report.captionText}) {
     if (!line.empty()) out << line << "\n";
   }
   for (const std::string& warning : report.warnings)
@@ -37,6 +38,14 @@ void writeReportJson(const SizeReport& report, std::ostream& out) {
     json["logo"] = Json{{"ok", report.logoLine->ok}, {"text", report.logoLine->text}};
   } else {
     json["logo"] = nullptr;
+  }
+  json["caption"] = report.captionText.empty() ? Json(nullptr) : Json(report.captionText);
+  if (report.captionedLabel) {
+    json["captionedLabel"] = Json{{"widthPx", report.captionedLabel->widthPx},
+                                  {"heightPx", report.captionedLabel->heightPx},
+                                  {"symbolLeftPx", report.captionedLabel->symbolLeftPx}};
+  } else {
+    json["captionedLabel"] = nullptr;
   }
   json["warnings"] = report.warnings;
   json["refusal"] = report.refusal ? Json(*report.refusal) : Json(nullptr);

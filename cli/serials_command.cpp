@@ -54,8 +54,10 @@ int writeSerials(const Arguments& args, Streams& io) {
     io.err << "kelm serials: the random source failed: " << shownText(e.what()) << "\n";
     return kExitNothing;
   }
-  io.err << "kelm serials: " << request.count << " serials of " << request.length << " "
-         << (request.alphabet == SerialAlphabet::Digits ? "digits" : "letters and digits")
+  io.err << "kelm serials: " << request.count << (request.count == 1 ? " serial of " : " serials of ")
+         << request.length << " "
+         << (request.alphabet == SerialAlphabet::Digits ? (request.length == 1 ? "digit" : "digits")
+                                                        : "letters and digits")
          << "; chance of guessing a valid serial: " << guessChanceText(guessChance(request))
          << "\n";
   if (output.empty() || output == "-") {

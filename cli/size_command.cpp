@@ -57,7 +57,16 @@ Command sizeCommand() {
             }
             // A readout of "—" states why there is no size, but there is none to use; a refused
             // code also says why where errors go.
-            if (report.refusal) io.err << "kelm size: " << shownText(*report.refusal) << "\n";
+            if (report.refusal) {
+              io.err << "kelm size: " << shownText(*report.refusal) << "\n";
+            } else if (!report.size) {
+              // No size and no refusal: a print parameter out of range, which the first warning
+              // names; an exit status of 1 always says why.
+              io.err << "kelm size: "
+                     << shownText(report.warnings.empty() ? std::string("there is no size to state")
+                                                          : report.warnings.front())
+                     << "\n";
+            }
             return report.size ? kExitOk : kExitNothing;
           },
   };

@@ -1,10 +1,12 @@
 #include "window_launch.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <cstdio>
 #include <cstdlib>
 
 #include "exit_codes.h"
+#include "models/version.h"
 #include "qt_platform.h"
 #include "state/app_state.h"
 #include "ui/home_page.h"
@@ -42,6 +44,13 @@ int runWindow(int argc, char** argv, const WindowRequest& request) {
   platformStarted();
   QApplication::setOrganizationName("Kelm");
   QApplication::setApplicationName("Kelm");
+  QApplication::setApplicationVersion(kVersion);
+  // The desktop entry's name lets the desktop match the window to its entry and icon.
+  QGuiApplication::setDesktopFileName(kAppId);
+  QIcon builtIn;
+  for (const int size : {32, 64, 256})
+    builtIn.addFile(QString(":/kelm/icons/kelm-%1.png").arg(size), QSize(size, size));
+  QApplication::setWindowIcon(QIcon::fromTheme("kelm", builtIn));
   AppState state;
   NativeDialogs dialogs;
   HomePage window(state, dialogs);

@@ -1,8 +1,6 @@
 // Where a command's settings come from: an optional project file, then each --set in order.
 #pragma once
 
-#include <cstdint>
-#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -25,9 +23,6 @@ struct Workspace {
   // One line each, the file named: a missing or foreign format marker, members that fell back to
   // their defaults or were ignored; at most kMaxWarningLines, the last counting the rest.
   std::vector<std::string> warnings;
-  // The serial register's job that already issued this run's serials (a continued sequence's
-  // start included), when another program is to write or print it.
-  std::optional<std::int64_t> registerJob;
 };
 
 inline constexpr std::size_t kMaxWarningLines = 4;

@@ -6,7 +6,7 @@ set -uo pipefail
 build_dir=$1
 runs=$2
 status=0
-for target in project_file data_source serial_list; do
+for target in project_file data_source serial_list zpl_text; do
   corpus="$build_dir/fuzz/corpus_$target"
   log="$build_dir/fuzz/fuzz_$target.log"
   mkdir -p "$corpus"

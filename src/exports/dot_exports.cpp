@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <thread>
+#include <variant>
 
 #include "formats/pdf/ordered_parallel.h"
 #include "formats/png/dot_png.h"
 #include "formats/zpl/mono_bitmap.h"
+#include "exports/logo_file.h"
 #include "exports/run_items.h"
 #include "formats/zpl/zpl_label.h"
 #include "labels/batch.h"
+#include "labels/serial_run.h"
 #include "models/caption.h"
 #include "render/dots/dot_label.h"
 #include "render/dots/dot_ruler.h"
@@ -36,43 +39,62 @@ std::string graphicLabel(const DotScene& scene, zpl::Deflater& deflater) {
 // Each item of a run as the scene its label shows.
 class RunScenes {
  public:
-  RunScenes(const AppSettings& settings, const Batch& batch, std::shared_ptr<const MonoFont> font)
-      : items_(settings, batch), font_(std::move(font)) {}
+  RunScenes(const AppSettings& settings, const Batch& batch, std::shared_ptr<const MonoFont> font,
+            const PrintLogo& logo)
+      : items_(settings, batch), font_(std::move(font)), logo_(logo) {}
   bool valid() const { return items_.valid(); }
 
   DotScene scene(std::size_t i) const {
-    if (items_.combined()) return DotLabel::scene(items_.label(i), font_);
+    if (items_.combined()) return DotLabel::scene(items_.label(i), font_, 0, logo_.image());
     const PrintedCode code = items_.code(i);
-    return DotSymbol::scene(code.config, code.caption, font_);
+    return DotSymbol::scene(code.config, code.caption, font_, 0, logo_.image());
   }
 
  private:
   RunItems items_;
   std::shared_ptr<const MonoFont> font_;
+  const PrintLogo& logo_;
 };
 
-// A serialized run's labels, drawn on every core and written in the log's order.
-std::string graphicRun(const AppSettings& settings, const Batch& batch,
-                       const ExportProgress& progress) {
-  const RunScenes scenes(settings, batch, MonoFont::open());
-  if (!scenes.valid()) return {};
-  std::string zpl;
-  const std::size_t total = batch.items.size();
+// Items of a run drawn and handed over together: enough to keep every core busy, few enough that
+// their labels stay small in memory.
+constexpr std::size_t kItemsAPart = 512;
+
+// A serialized run's labels, drawn on every core and written in the log's order, a part of the
+// run at a time: only the list and one part's items and labels are held.
+bool writeGraphicRun(const AppSettings& settings, zpl::ZplSink& sink,
+                     const ExportProgress& progress, const PrintLogo& logo) {
+  std::variant<SerialRun, std::string> made = SerialRun::of(settings);
+  const SerialRun* run = std::get_if<SerialRun>(&made);
+  if (run == nullptr || run->size() == 0) return false;
+  const std::shared_ptr<const MonoFont> font = MonoFont::open();
+  const std::size_t total = run->size();
   const unsigned workers = std::max(1u, std::thread::hardware_concurrency());
   std::vector<zpl::Deflater> deflaters(workers);
-  orderedParallel(
-      total, workers, 4 * workers,
-      [&](std::size_t i, unsigned worker) {
-        return graphicLabel(scenes.scene(i), deflaters[worker]);
-      },
-      [&](std::size_t i, std::string label) {
-        zpl += label;
-        if (progress) progress(i + 1, total);
-      });
-  return zpl;
+  for (std::size_t first = 0; first < total; first += kItemsAPart) {
+    const Batch batch = run->batch(first, std::min(total, first + kItemsAPart));
+    const RunScenes scenes(settings, batch, font, logo);
+    if (!scenes.valid()) return false;
+    orderedParallel(
+        batch.items.size(), workers, 4 * workers,
+        [&](std::size_t i, unsigned worker) {
+          return graphicLabel(scenes.scene(i), deflaters[worker]);
+        },
+        [&](std::size_t i, std::string label) {
+          sink.write(label, first + i + 1);
+          if (progress) progress(first + i + 1, total);
+        });
+  }
+  return true;
 }
 
 }  // namespace
+
+PrintLogo PrintLogo::of(const AppSettings& settings) {
+  if (!DotExports::drawsLogo(settings) || !settings.logoImagePath) return {};
+  LogoImage image = readLogoImage(settings.logoImagePath);
+  return {std::move(image.pixels), std::move(image.problem)};
+}
 
 bool DotExports::drawsLogo(const AppSettings& settings) {
   const bool twoD = settings.mode == AppMode::combo || settings.mode == AppMode::comboSerial ||
@@ -82,20 +104,23 @@ bool DotExports::drawsLogo(const AppSettings& settings) {
 
 std::optional<DotScene> DotExports::labelScene(const AppSettings& settings,
                                                const std::shared_ptr<const MonoFont>& font,
-                                               int marginDots) {
+                                               int marginDots, const PrintLogo* logo) {
   const std::optional<PrintedItem> item = workspaceItem(settings);
   if (!item) return std::nullopt;
+  std::optional<PrintLogo> read;
+  if (!logo) logo = &read.emplace(PrintLogo::of(settings));
   if (const auto* label = std::get_if<CombinedLabel>(&*item))
-    return DotLabel::scene(*label, font, marginDots);
+    return DotLabel::scene(*label, font, marginDots, logo->image());
   const auto& code = std::get<PrintedCode>(*item);
-  return DotSymbol::scene(code.config, code.caption, font, marginDots);
+  return DotSymbol::scene(code.config, code.caption, font, marginDots, logo->image());
 }
 
 std::optional<DotScene> DotExports::exportScene(const AppSettings& settings,
-                                                const std::shared_ptr<const MonoFont>& font) {
+                                                const std::shared_ptr<const MonoFont>& font,
+                                                const PrintLogo* logo) {
   const double dpi = settings.dpi;
   const std::optional<int> band = drawableRulerBandDots(dpi);
-  std::optional<DotScene> scene = labelScene(settings, font, band.value_or(0));
+  std::optional<DotScene> scene = labelScene(settings, font, band.value_or(0), logo);
   if (!scene) return std::nullopt;
   // A resolution that allows no rulers is refused by the symbol first, or else here by the
   // rulers, with their own message.
@@ -105,39 +130,52 @@ std::optional<DotScene> DotExports::exportScene(const AppSettings& settings,
 }
 
 std::optional<std::vector<unsigned char>> DotExports::png(const AppSettings& settings) {
-  const std::optional<DotScene> scene = exportScene(settings, MonoFont::open());
+  std::optional<Png> png = pngWithReport(settings);
+  if (!png) return std::nullopt;
+  return std::move(png->bytes);
+}
+
+std::optional<DotExports::Png> DotExports::pngWithReport(const AppSettings& settings) {
+  const PrintLogo logo = PrintLogo::of(settings);
+  const std::optional<DotScene> scene = exportScene(settings, MonoFont::open(), &logo);
   if (!scene) return std::nullopt;
-  return encodePng(*scene, settings.dpi);
+  return Png{encodePng(*scene, settings.dpi), logo.problem};
 }
 
 void DotExports::forEachLabel(const AppSettings& settings,
                               const std::function<void(const DotScene&)>& label) {
   const std::shared_ptr<const MonoFont> font = MonoFont::open();
+  const PrintLogo logo = PrintLogo::of(settings);
   if (!isSerial(settings.mode)) {
-    if (const std::optional<DotScene> scene = labelScene(settings, font)) label(*scene);
+    if (const std::optional<DotScene> scene = labelScene(settings, font, 0, &logo)) label(*scene);
     return;
   }
   const std::optional<Batch> batch = buildBatchFor(settings);
   if (!batch) return;
-  const RunScenes scenes(settings, *batch, font);
+  const RunScenes scenes(settings, *batch, font, logo);
   if (!scenes.valid()) return;
   for (std::size_t i = 0; i < batch->items.size(); ++i) label(scenes.scene(i));
 }
 
-std::optional<std::string> DotExports::graphicZpl(const AppSettings& settings,
-                                                  const ExportProgress& progress) {
+bool DotExports::writeGraphicZpl(const AppSettings& settings, zpl::ZplSink& sink,
+                                 const ExportProgress& progress, const PrintLogo* logo) {
   zpl::dotsPerMm(settings.dpi);
-  if (isSerial(settings.mode)) {
-    const std::optional<Batch> batch = buildBatchFor(settings);
-    if (!batch || batch->items.empty()) return std::nullopt;
-    std::string text = graphicRun(settings, *batch, progress);
-    if (text.empty()) return std::nullopt;
-    return text;
-  }
-  const std::optional<DotScene> scene = labelScene(settings, MonoFont::open());
-  if (!scene) return std::nullopt;
+  std::optional<PrintLogo> read;
+  if (!logo) logo = &read.emplace(PrintLogo::of(settings));
+  if (isSerial(settings.mode)) return writeGraphicRun(settings, sink, progress, *logo);
+  const std::optional<DotScene> scene = labelScene(settings, MonoFont::open(), 0, logo);
+  if (!scene) return false;
   zpl::Deflater deflater;
-  return graphicLabel(*scene, deflater);
+  sink.write(graphicLabel(*scene, deflater), 1);
+  return true;
+}
+
+std::optional<std::string> DotExports::graphicZpl(const AppSettings& settings,
+                                                  const ExportProgress& progress,
+                                                  const PrintLogo* logo) {
+  zpl::StringSink sink;
+  if (!writeGraphicZpl(settings, sink, progress, logo)) return std::nullopt;
+  return std::move(sink.text());
 }
 
 }  // namespace kelm

@@ -1,7 +1,6 @@
-// The print rasters painted without Qt: the PNG export (with its rulers) and every label of a
-// graphic ZPL, bi-level dot for dot. A workspace that draws a logo is painted by the raster
-// renderer instead (exports/painted), and so is a text with a character the print face lacks
-// (GlyphMissingError tells the caller to).
+// The print rasters: the PNG export (with its rulers), every label of a graphic ZPL and of a
+// printer's pages, and the window's preview, bi-level dot for dot (a colour logo also in colour).
+// Every raster Kelm prints is painted here, by the dot painter, without Qt.
 #pragma once
 
 #include <functional>
@@ -11,30 +10,42 @@
 #include <vector>
 
 #include "exports/exported_file.h"
+#include "formats/zpl/zpl_sink.h"
 #include "models/app_settings.h"
 #include "render/dots/dot_scene.h"
 #include "render/dots/dot_symbol.h"
 #include "render/dots/mono_font.h"
+#include "render/logo_pixels.h"
 
 namespace kelm {
 
+// The workspace's logo as the rasters draw it, read and decoded once for a whole export.
+struct PrintLogo {
+  std::optional<LogoPixels> pixels;
+  std::optional<std::string> problem;  // why a logo that is drawn gave no image
+
+  // The logo file of `settings` when its 2D code draws a logo; nothing otherwise.
+  static PrintLogo of(const AppSettings& settings);
+  const LogoPixels* image() const { return pixels ? &*pixels : nullptr; }
+};
+
 class DotExports {
  public:
-  // Whether the workspace's 2D code carries a logo (a logo side above 0), which only the raster
-  // renderer draws.
+  // Whether the workspace's 2D code carries a logo (a logo side above 0).
   static bool drawsLogo(const AppSettings& settings);
 
   // What the workspace prints, without rulers: in `combo` the combined label, in every other mode
   // the single code with its payload as the caption; `marginDots` of white room to the right and
-  // below. None when there is nothing valid to draw. Throws EncoderError, RenderError and
-  // GlyphMissingError.
+  // below. `logo` none reads the workspace's logo file. None when there is nothing valid to draw.
+  // Throws EncoderError, RenderError and UnshowableCharacterError.
   static std::optional<DotScene> labelScene(const AppSettings& settings,
                                             const std::shared_ptr<const MonoFont>& font,
-                                            int marginDots = 0);
+                                            int marginDots = 0, const PrintLogo* logo = nullptr);
 
   // labelScene with the rulers around it: every dot of the "PNG" command's file.
   static std::optional<DotScene> exportScene(const AppSettings& settings,
-                                             const std::shared_ptr<const MonoFont>& font);
+                                             const std::shared_ptr<const MonoFont>& font,
+                                             const PrintLogo* logo = nullptr);
 
   // Calls `label` with the scene of each label a print holds, in order: the single code with its
   // caption, the combined label, or every item of a serialized run. Calls nothing when there is
@@ -42,27 +53,29 @@ class DotExports {
   static void forEachLabel(const AppSettings& settings,
                            const std::function<void(const DotScene&)>& label);
 
-  // The "PNG" command's file: labelScene with the rulers around it, 1-bit, the resolution
-  // recorded. None when there is nothing to export. Throws as labelScene.
+  // The "PNG" command's file: labelScene with the rulers around it, 1-bit (8-bit RGB when a
+  // colour logo shows), the resolution recorded. None when there is nothing to export. Throws as
+  // labelScene.
   static std::optional<std::vector<unsigned char>> png(const AppSettings& settings);
+  struct Png {
+    std::vector<unsigned char> bytes;
+    // Set when the workspace draws a logo but the logo file gave none, so none was drawn.
+    std::optional<std::string> logoProblem;
+  };
+  // png, telling why the logo was left out when it was.
+  static std::optional<Png> pngWithReport(const AppSettings& settings);
 
   // The "ZPL" command's file in graphic mode: one ^XA … ^XZ label a code, a combined label or an
   // item of a serialized run, each a graphic field of labelScene's dots. None when there is
-  // nothing to export. Throws zpl::ZplError, EncoderError, RenderError and GlyphMissingError.
+  // nothing to export. Throws zpl::ZplError, EncoderError, RenderError and UnshowableCharacterError.
   static std::optional<std::string> graphicZpl(const AppSettings& settings,
-                                               const ExportProgress& progress = {});
+                                               const ExportProgress& progress = {},
+                                               const PrintLogo* logo = nullptr);
+  // graphicZpl written to `sink` as it is drawn, a label at a time: the memory it needs does not
+  // grow with the run. False, with nothing written, when there is nothing to export.
+  static bool writeGraphicZpl(const AppSettings& settings, zpl::ZplSink& sink,
+                              const ExportProgress& progress = {},
+                              const PrintLogo* logo = nullptr);
 };
-
-// What `draw` makes here without Qt, or none when the workspace needs Qt's painting: it draws a
-// logo, or a text has a character the print face lacks.
-template <class Draw>
-auto drawnWithoutQt(const AppSettings& settings, Draw draw) -> std::optional<decltype(draw())> {
-  if (DotExports::drawsLogo(settings)) return std::nullopt;
-  try {
-    return draw();
-  } catch (const GlyphMissingError&) {
-    return std::nullopt;
-  }
-}
 
 }  // namespace kelm

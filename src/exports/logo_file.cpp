@@ -13,21 +13,44 @@ std::string quotedLogoPath(const std::string& path) {
   return "'" + excerpt(path) + "'";
 }
 
+namespace {
+
+struct ReadLogo {
+  std::string bytes;
+  LogoDecoding decoded;
+  std::optional<std::string> problem;
+};
+
+ReadLogo readAndDecode(const std::string& path) {
+  ReadLogo logo;
+  try {
+    logo.bytes = readFileLimited(std::filesystem::path(path), kMaxLogoFileBytes);
+  } catch (const FileError& e) {
+    logo.problem = "cannot read " + quotedLogoPath(path) + ": " + e.reason();
+    return logo;
+  }
+  logo.decoded = decodeLogoPixels(logo.bytes, kMaxLogoPixels);
+  if (!logo.decoded.pixels) {
+    const std::string separator =
+        sniffImageFormat(logo.bytes) == ImageFormat::png ? ": it " : " ";
+    logo.problem = quotedLogoPath(path) + separator + logo.decoded.problem;
+  }
+  return logo;
+}
+
+}  // namespace
+
 LogoBytes readLogoBytes(const std::optional<std::string>& path, bool drawn) {
   if (!path || !drawn) return {};
-  std::string bytes;
-  try {
-    bytes = readFileLimited(std::filesystem::path(*path), kMaxLogoFileBytes);
-  } catch (const FileError& e) {
-    return {std::nullopt, "cannot read " + quotedLogoPath(*path) + ": " + e.reason()};
-  }
-  if (const LogoDecoding decoded = decodeLogoPixels(bytes, kMaxLogoPixels); !decoded.pixels) {
-    // Worded as the painted exports word it.
-    const std::string separator =
-        sniffImageFormat(bytes) == ImageFormat::png ? ": it " : " ";
-    return {std::nullopt, quotedLogoPath(*path) + separator + decoded.problem};
-  }
-  return {std::move(bytes), std::nullopt};
+  ReadLogo logo = readAndDecode(*path);
+  if (logo.problem) return {std::nullopt, std::move(logo.problem)};
+  return {std::move(logo.bytes), std::nullopt};
+}
+
+LogoImage readLogoImage(const std::optional<std::string>& path) {
+  if (!path) return {};
+  ReadLogo logo = readAndDecode(*path);
+  return {std::move(logo.decoded.pixels), std::move(logo.problem)};
 }
 
 }  // namespace kelm

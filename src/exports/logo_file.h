@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "render/logo_pixels.h"
+
 namespace kelm {
 
 // Logo files larger than this are not read: no sensible logo comes near it.
@@ -27,5 +29,13 @@ std::string quotedLogoPath(const std::string& path);
 // read '/x/logo.png': No such file or directory", "'/x/logo.png' is not a PNG or JPEG image, or
 // is damaged") instead of embedded.
 LogoBytes readLogoBytes(const std::optional<std::string>& path, bool drawn);
+
+// The logo file decoded for the rasters that draw it dot for dot, or why a path gave none (worded
+// as readLogoBytes words it). Nothing without a path.
+struct LogoImage {
+  std::optional<LogoPixels> pixels;
+  std::optional<std::string> problem;
+};
+LogoImage readLogoImage(const std::optional<std::string>& path);
 
 }  // namespace kelm

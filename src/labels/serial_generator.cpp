@@ -95,7 +95,8 @@ void checkSerialRequest(const SerialRequest& request) {
   if (chance > kMaxGuessChance) {
     throw ArgumentError("the chance of guessing a valid serial would be " +
                             guessChanceText(chance) +
-                            ", more than 1 in 10,000: use longer serials or the alnum alphabet",
+                            ", above the most allowed, 1 in 10,000: use longer serials or the "
+                            "alnum alphabet",
                         "length", static_cast<std::int64_t>(request.length));
   }
 }

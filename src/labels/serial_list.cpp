@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
-#include <map>
 #include <optional>
 
 #include "encoders/gs1_serial.h"
@@ -166,6 +165,75 @@ std::optional<std::vector<std::string>> headerAis(const Record& first) {
   return ais;
 }
 
+// A header whose columns are separated by ';' or a tab is one field to a comma reader, and every
+// row one serial holding the separator: refused, naming the separator.
+void refuseOtherSeparators(const Record& first) {
+  if (first.fields.size() != 1) return;
+  const std::string& text = first.fields.front();
+  for (const char separator : {';', '\t'}) {
+    if (text.find(separator) == std::string::npos) continue;
+    bool namesColumn = false;
+    std::size_t start = 0;
+    for (;;) {
+      const std::size_t end = text.find(separator, start);
+      const std::string_view part =
+          std::string_view(text).substr(start, end == std::string::npos ? end : end - start);
+      const std::string word = lowered(part);
+      namesColumn = namesColumn || word == "serial" || word == "lot" || word == "expiry" ||
+                    part == "21";
+      if (end == std::string::npos) break;
+      start = end + 1;
+    }
+    if (!namesColumn) continue;
+    throw SerialListError(first.line, 0,
+                          std::string("the header separates its columns with ") +
+                              (separator == ';' ? "semicolons" : "tabs") +
+                              "; a serial list separates them with commas");
+  }
+}
+
+// The value sets of a list being read, found by their values: open addressing over set numbers.
+class ValueSetTable {
+ public:
+  explicit ValueSetTable(SerialList& list) : list_(list), slots_(1024, kEmpty) {}
+
+  // The number of the set holding `values`, added to the list when it is new.
+  std::size_t setOf(const std::vector<std::string>& values) {
+    if (2 * (list_.valueSets().size() + 1) > slots_.size()) grow();
+    for (std::size_t at = hashOf(values) & (slots_.size() - 1);; at = (at + 1) & (slots_.size() - 1)) {
+      if (slots_[at] == kEmpty) {
+        const std::size_t set = list_.addValueSet(values);
+        slots_[at] = static_cast<std::uint32_t>(set);
+        return set;
+      }
+      if (list_.valueSets()[slots_[at]] == values) return slots_[at];
+    }
+  }
+
+ private:
+  static constexpr std::uint32_t kEmpty = UINT32_MAX;
+
+  static std::size_t hashOf(const std::vector<std::string>& values) {
+    std::size_t hash = 0;
+    for (const std::string& value : values)
+      hash = hash * 1000003u ^ std::hash<std::string_view>()(value);
+    return hash;
+  }
+
+  void grow() {
+    std::vector<std::uint32_t> larger(2 * slots_.size(), kEmpty);
+    for (std::size_t set = 0; set < list_.valueSets().size(); ++set) {
+      std::size_t at = hashOf(list_.valueSets()[set]) & (larger.size() - 1);
+      while (larger[at] != kEmpty) at = (at + 1) & (larger.size() - 1);
+      larger[at] = static_cast<std::uint32_t>(set);
+    }
+    slots_ = std::move(larger);
+  }
+
+  SerialList& list_;
+  std::vector<std::uint32_t> slots_;
+};
+
 struct Repeat {
   std::size_t earlier = 0;
   std::size_t later = 0;
@@ -242,6 +310,7 @@ SerialList parseRows(std::string_view bytes, std::size_t& serialColumn) {
 
   SerialList list;
   serialColumn = 0;
+  refuseOtherSeparators(record);
   const std::optional<std::vector<std::string>> header = headerAis(record);
   if (header) {
     serialColumn = static_cast<std::size_t>(
@@ -251,8 +320,9 @@ SerialList parseRows(std::string_view bytes, std::size_t& serialColumn) {
     }
   }
   const std::size_t columns = header ? header->size() : 1;
-  // Rows hold few distinct sets of values (one lot, one expiry): each is kept once.
-  std::map<std::vector<std::string>, std::size_t> sets;
+  // Rows often hold few distinct sets of values (one lot, one expiry): each is kept once. The
+  // table holds set numbers only, so a list with a lot a row costs no more than its sets.
+  ValueSetTable sets(list);
   const std::size_t rowsAtMost =
       std::min<std::size_t>(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')),
                             kMaxSerialListItems) + 1;
@@ -276,6 +346,12 @@ SerialList parseRows(std::string_view bytes, std::size_t& serialColumn) {
     try {
       checkGs1Serial(serial);
     } catch (const FormatError& e) {
+      // Until a header or a row has been read the file may be no list at all (a project can
+      // name any file): nothing of it is quoted then.
+      if (!header && list.size() == 0) {
+        throw SerialListError(row.line, serialColumn + 1,
+                              "the first row holds no serial: " + std::string(e.what()));
+      }
       throw SerialListError(row.line, serialColumn + 1,
                             quotedExcerpt(serial) + ": " + std::string(e.what()));
     }
@@ -283,9 +359,7 @@ SerialList parseRows(std::string_view bytes, std::size_t& serialColumn) {
     for (std::size_t i = 0; i < row.fields.size(); ++i) {
       if (i != serialColumn) values.push_back(std::move(row.fields[i]));
     }
-    auto at = sets.find(values);
-    if (at == sets.end()) at = sets.emplace(values, list.addValueSet(values)).first;
-    list.add(row.line, serial, at->second);
+    list.add(row.line, serial, sets.setOf(values));
   };
   if (!header) take(record);
   while (reader.next(record)) {
@@ -316,7 +390,8 @@ SerialList parseSerialList(std::string_view bytes) {
 SerialList readSerialList(const std::filesystem::path& path) {
   const auto refuse = [&](const std::string& reason) -> SerialListError {
     return SerialListError("cannot read the serial list " + quotedPath(path.string()) + ": " +
-                           reason);
+                               reason,
+                           true);
   };
   // Non-blocking, so a FIFO is refused at once instead of waited on.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
@@ -331,11 +406,23 @@ SerialList readSerialList(const std::filesystem::path& path) {
   } else if (static_cast<std::uint64_t>(info.st_size) > kMaxSerialListBytes) {
     failure = "it is larger than 256 MiB";
   } else {
-    bytes.resize(static_cast<std::size_t>(info.st_size));
+    // Read to its end, not to its stated size: files such as those under /proc state none.
+    bytes.resize(static_cast<std::size_t>(info.st_size) + 1);
     std::size_t done = 0;
-    while (done < bytes.size()) {
+    for (;;) {
+      if (done == bytes.size()) {
+        if (bytes.size() > kMaxSerialListBytes) {
+          failure = "it is larger than 256 MiB";
+          break;
+        }
+        bytes.resize(std::min<std::size_t>(2 * bytes.size() + 4096, kMaxSerialListBytes + 1));
+      }
       const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
       if (got < 0 && errno == EINTR) continue;
+      if (got < 0 && errno == EAGAIN) {
+        failure = "it gives no data without waiting";
+        break;
+      }
       if (got < 0) {
         failure = std::strerror(errno);
         break;

@@ -67,14 +67,17 @@ class SerialList {
 class SerialListError : public std::runtime_error {
  public:
   SerialListError(std::size_t line, std::size_t column, const std::string& message);
-  explicit SerialListError(const std::string& message)
-      : std::runtime_error(message), line_(0), column_(0) {}
+  // `namesFile`: the message names the list's file already.
+  explicit SerialListError(const std::string& message, bool namesFile = false)
+      : std::runtime_error(message), line_(0), column_(0), namesFile_(namesFile) {}
+  bool namesFile() const { return namesFile_; }
   std::size_t line() const { return line_; }      // 0 when no line is at fault
   std::size_t column() const { return column_; }  // 0 when no column is at fault
 
  private:
   std::size_t line_;
   std::size_t column_;
+  bool namesFile_ = false;
 };
 
 // The list in `bytes`. A leading BOM, CRLF line ends and quoted fields ("a,b", "say ""hi""") are

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <new>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -145,6 +146,32 @@ std::string digitShape(std::string_view text) {
   return shape;
 }
 
+// The bytes of an item's payloads: a longer payload may need a larger code.
+std::size_t payloadBytes(const BatchItem& item) {
+  return item.oneDData.value_or("").size() + item.twoDData.value_or("").size();
+}
+
+// Whether every symbol of `larger` is at least as large as `batch`'s, and one larger.
+bool holdsLargerCodes(const Batch& larger, const Batch& batch) {
+  const auto size = [](const std::optional<SizeResult>& r) {
+    return r ? std::pair(r->drawn.widthPx, r->drawn.heightPx) : std::pair<std::int64_t, std::int64_t>();
+  };
+  const auto oneD = std::pair(size(larger.oneDSize), size(batch.oneDSize));
+  const auto twoD = std::pair(size(larger.twoDSize), size(batch.twoDSize));
+  const auto notSmaller = [](const auto& p) {
+    return p.first.first >= p.second.first && p.first.second >= p.second.second;
+  };
+  return notSmaller(oneD) && notSmaller(twoD) && (oneD.first != oneD.second || twoD.first != twoD.second);
+}
+
+// The encoder's refusal of a symbol of the batch, or none.
+std::optional<std::string> sizeRefusal(const Batch& batch) {
+  for (const auto* size : {&batch.oneDSize, &batch.twoDSize}) {
+    if (*size && (*size)->refusal) return (*size)->refusal;
+  }
+  return std::nullopt;
+}
+
 // Items whose captions are measured together while the run is laid out.
 constexpr std::size_t kCaptionBatch = 4096;
 // Rows of one set of values (one lot) are made with the same encoders: a few sets are kept.
@@ -240,6 +267,44 @@ std::optional<std::string> sequenceRefusal(const AppSettings& s) {
   return std::nullopt;
 }
 
+// Value sets that differ only in the digits of a lot make payloads of one length, codes of one
+// size and captions of one width (a digit is valid anywhere in a lot, and the caption fonts give
+// every digit one width): each set's shape, numbered, so that such sets are checked and measured
+// once, not once a row.
+std::vector<std::uint32_t> valueShapes(const SerialList& list) {
+  const auto& sets = list.valueSets();
+  std::vector<std::uint32_t> shapes(sets.size());
+  const auto lot = std::find(list.ais.begin(), list.ais.end(), "10");
+  if (lot == list.ais.end()) {
+    for (std::size_t i = 0; i < shapes.size(); ++i) shapes[i] = static_cast<std::uint32_t>(i);
+    return shapes;
+  }
+  const auto lotColumn = static_cast<std::size_t>(lot - list.ais.begin());
+  std::unordered_map<std::string, std::uint32_t> ids;
+  std::string key;
+  for (std::size_t set = 0; set < sets.size(); ++set) {
+    key.clear();
+    for (std::size_t i = 0; i < sets[set].size(); ++i) {
+      key += i == lotColumn ? digitShape(sets[set][i]) : sets[set][i];
+      key += '\x1F';  // no value holds a control character
+    }
+    shapes[set] = ids.emplace(key, static_cast<std::uint32_t>(ids.size())).first->second;
+  }
+  return shapes;
+}
+
+// How long a serial makes a payload: a Digital Link writes each character outside its
+// unreserved set as three.
+std::size_t encodedWeight(std::string_view serial) {
+  std::size_t weight = serial.size();
+  for (const char c : serial) {
+    const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                            (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~';
+    if (!unreserved) weight += 2;
+  }
+  return weight;
+}
+
 // The list of a list run, read and checked: every set of values a row holds can be encoded
 // with the longest serial that holds it. Otherwise why not, naming the file and the line.
 std::variant<SerialList, std::string> checkedList(const AppSettings& s) {
@@ -251,23 +316,35 @@ std::variant<SerialList, std::string> checkedList(const AppSettings& s) {
   try {
     list = readSerialList(s.serialListPath);
   } catch (const SerialListError& e) {
-    if (e.line() == 0) return std::string(e.what());
-    return "Serial list " + quotedPath(s.serialListPath) + ", " + e.what();
+    if (e.namesFile()) return std::string(e.what());
+    return "Serial list " + quotedPath(s.serialListPath) + (e.line() == 0 ? ": " : ", ") +
+           e.what();
   }
   constexpr std::size_t kNone = SIZE_MAX;
-  const std::size_t groups = list.valueSets().size();
-  std::vector<std::size_t> firstRow(groups, kNone);
-  std::vector<std::size_t> longestRow(groups, kNone);
+  const std::vector<std::uint32_t> shapes = valueShapes(list);
+  const std::size_t count = shapes.empty() ? 0 : *std::max_element(shapes.begin(), shapes.end()) + 1;
+  std::vector<std::size_t> firstRow(count, kNone);
+  std::vector<std::size_t> longestRow(count, kNone);
+  std::vector<std::size_t> longestWeight(count, 0);
   for (std::size_t row = 0; row < list.size(); ++row) {
-    const std::size_t group = list.valueSet(row);
-    if (firstRow[group] == kNone) firstRow[group] = longestRow[group] = row;
-    if (list.serial(row).size() > list.serial(longestRow[group]).size()) longestRow[group] = row;
+    const std::uint32_t shape = shapes[list.valueSet(row)];
+    const std::size_t weight = encodedWeight(list.serial(row));
+    if (firstRow[shape] == kNone) firstRow[shape] = row;
+    if (longestRow[shape] == kNone || weight > longestWeight[shape]) {
+      longestRow[shape] = row;
+      longestWeight[shape] = weight;
+    }
   }
-  for (std::size_t group = 0; group < groups; ++group) {
+  for (std::size_t shape = 0; shape < count; ++shape) {
+    if (firstRow[shape] == kNone) continue;
+    const std::size_t row = longestRow[shape];
     const std::string where = "Serial list " + quotedPath(s.serialListPath) + ", line " +
-                              std::to_string(list.line(firstRow[group])) + ": ";
-    const AppSettings rows = rowSettings(s, list.ais, list.valueSets()[group]);
-    if (auto refusal = symbolsRefusal(s, rows, std::string(list.serial(longestRow[group])))) {
+                              std::to_string(list.line(firstRow[shape])) + ": ";
+    const AppSettings rows = rowSettings(s, list.ais, list.valueSets()[list.valueSet(row)]);
+    const std::string serial(list.serial(row));
+    if (auto refusal = symbolsRefusal(s, rows, serial)) {
+      // A fault of the design's own data is the design's, not the list's line.
+      if (symbolsRefusal(s, s, serial) == refusal) return std::move(*refusal);
       return where + *refusal;
     }
   }
@@ -291,18 +368,40 @@ std::variant<SerialRun, std::string> SerialRun::of(const AppSettings& s) {
     run.size_ = static_cast<std::size_t>(run.sequence_.count);
   }
   try {
-    // The symbols are sized from the first item; the captions' room is that of the longest,
-    // measured once for each group and shape of serial (digits differ only in their value).
+    // The symbols are sized for the run's largest item, so that no code runs into its neighbour
+    // or past its label's edge; the captions' room is that of the longest. Both are measured once
+    // for each group and shape of serial (digits differ only in their value, so items of one
+    // shape have payloads of one length and make codes of one size).
     Maker maker(run);
     const Batch::Layout layout = layoutOf(s);
     run.layout_ = Batch::fromItems({maker.make(0)}, layout);
+    std::size_t longestPayload = payloadBytes(maker.make(0));
     std::vector<BatchItem> captions;
     std::pair<std::size_t, std::string> shape;
+    const std::vector<std::uint32_t> shapes =
+        run.list_ ? valueShapes(*run.list_) : std::vector<std::uint32_t>{0};
     for (std::size_t i = 1; i < run.size_; ++i) {
-      std::pair<std::size_t, std::string> next{run.groupOf(i), digitShape(run.serialOf(i))};
+      std::pair<std::size_t, std::string> next{shapes[run.groupOf(i)],
+                                               digitShape(run.serialOf(i))};
       if (next == shape) continue;
       shape = std::move(next);
-      captions.push_back(maker.make(i));
+      BatchItem item = maker.make(i);
+      if (const std::size_t bytes = payloadBytes(item); bytes > longestPayload) {
+        longestPayload = bytes;
+        // A larger code widens the cell; captions fitted to a narrower one keep their lines,
+        // which is never too few.
+        Batch larger = Batch::fromItems({item}, layout);
+        // An item the design can encode but this item's symbol cannot hold is named.
+        if (const auto refusal = sizeRefusal(larger); refusal && !sizeRefusal(run.layout_))
+          return run.itemRefusal(i, *refusal);
+        if (holdsLargerCodes(larger, run.layout_)) {
+          larger.twoDCaptionLines = std::max(larger.twoDCaptionLines, run.layout_.twoDCaptionLines);
+          larger.oneDCaptionLines = std::max(larger.oneDCaptionLines, run.layout_.oneDCaptionLines);
+          run.layout_ = std::move(larger);
+          run.reference_ = i;
+        }
+      }
+      captions.push_back(std::move(item));
       if (captions.size() == kCaptionBatch) {
         run.layout_.fitCaptions(captions);
         captions.clear();
@@ -311,6 +410,8 @@ std::variant<SerialRun, std::string> SerialRun::of(const AppSettings& s) {
     run.layout_.fitCaptions(captions);
     run.layout_.items.clear();
     run.layout_.runItems = run.size_;
+  } catch (const std::bad_alloc&) {
+    throw;  // not a fault of the data: the caller says so
   } catch (const std::exception& e) {
     return std::string(e.what());
   }
@@ -326,6 +427,13 @@ Batch SerialRun::batch(std::size_t first, std::size_t last) const {
   Maker maker(*this);
   for (std::size_t i = first; i < last; ++i) part.items.push_back(maker.make(i));
   return part;
+}
+
+std::string SerialRun::itemRefusal(std::size_t index, const std::string& reason) const {
+  if (!list_) return "Serial " + quotedExcerpt(serialOf(index)) + ": " + reason;
+  return "Serial list " + quotedPath(settings_.serialListPath) + ", line " +
+         std::to_string(list_->line(index)) + " (serial " + quotedExcerpt(serialOf(index)) +
+         "): " + reason;
 }
 
 std::vector<std::size_t> SerialRun::firstOfEachGroup() const {
@@ -357,6 +465,8 @@ std::optional<Batch> buildBatchFor(const AppSettings& s) {
   if (made == nullptr) return std::nullopt;
   try {
     return made->batch(0, made->size());
+  } catch (const std::bad_alloc&) {
+    throw;
   } catch (const std::exception&) {
     // Any input that cannot be encoded means no batch; the data fields show the reason.
     return std::nullopt;

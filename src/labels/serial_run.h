@@ -30,6 +30,10 @@ class SerialRun {
   // Throws what the data source's encoders throw.
   Batch batch(std::size_t first, std::size_t last) const;
 
+  // The item the run's symbols are sized for: the largest (the first of its size), so every
+  // item's code fits its cell and its label.
+  std::size_t referenceItem() const { return reference_; }
+
   // The first item of each set of values a list's rows hold (one lot, one expiry, …), in run
   // order: the items of one set carry the same AIs. {0} for a run of running numbers.
   std::vector<std::size_t> firstOfEachGroup() const;
@@ -46,12 +50,15 @@ class SerialRun {
   std::string serialOf(std::size_t index) const;
   std::size_t groupOf(std::size_t index) const;
   AppSettings groupSettings(std::size_t group) const;
+  // Why the run cannot be made, naming item `index` (its line in a list).
+  std::string itemRefusal(std::size_t index, const std::string& reason) const;
 
   AppSettings settings_;
   Batch::Run sequence_;
   // A list run's rows; shared, so that copies of a run do not copy a million serials.
   std::shared_ptr<const SerialList> list_;
   std::size_t size_ = 0;
+  std::size_t reference_ = 0;
   Batch layout_;
 };
 

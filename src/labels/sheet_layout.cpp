@@ -46,14 +46,21 @@ double SheetCell::textHeightMm(std::size_t lines) {
   return static_cast<double>(lines) * kLineSpacing * kTextSizePt / kPointsPerMm;
 }
 
-std::vector<TextLine> SheetCell::captionLines(const LabelCaption& caption, double symbolWidthMm) {
-  return TextLayout::lines(TextLayout::captionSpans(caption, textStyle()), kTextSizePt,
-                           symbolWidthMm * kPointsPerMm);
+CaptionBox SheetCell::captionBox(const LabelCaption& caption, double symbolWidthMm) {
+  CaptionBox box;
+  box.labelWidth = symbolWidthMm;
+  if (!caption.isNotEmpty()) return box;
+  box.fontSize = kTextSizePt / kPointsPerMm;
+  box.lineSpacing = kLineSpacing;
+  box.wrapWidth = symbolWidthMm;
+  box.layout = CaptionLayout(caption, CaptionLayout::capacity(symbolWidthMm, box.fontSize));
+  box.blockWidth = static_cast<double>(box.layout.widestCells()) * box.cell();
+  box.textHeight = textHeightMm(box.layout.lineCount());
+  return box;
 }
 
 std::size_t SheetCell::captionLineCount(const LabelCaption& caption, double symbolWidthMm) {
-  return TextLayout::lineCount(TextLayout::captionSpans(caption, textStyle()), kTextSizePt,
-                               symbolWidthMm * kPointsPerMm);
+  return captionBox(caption, symbolWidthMm).layout.lineCount();
 }
 
 SheetGrid SheetGrid::of(const SheetCell& cell, PageFormat format, std::int64_t requestedColumns,

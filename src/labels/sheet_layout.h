@@ -10,7 +10,7 @@
 
 #include "models/caption.h"
 #include "models/symbology.h"
-#include "models/text_layout.h"
+#include "models/caption_layout.h"
 
 namespace kelm {
 
@@ -58,10 +58,10 @@ struct SheetCell {
 
   static SheetCell of(double symbolWidthMm, std::optional<Symbol> twoD, std::optional<Symbol> oneD);
 
-  static TextStyle textStyle() { return {PdfFont::helvetica, PdfFont::helveticaBold, kTextSizePt}; }
   static double textHeightMm(std::size_t lines);
-  // The caption as the cell sets it: wrapped at `symbolWidthMm`.
-  static std::vector<TextLine> captionLines(const LabelCaption& caption, double symbolWidthMm);
+  // The caption as the cell sets it, in millimetres: on the caption grid every format uses, at
+  // 5 pt, wrapped at `symbolWidthMm`.
+  static CaptionBox captionBox(const LabelCaption& caption, double symbolWidthMm);
   static std::size_t captionLineCount(const LabelCaption& caption, double symbolWidthMm);
 
   bool operator==(const SheetCell&) const = default;

@@ -1,5 +1,6 @@
 #include "models/message_text.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -21,9 +22,14 @@ unsigned lineBreakingAt(std::string_view text, std::size_t at, std::size_t& leng
     return byte(1);
   }
   if (byte(0) == 0xE2 && at + 2 < text.size() && byte(1) == 0x80 &&
-      (byte(2) == 0xA8 || byte(2) == 0xA9)) {
+      (byte(2) == 0xA8 || byte(2) == 0xA9 || (byte(2) >= 0x8B && byte(2) <= 0x8F))) {
+    // The line and paragraph separators, and the zero-width characters, which show as nothing.
     length = 3;
     return 0x2000u + byte(2) - 0x80u;
+  }
+  if (byte(0) == 0xEF && at + 2 < text.size() && byte(1) == 0xBB && byte(2) == 0xBF) {
+    length = 3;  // a byte-order mark: invisible where it is quoted
+    return 0xFEFFu;
   }
   return 0;
 }

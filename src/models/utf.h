@@ -15,6 +15,9 @@ std::string fromUtf16(std::u16string_view text);
 // UTF-16 form of valid UTF-8 text.
 std::u16string toUtf16(std::string_view text);
 
+// UTF-8 form of code points; a surrogate or a value past U+10FFFF becomes U+FFFD.
+std::string fromUtf32(std::u32string_view text);
+
 // The code points of UTF-8 text; each malformed sequence becomes U+FFFD.
 std::u32string toUtf32(std::string_view text);
 

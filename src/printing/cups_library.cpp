@@ -47,6 +47,7 @@ CupsLibrary load() {
   KELM_RESOLVE(cupsWriteRequestData);
   KELM_RESOLVE(httpClose);
   KELM_RESOLVE(httpConnect2);
+  KELM_RESOLVE(httpSetTimeout);
   KELM_RESOLVE(ippAddStrings);
   KELM_RESOLVE(ippDelete);
   KELM_RESOLVE(ippErrorString);

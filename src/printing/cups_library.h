@@ -21,6 +21,7 @@ struct CupsLibrary {
   decltype(&::cupsWriteRequestData) cupsWriteRequestData;
   decltype(&::httpClose) httpClose;
   decltype(&::httpConnect2) httpConnect2;
+  decltype(&::httpSetTimeout) httpSetTimeout;
   decltype(&::ippAddStrings) ippAddStrings;
   decltype(&::ippDelete) ippDelete;
   decltype(&::ippErrorString) ippErrorString;

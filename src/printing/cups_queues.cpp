@@ -1,5 +1,7 @@
 #include "printing/cups_queues.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <memory>
@@ -31,18 +33,35 @@ Ipp owned(const CupsLibrary& cups, ipp_t* ipp) {
   return Ipp(ipp, IppDelete{cups.ippDelete});
 }
 
+// A scheduler that takes the connection but never answers is given up on after this long.
+constexpr double kAnswerSeconds = 10.0;
+
+// Asked by libcups when the scheduler has not answered in time: stop waiting.
+int stopWaiting(http_t*, void*) {
+  return 0;
+}
+
 Http connectScheduler(const CupsLibrary& cups) {
-  http_t* http = cups.httpConnect2(cups.cupsServer(), cups.ippPort(), nullptr, AF_UNSPEC,
+  const std::string server = cups.cupsServer();
+  // libcups says "Host is down" for a local socket that is not there.
+  if (server.starts_with('/') && ::access(server.c_str(), F_OK) != 0) {
+    throw PrintError("CUPS is not running at " + quoted(schedulerName()) +
+                     ": there is no scheduler socket there");
+  }
+  http_t* http = cups.httpConnect2(server.c_str(), cups.ippPort(), nullptr, AF_UNSPEC,
                                    cups.cupsEncryption(), 1, 5000, nullptr);
   if (http == nullptr) {
     throw PrintError("CUPS is not running at " + quoted(schedulerName()) + ": " +
                      cups.cupsLastErrorString());
   }
+  cups.httpSetTimeout(http, kAnswerSeconds, stopWaiting, nullptr);
   return Http(http, HttpClose{cups.httpClose});
 }
 
+// libcups's last error; "Success" (its errno text when a request timed out) says nothing.
 std::string lastError(const CupsLibrary& cups) {
   const std::string text = cups.cupsLastErrorString();
+  if (text == "Success") return "it did not answer within 10 s";
   return text.empty() ? cups.ippErrorString(cups.cupsLastError()) : text;
 }
 
@@ -127,33 +146,98 @@ Queue findQueue(const std::string& name) {
   return *it;
 }
 
-int printRaw(const std::string& queue, std::string_view bytes, const std::string& title) {
-  const CupsLibrary& cups = cupsLibrary();
-  const Http http = connectScheduler(cups);
+namespace {
+
+// A job created on `queue` with its one document started: what is written to `http` next is the
+// document's bytes.
+struct StartedJob {
+  Http http;
+  int id = 0;
+};
+
+StartedJob startJob(const CupsLibrary& cups, const std::string& queue, const std::string& title,
+                    const char* format, const std::vector<JobOption>& jobOptions) {
+  Http http = connectScheduler(cups);
   cups_option_t* options = nullptr;
-  const int count = cups.cupsAddOption("raw", "true", 0, &options);
+  int count = 0;
+  for (const JobOption& option : jobOptions)
+    count = cups.cupsAddOption(option.name.c_str(), option.value.c_str(), count, &options);
   const int job = cups.cupsCreateJob(http.get(), queue.c_str(), title.c_str(), count, options);
   cups.cupsFreeOptions(count, options);
   if (job == 0) {
     throw PrintError("CUPS refused a job for " + quoted(queue) + ": " + lastError(cups));
   }
-  if (cups.cupsStartDocument(http.get(), queue.c_str(), job, title.c_str(), CUPS_FORMAT_RAW,
-                             1) != HTTP_STATUS_CONTINUE) {
+  if (cups.cupsStartDocument(http.get(), queue.c_str(), job, title.c_str(), format, 1) !=
+      HTTP_STATUS_CONTINUE) {
     throw PrintError("CUPS did not take the job for " + quoted(queue) + ": " + lastError(cups));
   }
+  return {std::move(http), job};
+}
+
+// Writes `bytes` to the started job; `sent` counts what CUPS took, for the message of a job it
+// stopped taking.
+void writeDocument(const CupsLibrary& cups, StartedJob& job, const std::string& queue,
+                   std::string_view bytes, std::uint64_t& sent) {
   constexpr std::size_t kChunk = 1 << 16;
   for (std::size_t at = 0; at < bytes.size(); at += kChunk) {
     const std::size_t n = std::min(kChunk, bytes.size() - at);
-    if (cups.cupsWriteRequestData(http.get(), bytes.data() + at, n) != HTTP_STATUS_CONTINUE) {
-      throw PrintError("CUPS stopped taking the job for " + quoted(queue) + ": " +
-                       lastError(cups));
+    if (cups.cupsWriteRequestData(job.http.get(), bytes.data() + at, n) != HTTP_STATUS_CONTINUE) {
+      throw PrintError("CUPS stopped taking the job for " + quoted(queue) + " after " +
+                       std::to_string(sent) + " bytes: " + lastError(cups));
     }
+    sent += n;
   }
-  if (cups.cupsFinishDocument(http.get(), queue.c_str()) > IPP_STATUS_OK_CONFLICTING) {
+}
+
+int finishDocument(const CupsLibrary& cups, StartedJob& job, const std::string& queue) {
+  if (cups.cupsFinishDocument(job.http.get(), queue.c_str()) > IPP_STATUS_OK_CONFLICTING) {
     throw PrintError("CUPS did not accept the job for " + quoted(queue) + ": " +
                      lastError(cups));
   }
-  return job;
+  return job.id;
+}
+
+int printDocument(const std::string& queue, std::string_view bytes, const std::string& title,
+                  const char* format, const std::vector<JobOption>& jobOptions) {
+  const CupsLibrary& cups = cupsLibrary();
+  StartedJob job = startJob(cups, queue, title, format, jobOptions);
+  std::uint64_t sent = 0;
+  writeDocument(cups, job, queue, bytes, sent);
+  return finishDocument(cups, job, queue);
+}
+
+}  // namespace
+
+struct RawJob::Open {
+  StartedJob job;
+};
+
+RawJob::RawJob(std::string queue, std::string title)
+    : queue_(std::move(queue)), title_(std::move(title)) {}
+
+RawJob::~RawJob() = default;
+
+void RawJob::write(std::string_view bytes) {
+  const CupsLibrary& cups = cupsLibrary();
+  if (!open_) {
+    open_ = std::make_unique<Open>(
+        Open{startJob(cups, queue_, title_, CUPS_FORMAT_RAW, {{"raw", "true"}})});
+  }
+  writeDocument(cups, open_->job, queue_, bytes, sent_);
+}
+
+int RawJob::finish() {
+  if (!open_) write({});
+  return finishDocument(cupsLibrary(), open_->job, queue_);
+}
+
+int printRaw(const std::string& queue, std::string_view bytes, const std::string& title) {
+  return printDocument(queue, bytes, title, CUPS_FORMAT_RAW, {{"raw", "true"}});
+}
+
+int printPdf(const std::string& queue, std::string_view pdf, const std::string& title,
+             const std::vector<JobOption>& options) {
+  return printDocument(queue, pdf, title, CUPS_FORMAT_PDF, options);
 }
 
 }  // namespace kelm::printing

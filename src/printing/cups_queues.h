@@ -2,6 +2,8 @@
 // points, and raw jobs sent to them: the ZPL of a label printer goes to its queue unchanged.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,6 +35,41 @@ Queue findQueue(const std::string& name);
 // Sends `bytes` to `queue` as one raw job titled `title`; returns the job's id. Throws
 // PrintError when the scheduler cannot be reached or refuses the job.
 int printRaw(const std::string& queue, std::string_view bytes, const std::string& title);
+
+// A raw job sent to a queue as it is made. The job is created with the first bytes, so a run that
+// turns out to have nothing leaves no empty job behind. Throws PrintError when the scheduler
+// cannot be reached or refuses the job.
+class RawJob {
+ public:
+  RawJob(std::string queue, std::string title);
+  RawJob(const RawJob&) = delete;
+  RawJob& operator=(const RawJob&) = delete;
+  ~RawJob();
+
+  void write(std::string_view bytes);
+  // Ends the job; returns its id.
+  int finish();
+  std::uint64_t sent() const { return sent_; }
+
+ private:
+  struct Open;
+  std::string queue_;
+  std::string title_;
+  std::unique_ptr<Open> open_;
+  std::uint64_t sent_ = 0;
+};
+
+// A job option, as `lp -o NAME=VALUE` gives it.
+struct JobOption {
+  std::string name;
+  std::string value;
+};
+
+// Sends a PDF document to `queue` as one job titled `title`, with `options` (media, scaling,
+// copies…): CUPS's filters turn it into what the printer speaks. Returns the job's id. Throws
+// as printRaw.
+int printPdf(const std::string& queue, std::string_view pdf, const std::string& title,
+             const std::vector<JobOption>& options);
 
 // Where the scheduler is asked: CUPS_SERVER, the client configuration or the default socket.
 std::string schedulerName();

@@ -2,10 +2,13 @@
 
 #include <netdb.h>
 #include <poll.h>
+#include <linux/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <charconv>
 #include <cstring>
 #include <memory>
@@ -67,7 +70,8 @@ std::optional<SocketAddress> parseSocketUri(std::string_view uri) {
   return address;
 }
 
-void sendRaw(const SocketAddress& address, std::string_view bytes, int timeoutMs) {
+RawConnection::RawConnection(const SocketAddress& address, int timeoutMs)
+    : address_(address), timeoutMs_(timeoutMs) {
   addrinfo hints{};
   hints.ai_family = AF_UNSPEC;
   hints.ai_socktype = SOCK_STREAM;
@@ -100,31 +104,100 @@ void sendRaw(const SocketAddress& address, std::string_view bytes, int timeoutMs
     fd = -1;
   }
   if (fd < 0) throw PrintError("cannot connect to the printer " + where(address) + ": " + reason);
-  std::size_t sent = 0;
-  while (sent < bytes.size()) {
-    const ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+  fd_ = fd;
+}
+
+RawConnection::~RawConnection() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+// The kernel's record of the connection; the state of a socket whose connection ended (a reset,
+// or both sides closed and the last acknowledgement exchanged) is TCP_CLOSE.
+constexpr std::uint8_t kClosedState = 7;
+
+std::uint64_t RawConnection::acknowledged() {
+  tcp_info info{};
+  socklen_t length = sizeof info;
+  if (fd_ >= 0 && ::getsockopt(fd_, IPPROTO_TCP, TCP_INFO, &info, &length) == 0 &&
+      length >= offsetof(tcp_info, tcpi_bytes_acked) + sizeof info.tcpi_bytes_acked) {
+    // The count includes the connection's closing byte once that is acknowledged.
+    acknowledged_ = std::max(acknowledged_, std::min<std::uint64_t>(info.tcpi_bytes_acked, sent_));
+  }
+  return acknowledged_;
+}
+
+void RawConnection::fail(const std::string& what) {
+  acknowledged();
+  ::close(fd_);
+  fd_ = -1;
+  throw PrintError("the printer " + where(address_) + " acknowledged " +
+                   std::to_string(acknowledged_) + " of the " + std::to_string(sent_) +
+                   " bytes sent, then " + what);
+}
+
+void RawConnection::send(std::string_view bytes) {
+  if (fd_ < 0) throw PrintError("the connection to the printer " + where(address_) + " is closed");
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::send(fd_, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
     if (n > 0) {
-      sent += static_cast<std::size_t>(n);
+      done += static_cast<std::size_t>(n);
+      sent_ += static_cast<std::uint64_t>(n);
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && waitFor(fd, POLLOUT, timeoutMs))
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && waitFor(fd_, POLLOUT, timeoutMs_))
       continue;
-    const std::string why = n < 0 && errno != EAGAIN ? std::strerror(errno) : "no answer in time";
-    ::close(fd);
-    throw PrintError("the printer " + where(address) + " stopped taking the job after " +
-                     std::to_string(sent) + " of " + std::to_string(bytes.size()) +
-                     " bytes: " + why);
+    const std::string why = n < 0 && errno != EAGAIN && errno != EWOULDBLOCK
+                                ? std::strerror(errno)
+                                : "it took nothing for " + std::to_string(timeoutMs_ / 1000) + " s";
+    fail("stopped taking the job (" + why + ")");
   }
-  // Half-close, then wait for the printer to close its side: it has read everything by then.
-  ::shutdown(fd, SHUT_WR);
+}
+
+void RawConnection::finish() {
+  if (fd_ < 0) throw PrintError("the connection to the printer " + where(address_) + " is closed");
+  // Half-close, then wait for the printer to close its side. A printer that read everything
+  // closes with a FIN once every byte is acknowledged; one that closes with bytes unread resets
+  // the connection, or leaves them unacknowledged.
+  ::shutdown(fd_, SHUT_WR);
   char drain[256];
-  while (waitFor(fd, POLLIN, timeoutMs)) {
-    const ssize_t n = ::recv(fd, drain, sizeof drain, 0);
-    if (n > 0 || (n < 0 && errno == EINTR)) continue;
+  for (;;) {
+    if (!waitFor(fd_, POLLIN, timeoutMs_)) {
+      fail("kept the connection open for " + std::to_string(timeoutMs_ / 1000) +
+           " s without ending the job");
+    }
+    const ssize_t n = ::recv(fd_, drain, sizeof drain, 0);
+    if (n > 0 || (n < 0 && (errno == EINTR || errno == EAGAIN))) continue;  // status it sends back
+    if (n < 0) fail(std::string("closed the connection (") + std::strerror(errno) + ")");
     break;
   }
-  ::close(fd);
+  // The printer closed its side. It took the job when the connection then ends without a reset:
+  // both closing bytes acknowledged, every byte before them too. A printer that closed before the
+  // job's bytes reached it answers them with a reset instead.
+  const int stepMs = 10;
+  for (int waited = 0;; waited += stepMs) {
+    int error = 0;
+    socklen_t length = sizeof error;
+    ::getsockopt(fd_, SOL_SOCKET, SO_ERROR, &error, &length);
+    if (error != 0) fail(std::string("closed the connection (") + std::strerror(error) + ")");
+    tcp_info info{};
+    socklen_t infoLength = sizeof info;
+    if (::getsockopt(fd_, IPPROTO_TCP, TCP_INFO, &info, &infoLength) == 0 &&
+        info.tcpi_state == kClosedState)
+      break;
+    if (waited >= timeoutMs_) fail("closed the connection before acknowledging the whole job");
+    ::poll(nullptr, 0, stepMs);
+  }
+  acknowledged_ = sent_;
+  ::close(fd_);
+  fd_ = -1;
+}
+
+void sendRaw(const SocketAddress& address, std::string_view bytes, int timeoutMs) {
+  RawConnection connection(address, timeoutMs);
+  connection.send(bytes);
+  connection.finish();
 }
 
 }  // namespace kelm::printing

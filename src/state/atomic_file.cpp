@@ -136,13 +136,13 @@ std::string byteSizeText(std::uint64_t bytes) {
   return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
 }
 
-void writeFileAtomic(const fs::path& requested, std::string_view bytes) {
-  const fs::path target = resolveTarget(requested);
+AtomicFileWriter::AtomicFileWriter(const fs::path& requested) : requested_(requested) {
+  target_ = resolveTarget(requested);
 
   // A replaced file keeps its permissions; a new one gets the usual 0666 less the umask.
   mode_t mode = 0666;
   struct stat existing {};
-  const bool targetExists = ::stat(target.c_str(), &existing) == 0;
+  const bool targetExists = ::stat(target_.c_str(), &existing) == 0;
   // Only regular files are replaced: renaming over a device or a FIFO would take it away from
   // whoever uses it, and the user meant to write into it, not to replace it.
   if (targetExists && !S_ISREG(existing.st_mode)) {
@@ -151,27 +151,62 @@ void writeFileAtomic(const fs::path& requested, std::string_view bytes) {
   if (targetExists) mode = existing.st_mode & 07777;
   // Replacing by rename needs only the directory's permission; a file the user made read-only
   // stays protected as it would be against a plain write.
-  if (targetExists && ::access(target.c_str(), W_OK) != 0) {
+  if (targetExists && ::access(target_.c_str(), W_OK) != 0) {
     throw FileWriteError(requested, errnoText(errno));
   }
+  auto [rawFd, tempPath] = createTempBeside(target_, mode);
+  fd_ = rawFd;
+  tempPath_ = std::move(tempPath);
+  if (targetExists && ::fchmod(fd_, mode) != 0) {
+    const int error = errno;
+    discard();
+    throw FileWriteError(requested, "cannot keep its permissions: " + errnoText(error));
+  }
+}
 
-  auto [rawFd, tempPath] = createTempBeside(target, mode);
-  Descriptor fd(rawFd);
+AtomicFileWriter::~AtomicFileWriter() {
+  discard();
+}
+
+void AtomicFileWriter::discard() noexcept {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!tempPath_.empty()) ::unlink(tempPath_.c_str());
+  tempPath_.clear();
+}
+
+void AtomicFileWriter::write(std::string_view bytes) {
+  if (fd_ < 0) throw FileWriteError(requested_, "the file was already closed");
   try {
-    if (targetExists && ::fchmod(fd.get(), mode) != 0) {
-      throw FileWriteError(requested, "cannot keep its permissions: " + errnoText(errno));
-    }
-    writeAll(fd.get(), bytes, requested);
-    if (::fsync(fd.get()) != 0) throw FileWriteError(requested, errnoText(errno));
-    if (fd.close() != 0) throw FileWriteError(requested, errnoText(errno));
-    if (::rename(tempPath.c_str(), target.c_str()) != 0) {
-      throw FileWriteError(requested, errnoText(errno));
-    }
+    writeAll(fd_, bytes, requested_);
   } catch (...) {
-    ::unlink(tempPath.c_str());
+    discard();
     throw;
   }
-  syncDirectoryOf(target);
+}
+
+void AtomicFileWriter::commit() {
+  if (fd_ < 0) throw FileWriteError(requested_, "the file was already closed");
+  try {
+    if (::fsync(fd_) != 0) throw FileWriteError(requested_, errnoText(errno));
+    const int result = ::close(fd_);
+    fd_ = -1;
+    if (result != 0) throw FileWriteError(requested_, errnoText(errno));
+    if (::rename(tempPath_.c_str(), target_.c_str()) != 0) {
+      throw FileWriteError(requested_, errnoText(errno));
+    }
+  } catch (...) {
+    discard();
+    throw;
+  }
+  tempPath_.clear();
+  syncDirectoryOf(target_);
+}
+
+void writeFileAtomic(const fs::path& requested, std::string_view bytes) {
+  AtomicFileWriter file(requested);
+  file.write(bytes);
+  file.commit();
 }
 
 std::string readFileLimited(const fs::path& path, std::uint64_t maxBytes) {

@@ -56,6 +56,29 @@ class FileTooLargeError : public FileReadError {
 // temporary file is removed, the previous file is left as it was, and FileWriteError is thrown.
 void writeFileAtomic(const std::filesystem::path& target, std::string_view bytes);
 
+// writeFileAtomic for a file written piece by piece: the pieces go to a temporary file beside the
+// target, which commit() renames over it. Destroyed without commit() (a failure, an interrupted
+// run), the temporary file is removed and the target left as it was. Throws FileWriteError.
+class AtomicFileWriter {
+ public:
+  explicit AtomicFileWriter(const std::filesystem::path& target);
+  AtomicFileWriter(const AtomicFileWriter&) = delete;
+  AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+  ~AtomicFileWriter();
+
+  void write(std::string_view bytes);
+  // Flushes the file to disk and renames it over the target.
+  void commit();
+
+ private:
+  void discard() noexcept;
+
+  std::filesystem::path requested_;
+  std::filesystem::path target_;
+  std::filesystem::path tempPath_;
+  int fd_ = -1;
+};
+
 // The whole content of the regular file at `path`. A file larger than `maxBytes` is refused with
 // FileTooLargeError without being read whole; anything but a regular file (a directory, device,
 // FIFO or socket) is refused without waiting on it, and other failures throw FileReadError.

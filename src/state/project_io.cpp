@@ -279,25 +279,36 @@ AppSettings ProjectIo::openFromPath(const std::filesystem::path& path) {
   return readFromPath(path).settings;
 }
 
+namespace {
+
+// Whether `file` (as the project names it) lies outside the folder tree of the project at `folder`.
+bool reachesOutside(const std::filesystem::path& folder, const std::string& file) {
+  const std::filesystem::path resolved = (folder / file).lexically_normal();
+  const std::filesystem::path relative = resolved.lexically_relative(folder.lexically_normal());
+  return relative.empty() || *relative.begin() == "..";
+}
+
+}  // namespace
+
 ProjectReading ProjectIo::readFromPath(const std::filesystem::path& path) {
   namespace fs = std::filesystem;
   ProjectReading reading = read(readFileLimited(path, kMaxFileBytes));
-  const std::optional<std::string>& logo = reading.settings.logoImagePath;
-  if (logo && !logo->empty() && fs::path(*logo).is_relative()) {
-    // A project names its logo from where it lies, so the folder can move with both.
-    std::error_code error;
-    const fs::path folder = fs::absolute(path, error).parent_path();
-    if (!error) {
-      reading.settings.logoImagePath = (folder / *logo).lexically_normal().string();
+  std::error_code error;
+  const fs::path folder = fs::absolute(path, error).parent_path();
+  if (error) return reading;
+  // A project names its logo and its list from where it lies, so the folder can move with them.
+  // One that reaches outside its own folder tree is said: a project from elsewhere could name any
+  // file on this machine.
+  const auto resolve = [&](std::string& file, const char* what) {
+    if (file.empty()) return;
+    if (reachesOutside(folder, file)) {
+      reading.warnings.push_back(std::string("the project's ") + what + " " + quotedPath(file) +
+                                 " lies outside the project's folder");
     }
-  }
-  const std::string& list = reading.settings.serialListPath;
-  if (!list.empty() && fs::path(list).is_relative()) {
-    // A serial list is named from the project's folder too.
-    std::error_code error;
-    const fs::path folder = fs::absolute(path, error).parent_path();
-    if (!error) reading.settings.serialListPath = (folder / list).lexically_normal().string();
-  }
+    if (fs::path(file).is_relative()) file = (folder / file).lexically_normal().string();
+  };
+  if (reading.settings.logoImagePath) resolve(*reading.settings.logoImagePath, "logo");
+  resolve(reading.settings.serialListPath, "serial list");
   return reading;
 }
 

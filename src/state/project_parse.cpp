@@ -15,10 +15,18 @@ using Json = nlohmann::ordered_json;
 
 constexpr std::size_t kNamedIgnored = 8;
 
-// nlohmann prefixes its messages with "[json.exception.parse_error.101] ".
+// nlohmann prefixes its messages with "[json.exception.parse_error.101] " and ends them with the
+// whole token it read last, however long: that is quoted to the usual length.
 std::string withoutExceptionTag(const std::string& message) {
   const std::size_t tagEnd = message.starts_with("[") ? message.find("] ") : std::string::npos;
-  return utf::sanitize(tagEnd == std::string::npos ? message : message.substr(tagEnd + 2));
+  std::string text = tagEnd == std::string::npos ? message : message.substr(tagEnd + 2);
+  constexpr std::string_view kLastRead = "last read: '";
+  if (const std::size_t at = text.find(kLastRead); at != std::string::npos) {
+    std::string token = text.substr(at + kLastRead.size());
+    if (token.ends_with('\'')) token.pop_back();
+    text = text.substr(0, at) + "last read: " + quotedExcerpt(token);
+  }
+  return utf::sanitize(text);
 }
 
 bool isSection(std::string_view key) {
@@ -135,9 +143,45 @@ class SchemaHandler {
   std::string memberKey_;
 };
 
+// No setting takes a number longer than this; a longer one is refused before the parser reads
+// it (converting megabytes of digits takes seconds, and its message would quote them all).
+constexpr std::size_t kMaxNumberCharacters = 400;
+
+bool isNumberCharacter(char c) {
+  return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
+}
+
+// Throws ProjectFormatError for a number outside a string longer than kMaxNumberCharacters.
+void refuseLongNumbers(std::string_view text) {
+  bool inString = false;
+  std::size_t run = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        inString = false;
+      }
+      continue;
+    }
+    if (c == '"') inString = true;
+    run = isNumberCharacter(c) ? run + 1 : 0;
+    if (run > kMaxNumberCharacters) {
+      std::size_t end = i;
+      while (end < text.size() && isNumberCharacter(text[end])) ++end;
+      const std::size_t start = i + 1 - run;
+      throw ProjectFormatError("a number of " + std::to_string(end - start) +
+                               " characters is longer than any setting takes (" +
+                               quotedExcerpt(text.substr(start, end - start)) + ")");
+    }
+  }
+}
+
 }  // namespace
 
 ParsedProject parseProjectText(std::string_view text) {
+  refuseLongNumbers(text);
   SchemaHandler handler;
   const bool parsed = Json::sax_parse(text.begin(), text.end(), &handler);
   if (!parsed) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "encoders/sgtin96.h"
+#include "models/caption_layout.h"
 #include "models/encode_config.h"
 #include "models/number_format.h"
 #include "sizing/dpi.h"
@@ -200,6 +201,15 @@ SizeReport modeReport(const AppSettings& settings, const std::optional<SizeResul
   }
   if (settings.mode == AppMode::combo) return combinedLabelReport(label);
   SizeReport report = singleCodeReport(single);
+  if (single && single->hasSize() && settings.data.resolve().isOk()) {
+    const EncodeConfig config = settings.singleConfig();
+    const CaptionedLabelDots captioned =
+        CaptionedLabelDots::of(LabelCaption::hri(config.shownText()), single->drawn.widthPx,
+                               single->drawn.heightPx, single->drawn.dpi);
+    report.captionText = captionSizeText(captioned, single->drawn.widthPx, single->drawn.dpi);
+    if (!captioned.box.layout.empty())
+      report.captionedLabel = {captioned.width, captioned.height, captioned.symbolLeft};
+  }
   appendWarnings(report.warnings, settings.data.notes());
   appendWarnings(report.warnings, sgtin96Notes(settings.data));
   return report;

@@ -135,6 +135,10 @@ std::string badCharacter(std::string_view text) {
 std::string zintUserMessage(int zintSymbology, std::string_view errtxt, std::string_view data) {
   const std::string name(symbologyName(zintSymbology));
   const auto [code, text] = splitCode(errtxt);
+  // zint checks GS1 data with whichever symbology it is asked for: its NUL refusal is the data's,
+  // not a GS1-128's.
+  if (std::string_view(text).find("NUL characters") != std::string_view::npos)
+    return "GS1 data cannot hold NUL characters.";
   switch (code) {
     case 251:
       return "GS1 data cannot hold control characters such as line breaks or tabs.";

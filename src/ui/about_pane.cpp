@@ -8,6 +8,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "models/version.h"
 #include "symbols/barcode_factory.h"
 #include "ui/sheet_veil.h"
 #include "ui/ui_helpers.h"
@@ -90,11 +91,11 @@ QString paragraph(const QString& text) {
 QString bodyText(const QColor& secondary) {
   QString body;
   body += heading(QString("Release Notes — v%1 (%2)")
-                      .arg(QString(AboutSheet::kVersion), QString(AboutSheet::kReleaseDate)));
+                      .arg(QString(kVersion), QString(kReleaseDate)));
   for (const char* note : kReleaseNotes)
     body += "<p style='margin:0 0 4px 0'>•&nbsp;&nbsp;" + html(note) + "</p>";
   body +=
-      "<p style='margin-top:8px; color:" + secondary.name() + "'>Full history in CHANGELOG.md.</p>";
+      "<p style='margin-top:8px; color:" + secondary.name() + "'>Full history in CHANGELOG.md, installed with Kelm's documentation.</p>";
 
   body += heading("Why is it called Kelm?");
   body += paragraph(

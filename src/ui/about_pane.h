@@ -7,9 +7,6 @@ namespace kelm {
 
 class AboutSheet : public QDialog {
  public:
-  static constexpr const char* kVersion = "1.0.0";
-  static constexpr const char* kReleaseDate = "2026-06-07";
-
   explicit AboutSheet(QWidget* parent = nullptr);
 
   // The body's text as shown (rich text).

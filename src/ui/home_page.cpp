@@ -18,7 +18,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "exports/painted/zpl_export.h"
+#include "exports/zpl_export.h"
 #include "models/utf.h"
 #include "state/derived_values.h"
 #include "ui/dialogs.h"

@@ -13,12 +13,12 @@
 #include <variant>
 
 #include "exports/list_run_pdf.h"
-#include "exports/painted/zpl_export.h"
+#include "exports/zpl_export.h"
 #include "labels/run_files.h"
 #include "labels/serial_run.h"
 #include "models/utf.h"
 #include "printing/cups_queues.h"
-#include "printing/page/page_printer.h"
+#include "printing/design_print.h"
 #include "printing/print_error.h"
 #include "state/atomic_file.h"
 #include "state/derived_values.h"
@@ -28,7 +28,7 @@
 #include "ui/about_pane.h"
 #include "ui/background.h"
 #include "ui/dialogs.h"
-#include "exports/painted/export_actions.h"
+#include "exports/export_actions.h"
 #include "ui/home_page.h"
 #include "ui/recent_projects.h"
 #include "ui/serialization_log.h"
@@ -232,35 +232,26 @@ void HomePage::exportZpl() {
       [settings] { return pdfProblem(settings); }, isSerial(settings.mode));
 }
 
-// A label printer (a CUPS queue without a driver) gets the ZPL; any other printer the labels on
-// pages of their exact size.
+// A label printer (a CUPS queue without a driver) gets the ZPL; any other printer a PDF, as
+// `kelm print` sends them (printing/design_print).
 void HomePage::printDesign() {
   statusBar()->clearMessage();
   const AppSettings settings = state_.appControllerProvider.state();
   const std::optional<std::string> printer = dialogs_.choosePrinter();
   if (!printer) return finish("Print", {CommandOutcome::Status::cancelled, {}});
-  bool raw = false;
-  try {
-    raw = printing::findQueue(*printer).takesRaw();
-  } catch (const printing::PrintError&) {
-    raw = false;  // not a CUPS queue Kelm can ask: Qt prints on it
-  }
-  if (!raw) {
-    try {
-      PagePrinter::print(*printer, settings.dpi, "Kelm label", [&](const auto& page) {
-        ZplExport::forEachLabel(settings, page);
-      });
-    } catch (...) {
-      return failWith("Print", std::current_exception());
-    }
-    return finish("Print", {CommandOutcome::Status::done, {}});
-  }
   runInBackground(
       this,
       [settings, printer = *printer] {
-        const std::optional<ExportedFile> zpl = ZplExport::exportZpl(settings);
-        if (!zpl) throw printing::PrintError(pdfProblem(settings));
-        printing::printRaw(printer, zpl->text(), "Kelm label");
+        const printing::PrintTarget target = printing::PrintTarget::of(printer);
+        if (target.takesZpl()) {
+          const std::optional<ExportedFile> zpl = ZplExport::exportZpl(settings);
+          if (!zpl) throw printing::PrintError(pdfProblem(settings));
+          printing::sendZpl(target, std::string(zpl->text()));
+          return;
+        }
+        const std::optional<printing::PageJob> pages = printing::pageJob(settings);
+        if (!pages) throw printing::PrintError(pdfProblem(settings));
+        printing::sendPages(target, *pages, "Kelm label");
       },
       [this](std::exception_ptr error) {
         if (error) return failWith("Print", error);

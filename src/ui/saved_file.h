@@ -8,7 +8,7 @@
 #include <string>
 
 #include "ui/dialogs.h"
-#include "exports/painted/export_actions.h"
+#include "exports/export_actions.h"
 
 namespace kelm {
 

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "exit_codes.h"
-#include "gui_application.h"
 #include "support/run_binary.h"
 #include "support/temp_dir.h"
 
@@ -48,7 +47,6 @@ void savePng(const QImage& image, const fs::path& path) {
 class BadInputFiles {
  public:
   BadInputFiles() {
-    ensureGuiApplication();
     writeText(dir_ / "keep.png", kKept);
     if (::mkfifo((dir_ / "fifo").c_str(), 0600) != 0) throw std::runtime_error("mkfifo");
     fs::create_directory(dir_ / "folder");
@@ -187,29 +185,30 @@ std::vector<Case> cases(const std::string& dir) {
        "it is a FIFO (named pipe), not a regular file"},
       {"logo is a FIFO", exportTo({"logo.imagePath=$D/fifo", "logo.sideMm=1.5"}), kExitOk,
        "warning: exported without the logo: cannot read '", "", true},
-      // Numbers far outside their range: "—" and a warning naming the parameter.
+      // Numbers far outside their range: "—" and a warning naming the parameter, which standard
+      // error repeats (an exit status of 1 always says why).
       {"columns near 2^63",
        sizeWith({"workspace.mode=twoDSerial", "serialization.columns=9223372036854775807"}),
        kExitOk, "", "Columns 9223372036854775807 is outside 0–50; 50 columns are used."},
       {"huge padding", sizeWith({"workspace.mode=combo", "label.paddingMm=1e300"}), kExitNothing,
-       "", "—\n2D Version 4"},
-      {"huge gap", sizeWith({"workspace.mode=combo", "label.gapMm=1e300"}), kExitNothing, "",
+       "Outer padding must be between 0 and 1000 mm", "—\n2D Version 4"},
+      {"huge gap", sizeWith({"workspace.mode=combo", "label.gapMm=1e300"}), kExitNothing, "Gap between 1D & 2D must be",
        "Gap between 1D & 2D must be between 0 and 1000 mm (got 1e+300)."},
       {"huge bar height in a label", sizeWith({"workspace.mode=combo", "print.barHeightMm=1e300"}),
-       kExitNothing, "", "—\n2D Version 4"},
-      {"DPI 1e308", sizeWith({"print.dpi=1e308"}), kExitNothing, "",
+       kExitNothing, "Bar height must be between 0 and 1000 mm", "—\n2D Version 4"},
+      {"DPI 1e308", sizeWith({"print.dpi=1e308"}), kExitNothing, "Resolution must be between",
        "Resolution must be between 1 and 100000 DPI (got 1e+308)."},
-      {"DPI 4.9e-324", sizeWith({"print.dpi=4.9e-324"}), kExitNothing, "",
+      {"DPI 4.9e-324", sizeWith({"print.dpi=4.9e-324"}), kExitNothing, "Resolution must be between",
        "Resolution must be between 1 and 100000 DPI (got 4.94066e-324)."},
       {"bar height -5",
        sizeWith({"workspace.mode=oneD", "data.sgtinFormat=elementString", "print.barHeightMm=-5"}),
-       kExitNothing, "", "Bar height must be between 0 and 1000 mm (got -5)."},
+       kExitNothing, "Bar height must be between", "Bar height must be between 0 and 1000 mm (got -5)."},
       {"QR over capacity",
-       sizeWith({"data.kind=rawText", "data.rawText=" + std::string(2400, 'q')}), kExitNothing, "",
+       sizeWith({"data.kind=rawText", "data.rawText=" + std::string(2400, 'q')}), kExitNothing, "Data does not fit this symbol",
        "—\n—\n2400 bytes\n⚠  Data does not fit this symbol."},
-      {"budget -1", sizeWith({"logo.sideMm=2", "logo.ecBudget=-1"}), kExitNothing, "",
+      {"budget -1", sizeWith({"logo.sideMm=2", "logo.ecBudget=-1"}), kExitNothing, "Logo share of EC capacity must be",
        "Logo share of EC capacity must be between 0% and 100% (got -100%)."},
-      {"budget 1e300", sizeWith({"logo.sideMm=2", "logo.ecBudget=1e300"}), kExitNothing, "",
+      {"budget 1e300", sizeWith({"logo.sideMm=2", "logo.ecBudget=1e300"}), kExitNothing, "Logo share of EC capacity must be",
        "Logo share of EC capacity must be between 0% and 100% (got 1e+302%)."},
       // Work that would grow without bound is refused before it starts.
       {"400 KiB prefix, size",
@@ -373,15 +372,15 @@ std::vector<Case> cases(const std::string& dir) {
                 "log"),
        kExitOk, "", "/21/00000\nhttps://id.gs1.org/01/80614141123458/21/00001\n"},
       // Out-of-range values are stated early, in every format.
-      {"logo side -5", sizeWith({"logo.sideMm=-5"}), kExitNothing, "",
+      {"logo side -5", sizeWith({"logo.sideMm=-5"}), kExitNothing, "Logo size must be between",
        "Logo size must be between 0 and 1000 mm (got -5)."},
       {"X-dimension 1000 mm in a PDF", exportTo({"print.xDimensionMm=1000"}, "$D/out.pdf"),
        kExitNothing, "a PDF page is at most 5080 mm (200 in) on a side."},
       {"X-dimension -1 in an SVG", exportTo({"print.xDimensionMm=-1"}, "$D/out.svg"), kExitNothing,
        "X-dimension must be greater than 0 mm."},
-      {"captions the PDF font cannot show",
-       exportTo({"data.kind=rawText", "data.rawText=Привет 漢字 😀"}, "$D/out.pdf"), kExitNothing,
-       "cannot show \"漢\" (U+6F22)"},
+      {"captions no print font can show",
+       exportTo({"data.kind=rawText", "data.rawText=Привет 漢字 😀 \u0378"}, "$D/out.pdf"),
+       kExitNothing, "The caption has U+0378, which no print font can show."},
       // Messages stay one short line.
       {"DPI of 100000 digits", sizeWith({"print.dpi=" + std::string(100000, '9')}), kExitUsage,
        "invalid value '" + std::string(40, '9') + "…' for print.dpi"},

@@ -17,7 +17,8 @@ TEST(SizeCommand, PrintsTheReadoutOfTheDefaultWorkspace) {
             "20.83 × 20.83 mm\n"
             "0.820 × 0.820 in   ·   246 × 246 px @ 300 DPI\n"
             "Version 4 · 33×33 modules\n"
-            "44 / 62 bytes used\n");
+            "44 / 62 bytes used\n"
+            "Caption: 4 lines of up to 13 characters; label 20.83 × 36.41 mm (246 × 430 px)\n");
   EXPECT_EQ(runKelm({}).out, r.out);  // the headless runner's default is `size`
 }
 

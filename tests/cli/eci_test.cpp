@@ -4,15 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <QPainter>
 #include <string>
 #include <vector>
 
 #include "exit_codes.h"
 #include "models/app_settings.h"
-#include "render/ruler_layout.h"
 #include "support/run_binary.h"
 #include "support/scan.h"
+#include "support/export_args.h"
 #include "support/temp_dir.h"
 
 namespace kelm::cli {
@@ -57,13 +56,7 @@ TEST(Eci, TextBeyondAsciiIsMarkedUtf8AndGs1StaysWithout) {
     const testing::ChildOutcome r = testing::runBinary(KELM_BINARY, args);
     ASSERT_EQ(r.status, kExitOk) << r.err;
     const QImage png(QString::fromStdString((dir / "x.png").string()));
-    // The code's own square: the caption and rulers are no part of it.
-    const int side = png.width() - rulerBandDots(AppSettings{}.dpi);
-    QImage page(side + 40, side + 40, QImage::Format_RGB32);
-    page.fill(Qt::white);
-    QPainter painter(&page);
-    painter.drawImage(20, 20, png.copy(0, 0, side, side));
-    painter.end();
+    const QImage page = kelm::testing::twoDSquare(png);
     const test::Scan scan = test::scan(page, c.format);
     ASSERT_TRUE(scan.valid);
     const std::string withEci = c.aim == "]Q1" ? "]Q2" : c.aim == "]d1" ? "]d4" : c.aim;

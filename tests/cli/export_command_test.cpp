@@ -9,13 +9,15 @@
 #include <vector>
 
 #include "exit_codes.h"
-#include "gui_application.h"
 #include "state/derived_values.h"
+#include "support/pdf_pages.h"
 #include "support/pdf_tools.h"
+#include "support/run_binary.h"
 #include "support/run_kelm.h"
+#include "support/scan.h"
 #include "support/shell.h"
 #include "support/temp_dir.h"
-#include "exports/painted/export_actions.h"
+#include "exports/export_actions.h"
 
 namespace kelm::cli {
 namespace {
@@ -30,7 +32,6 @@ using kelm::testing::writeText;
 
 // What the "PNG" command would write for these settings.
 std::string pngOf(const AppSettings& settings) {
-  ensureGuiApplication();
   const auto png = ExportActions::pngExport(settings);
   if (!png) return {};
   return std::string(png->begin(), png->end());
@@ -261,27 +262,6 @@ TEST(KelmBinary, PrintSaysWhenTheCupsLibraryCannotBeLoaded) {
   EXPECT_EQ(shell(run + " size >/dev/null 2>&1"), kExitOk);
 }
 
-// A logo is painted by the painting binary: without it beside the light one, an export that
-// draws a logo says so and writes nothing.
-TEST(KelmBinary, AnExportWithoutThePaintingBinaryFailsWithTheReason) {
-  TempDir dir;
-  fs::copy_file(KELM_BINARY, dir / "kelm");
-  const fs::path out = dir / "code.png";
-  const fs::path err = dir / "err.txt";
-  const std::string logo = " --set logo.imagePath='" +
-                           (fs::path(KELM_TEST_DATA_DIR) / "logo.png").string() +
-                           "' --set logo.sideMm=4 --set workspace.errorCorrection=high";
-  EXPECT_EQ(shell("'" + (dir / "kelm").string() + "' export" + logo + " -o '" + out.string() +
-                  "' 2> '" + err.string() + "'"),
-            kExitNothing);
-  EXPECT_FALSE(fs::exists(out));
-  EXPECT_NE(readText(err).find("cannot start the painting program '" + (dir / "kelm-paint").string() +
-                               "': No such file or directory"),
-            std::string::npos)
-      << readText(err);
-  EXPECT_EQ(shell("'" + (dir / "kelm").string() + "' size >/dev/null 2>&1"), kExitOk);
-}
-
 std::size_t countOf(const std::string& text, const std::string& what) {
   std::size_t count = 0;
   for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
@@ -289,9 +269,9 @@ std::size_t countOf(const std::string& text, const std::string& what) {
   return count;
 }
 
-// SVG and the PDFs need no painting, and the print rasters without a logo are drawn without Qt:
-// the light binary writes them alone.
-TEST(KelmBinary, WritesSvgPdfAndPrintRastersWithoutThePaintingBinary) {
+// One painter, without Qt: the kelm binary alone, copied where nothing else lies, writes every
+// format, logos included, and loads no Qt library.
+TEST(KelmBinary, WritesEveryFormatAloneWithoutQt) {
   TempDir dir;
   fs::copy_file(KELM_BINARY, dir / "kelm");
   const std::string alone = "'" + (dir / "kelm").string() + "' export";
@@ -306,6 +286,8 @@ TEST(KelmBinary, WritesSvgPdfAndPrintRastersWithoutThePaintingBinary) {
       {"sheet.pdf", " --set workspace.mode=twoDSerial --set serialization.count=12"},
       {"code.png", ""},
       {"combo.png", " --set workspace.mode=combo"},
+      {"logo.png", logo},
+      {"logo.zpl", logo},
       {"run.zpl", " --set workspace.mode=comboSerial --set data.sgtinFormat=elementString"
                   " --set serialization.count=3"},
   };
@@ -318,8 +300,9 @@ TEST(KelmBinary, WritesSvgPdfAndPrintRastersWithoutThePaintingBinary) {
     EXPECT_EQ(readText(err), "") << name;
     const std::string written = readText(out);
     if (name.ends_with(".zpl")) {
-      EXPECT_EQ(countOf(written, "^XA"), 3) << name;
-      EXPECT_EQ(countOf(written, "^GFA"), 3) << name;
+      const int labels = name == "run.zpl" ? 3 : 1;
+      EXPECT_EQ(countOf(written, "^XA"), labels) << name;
+      EXPECT_EQ(countOf(written, "^GFA"), labels) << name;
       continue;
     }
     if (name.ends_with(".png")) {
@@ -334,7 +317,11 @@ TEST(KelmBinary, WritesSvgPdfAndPrintRastersWithoutThePaintingBinary) {
   EXPECT_NE(kelm::testing::commandOutput(
                 "pdfimages -list '" + (dir / "logo.pdf").string() + "'").find(" rgb "),
             std::string::npos);
-  EXPECT_FALSE(fs::exists(dir / "kelm-paint"));
+  // The colour logo keeps its colour: an 8-bit RGB PNG (colour type 2); without one, 1-bit grey.
+  EXPECT_EQ(readText(dir / "logo.png").substr(24, 2), std::string("\x08\x02", 2));
+  EXPECT_EQ(readText(dir / "code.png").substr(24, 2), std::string("\x01\x00", 2));
+  EXPECT_EQ(kelm::testing::commandOutput("ldd '" + (dir / "kelm").string() + "'").find("libQt"),
+            std::string::npos);
 }
 
 }  // namespace
@@ -343,44 +330,119 @@ TEST(KelmBinary, WritesSvgPdfAndPrintRastersWithoutThePaintingBinary) {
 namespace kelm::cli {
 namespace {
 
-// A caption beyond Windows-1252 prints what the code holds: set in DejaVu Sans, embedded as a
-// subset, and read back as the same text. A sheet, whose grid is measured with the standard fonts,
-// refuses such a caption by its character instead of setting it in another font.
-TEST(ExportCommand, PdfCaptionsBeyondWindows1252ShowTheEncodedText) {
-  const TempDir dir;
-  const Outcome sheet = runKelm(exportArgs({"workspace.mode=twoDSerial", "data.kind=rawText",
-                                            "data.rawText=Ωμέγα-", "serialization.count=2"},
-                                           dir / "sheet.pdf"));
-  EXPECT_EQ(sheet.status, kExitNothing);
-  EXPECT_NE(sheet.err.find("A sheet's captions are set in Helvetica, which cannot show \"Ω\" "
-                           "(U+03A9)"),
-            std::string::npos)
-      << sheet.err;
-  EXPECT_FALSE(fs::exists(dir / "sheet.pdf"));
+// The ink of each caption line of a 300 DPI QR Code's label `side` dots wide (the caption from
+// 30 dots below the symbol, 33.78 dots a line): the first and last inked column of each line
+// box, or none.
+std::vector<std::pair<int, int>> captionLineInk(const QImage& image, int side, std::size_t lines) {
+  std::vector<std::pair<int, int>> ink;
+  for (std::size_t i = 0; i < lines; ++i) {
+    const int top = side + 30 + static_cast<int>(i * 33.78);
+    int left = 1 << 20, right = -1;
+    for (int y = top + 3; y < top + 31 && y < image.height(); ++y) {
+      for (int x = 0; x < side && x < image.width(); ++x) {
+        if (qGray(image.pixel(x, y)) < 128) {
+          left = std::min(left, x);
+          right = std::max(right, x);
+        }
+      }
+    }
+    ink.emplace_back(left, right);
+  }
+  return ink;
+}
 
-  const struct {
-    std::string mode;
-    std::string text;
-    std::string shown;
-  } cases[] = {{"twoD", "Привет мир é", "Привет мир é"}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.mode);
-    const fs::path out = dir / (c.mode + ".pdf");
-    const Outcome r = runKelm(exportArgs({"workspace.mode=" + c.mode, "data.kind=rawText",
-                                          "data.rawText=" + c.text, "serialization.count=2"},
-                                         out));
-    ASSERT_EQ(r.status, kExitOk) << r.err;
-    EXPECT_EQ(r.err, "");
-    const std::string fonts =
-        kelm::testing::commandOutput("pdffonts " + kelm::testing::quoted(out));
-    EXPECT_NE(fonts.find("+DejaVuSans,Book"), std::string::npos) << fonts;
-    EXPECT_NE(fonts.find("CID TrueType      Identity-H       yes yes yes"), std::string::npos)
-        << fonts;
-    const std::string text =
-        kelm::testing::commandOutput("pdftotext " + kelm::testing::quoted(out) + " - 2>/dev/null");
-    EXPECT_NE(text.find(c.shown), std::string::npos) << text;
+// Han, Kana, Hangul, Greek and emoji captions print from the print faces in every format: the
+// PNG, the PDF (pdftoppm) and the SVG (rsvg-convert) break them into the same lines and ink the
+// same columns, the sheet sets them, and the code still scans.
+TEST(ExportCommand, CaptionsBeyondTheMonospacedFacePrintAlikeInEveryFormat) {
+  const TempDir dir;
+  const std::string captions[] = {"漢字かな 한글 漢字かな", "Ωμέγα Ωμέγα Ωμέγα", "😀 ok 😀 ok 😀 ok"};
+  for (const std::string& caption : captions) {
+    SCOPED_TRACE(caption);
+    const std::vector<std::string> settings{"data.kind=rawText", "data.rawText=" + caption};
+    for (const char* name : {"c.png", "c.pdf", "c.svg", "c.zpl"}) {
+      const Outcome r = runKelm(exportArgs(settings, dir / name));
+      ASSERT_EQ(r.status, kExitOk) << name << r.err;
+    }
+    const Outcome sheet = runKelm(exportArgs(
+        {"workspace.mode=twoDSerial", "serialization.count=3", "data.kind=rawText",
+         "data.rawText=" + caption},
+        dir / "sheet.pdf"));
+    EXPECT_EQ(sheet.status, kExitOk) << sheet.err;
+
+    const QImage png(QString::fromStdString((dir / "c.png").string()));
+    const QImage pdf = test::rasterisedPage(dir / "c.pdf", 1, 300);
+    ASSERT_EQ(kelm::testing::shell("rsvg-convert --dpi-x 300 --dpi-y 300 -o " +
+                                   kelm::testing::quoted(dir / "svg.png") + " " +
+                                   kelm::testing::quoted(dir / "c.svg")),
+              0);
+    const QImage svg(QString::fromStdString((dir / "svg.png").string()));
+    // The symbol's side in dots, as the readout states it.
+    const Outcome size = runKelm({"size", "--json", "--set", settings[0], "--set", settings[1]});
+    const std::size_t at = size.out.find("\"widthPx\": ");
+    ASSERT_NE(at, std::string::npos) << size.out;
+    const int side = std::stoi(size.out.substr(at + std::string_view("\"widthPx\": ").size()));
+    const auto expected = captionLineInk(png, side, 2);
+    ASSERT_GE(expected[0].second, 0);
+    for (const auto& [format, image] : {std::pair{"PDF", &pdf}, std::pair{"SVG", &svg}}) {
+      const auto ink = captionLineInk(*image, side, 2);
+      for (std::size_t i = 0; i < ink.size(); ++i) {
+        SCOPED_TRACE(std::string(format) + " line " + std::to_string(i));
+        EXPECT_EQ(ink[i].second < 0, expected[i].second < 0);
+        if (ink[i].second < 0 || expected[i].second < 0) continue;
+        EXPECT_NEAR(ink[i].first, expected[i].first, 2);
+        EXPECT_NEAR(ink[i].second, expected[i].second, 2);
+      }
+    }
+    const test::Scan scan = test::scan(png.copy(0, 0, side, side), ZXing::BarcodeFormat::QRCode);
+    EXPECT_TRUE(scan.valid);
+    EXPECT_EQ(scan.text, caption);
   }
 }
+
+// A character no print face has (an unassigned code point, a private-use one) is refused by every
+// format with the same message, and no file is left.
+TEST(ExportCommand, ACaptionCharacterNoFaceHasIsRefusedAlikeInEveryFormat) {
+  const TempDir dir;
+  const struct {
+    std::string text;
+    std::string name;
+  } characters[] = {{"A\u0378B", "U+0378"}, {"A\uE000B", "U+E000"}};
+  const struct {
+    std::vector<std::string> settings;
+    std::string file;
+  } formats[] = {
+      {{}, "c.png"},
+      {{}, "c.pdf"},
+      {{}, "c.svg"},
+      {{}, "c.zpl"},
+      {{"zpl.mode=native"}, "native.zpl"},
+      {{"workspace.mode=twoDSerial", "serialization.count=2"}, "sheet.pdf"},
+      {{"workspace.mode=twoDSerial", "serialization.count=2"}, "run.zpl"},
+  };
+  for (const auto& c : characters) {
+    for (const auto& f : formats) {
+      SCOPED_TRACE(f.file + " " + c.name);
+      std::vector<std::string> settings = f.settings;
+      settings.push_back("data.kind=rawText");
+      settings.push_back("data.rawText=" + c.text);
+      const kelm::testing::ChildOutcome r = kelm::testing::runBinary(KELM_BINARY, exportArgs(settings, dir / f.file), {},
+                                       dir.path().string());
+      EXPECT_EQ(r.status, kExitNothing);
+      EXPECT_NE(r.err.find("The caption has " + c.name + ", which no print font can show."),
+                std::string::npos)
+          << r.err;
+      EXPECT_FALSE(fs::exists(dir / f.file));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kelm::cli
+
+namespace kelm::cli {
+namespace {
+
 
 }  // namespace
 }  // namespace kelm::cli

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/run_kelm.h"
+#include "support/export_args.h"
 #include "support/temp_dir.h"
 
 namespace kelm {
@@ -16,14 +17,7 @@ namespace {
 using testing::Outcome;
 using testing::runKelm;
 using testing::TempDir;
-
-std::vector<std::string> withSets(std::vector<std::string> args, const std::vector<std::string>& sets) {
-  for (const std::string& set : sets) {
-    args.push_back("--set");
-    args.push_back(set);
-  }
-  return args;
-}
+using testing::withSets;
 
 TEST(Gs1Commands, WhatGs1ForbidsIsRefusedByNameBeforeAnythingIsWritten) {
   const struct {

@@ -58,7 +58,8 @@ TEST(InterruptedListRun, SigtermLeavesOnlyCompleteFilesAndNamesThem) {
   }
   ASSERT_GT(complete, 0u);
   ASSERT_LT(complete, 120u);
-  EXPECT_NE(err.find(std::to_string(complete) + " of 120 files were completed"),
+  EXPECT_NE(err.find(std::to_string(complete) + " of 120 files " +
+                     (complete == 1 ? "was" : "were") + " completed"),
             std::string::npos)
       << err;
 }

@@ -8,6 +8,7 @@
 
 #include "exit_codes.h"
 #include "support/run_kelm.h"
+#include "support/export_args.h"
 #include "support/temp_dir.h"
 
 namespace kelm {
@@ -16,15 +17,7 @@ namespace {
 using testing::Outcome;
 using testing::runKelm;
 using testing::TempDir;
-
-std::vector<std::string> withSets(std::vector<std::string> args,
-                                  const std::vector<std::string>& sets) {
-  for (const std::string& set : sets) {
-    args.push_back("--set");
-    args.push_back(set);
-  }
-  return args;
-}
+using testing::withSets;
 
 TEST(LogoMessages, StateOneRoundedDownMaximumOrNoLogoInWords) {
   const std::string logo = "logo.imagePath=" + std::string(KELM_TEST_DATA_DIR) + "/logo.png";

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <QPainter>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -12,9 +11,9 @@
 
 #include "exit_codes.h"
 #include "models/app_settings.h"
-#include "render/ruler_layout.h"
 #include "support/run_binary.h"
 #include "support/scan.h"
+#include "support/export_args.h"
 #include "support/temp_dir.h"
 
 namespace kelm::cli {
@@ -22,26 +21,8 @@ namespace {
 
 using kelm::testing::TempDir;
 
-// A 2D code's own square of a single-code PNG (the code's side is the label's width), on a white
-// margin: the caption and rulers below and beside it are no part of the symbol.
-QImage twoDSquare(const QImage& png) {
-  const int side = png.width() - rulerBandDots(AppSettings{}.dpi);
-  QImage page(side + 40, side + 40, QImage::Format_RGB32);
-  page.fill(Qt::white);
-  QPainter painter(&page);
-  painter.drawImage(20, 20, png.copy(0, 0, side, side));
-  painter.end();
-  return page;
-}
-
-std::vector<std::string> withSets(std::vector<std::string> args,
-                                  const std::vector<std::string>& sets) {
-  for (const std::string& set : sets) {
-    args.push_back("--set");
-    args.push_back(set);
-  }
-  return args;
-}
+using kelm::testing::twoDSquare;
+using kelm::testing::withSets;
 
 TEST(SerializedPng, IsTheRunsFirstItemAsTheLogStatesIt) {
   struct Case {

@@ -61,7 +61,7 @@ TEST(SerialsCommand, RefusesGuessableOrUnusableRunsWritingNothing) {
     std::string messagePart;
   };
   const std::vector<Case> cases = {
-      {{"--count", "20000", "--length", "8"}, "1 in 5,000, more than 1 in 10,000"},
+      {{"--count", "20000", "--length", "8"}, "1 in 5,000, above the most allowed, 1 in 10,000"},
       {{"--count", "10", "--length", "21"}, "1 to 20 characters"},
       {{"--count", "0"}, "count must be 1 to 1,000,000"},
       {{"--count", "2000000", "--length", "20"}, "count must be 1 to 1,000,000"},

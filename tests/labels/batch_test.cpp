@@ -149,14 +149,14 @@ TEST(Batch, PayloadsFollowTheModeAndTheDataSource) {
 
 TEST(Batch, GridIsTheSheetsCells) {
   const auto batch = buildBatchFor(kTwoDSerial);
-  // 246 dots = 20.828 mm wide: floor(178 / 24.828) = 7 columns. The Digital Link (106.5 pt of
-  // 5 pt Helvetica) takes two lines of 59.04 pt: the cell is 2 + 20.828 + 2 + 2 × 7 pt + 2 mm
-  // high, and floor(265 / 31.767) = 8 rows.
-  EXPECT_EQ(batch->twoDCaptionLines, 2u);
+  // 246 dots = 20.828 mm wide: floor(178 / 24.828) = 7 columns. The Digital Link's 44
+  // characters on the caption grid at 5 pt (3.01 pt a cell, 19 to the 59.04 pt line) take three
+  // lines: the cell is 2 + 20.828 + 2 + 3 × 7 pt + 2 mm high, and floor(265 / 34.236) = 7 rows.
+  EXPECT_EQ(batch->twoDCaptionLines, 3u);
   EXPECT_EQ(batch->oneDCaptionLines, 0u);
   const double point = 25.4 / 72;
-  EXPECT_DOUBLE_EQ(batch->cell().heightMm, 2 + 246 / 300.0 * 25.4 + 2 + 2 * 7 * point + 2);
-  EXPECT_EQ(batch->grid(), (SheetGrid{.columns = 7, .rows = 8, .perPage = 56, .pages = 1}));
+  EXPECT_DOUBLE_EQ(batch->cell().heightMm, 2 + 246 / 300.0 * 25.4 + 2 + 3 * 7 * point + 2);
+  EXPECT_EQ(batch->grid(), (SheetGrid{.columns = 7, .rows = 7, .perPage = 49, .pages = 1}));
 
   EXPECT_EQ(buildBatchFor(kTwoDSerial.copyWith({.batchColumns = 3}))->grid().columns, 3);
   const auto wide = buildBatchFor(AppSettings{}.copyWith(
@@ -190,10 +190,11 @@ TEST(Batch, GridIsTheSheetsCells) {
   EXPECT_TRUE(buildBatchFor(kTwoDSerial.copyWith({.batchColumns = 7}))->warnings().empty());
 
   // A caption that grows by a digit late in the run gives every cell its room: in a 53.28 pt
-  // line (QR version 3) the number's sixth digit takes the caption to a third line.
+  // line (QR version 3: 17 cells of 5 pt) the number's sixth digit takes 34 characters to 35, a
+  // third line.
   const auto grows = buildBatchFor(kTwoDSerial.copyWith(
       {.data = AppSettings{}.data.copyWith(
-           {.kind = DataSourceKind::rawText, .rawText = std::string(26, 'K') + "-"}),
+           {.kind = DataSourceKind::rawText, .rawText = std::string(28, 'K') + "-"}),
        .batchStart = 99990,
        .batchCount = 20,
        .batchPadding = 0}));

@@ -75,10 +75,10 @@ TEST(SerialGenerator, RefusesRunsThatAreGuessableOrDoNotFitAi21) {
       {{.count = 1'000'001, .length = 20}, "count must be 1 to 1,000,000"},
       {{.count = 10, .length = 0}, "1 to 20 characters"},
       {{.count = 10, .length = 21}, "1 to 20 characters"},
-      {{.count = 11, .length = 5}, "1 in 9,091, more than 1 in 10,000"},
-      {{.count = 1'000'000, .length = 9}, "1 in 1,000, more than 1 in 10,000"},
+      {{.count = 11, .length = 5}, "1 in 9,091, above the most allowed, 1 in 10,000"},
+      {{.count = 1'000'000, .length = 9}, "1 in 1,000, above the most allowed, 1 in 10,000"},
       {{.count = 1'000'000, .length = 4, .alphabet = SerialAlphabet::Alphanumeric},
-       "more than 1 in 10,000"},
+       "above the most allowed, 1 in 10,000"},
   };
   for (const Case& c : cases) {
     try {

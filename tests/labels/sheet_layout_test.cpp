@@ -76,23 +76,26 @@ TEST(SheetCell, StacksTheSymbolsAndTheirCaptions) {
 }
 
 TEST(SheetCell, CaptionsWrapAtTheSymbolsWidthAndCountAsTheyAreSet) {
-  // 5 pt Helvetica: "0" is 2.78 pt, so ten digits take 27.8 pt; a space 1.39 pt.
+  // 5 pt on the caption grid: a cell is 1233/2048 em, 3.0103 pt; a wide character two cells.
   struct Case {
     LabelCaption caption;
-    double widthMm;
+    double widthPt;
     std::size_t lines;
   };
   const double pt = 25.4 / 72;
   const Case cases[] = {
-      {LabelCaption::hri("0000000000"), 27.8 * pt, 1},
-      {LabelCaption::hri("0000000000"), 27.7 * pt, 2},
-      {LabelCaption::hri("00000 00000"), 14 * pt, 2},         // at the space
-      {LabelCaption::hri("LOT-00001", "00001"), 10 * pt, 3},  // LOT, -00, 001
-      {LabelCaption::hri(""), 10 * pt, 0},
+      {LabelCaption::hri("0000000000"), 30.11, 1},
+      {LabelCaption::hri("0000000000"), 30.0, 2},
+      {LabelCaption::hri("00000 00000"), 16, 2},             // at the space
+      {LabelCaption::hri("LOT-00001", "00001"), 10, 3},      // LOT, -00, 001
+      {LabelCaption::hri("漢字漢字"), 12.1, 2},               // two wide characters a line
+      {LabelCaption::hri(""), 10, 0},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(SheetCell::captionLines(c.caption, c.widthMm).size(), c.lines) << c.caption.text();
-    EXPECT_EQ(SheetCell::captionLineCount(c.caption, c.widthMm), c.lines) << c.caption.text();
+    const CaptionBox box = SheetCell::captionBox(c.caption, c.widthPt * pt);
+    EXPECT_EQ(box.layout.lineCount(), c.lines) << c.caption.text();
+    EXPECT_EQ(SheetCell::captionLineCount(c.caption, c.widthPt * pt), c.lines) << c.caption.text();
+    EXPECT_LE(box.blockWidth, c.widthPt * pt + 1e-9) << c.caption.text();
   }
 }
 

@@ -114,11 +114,15 @@ TEST_F(PrintCommand, RawPortReceivesTheZplOfASerialRun) {
   EXPECT_EQ(label_->nextJob(), zpl);
 }
 
+// An office printer is sent a PDF page of the label's exact size holding the PNG's dots as one
+// 1-bit image at the design's resolution, which CUPS's filters print.
 TEST_F(PrintCommand, OfficeQueueGetsAPageOfTheDesignsSize) {
   const ChildOutcome result =
       kelm({"print", "--printer", "office", "--set", "workspace.mode=combo"});
   ASSERT_EQ(result.status, 0) << result.err;
-  EXPECT_EQ(result.out, "sent 1 page to 'office'\n");
+  EXPECT_TRUE(std::regex_match(result.out, std::regex("sent 1 page to CUPS queue 'office' as "
+                                                      "job [0-9]+\n")))
+      << result.out;
   const std::string job = office_->nextJob();
   ASSERT_TRUE(job.starts_with("%PDF")) << job.substr(0, 40) << cups_->log();
   // The page is the combined label's outer size: its dots at 300 DPI in points.
@@ -130,8 +134,18 @@ TEST_F(PrintCommand, OfficeQueueGetsAPageOfTheDesignsSize) {
   ASSERT_TRUE(std::regex_search(job, box,
                                 std::regex(R"(/MediaBox\s*\[\s*0\s+0\s+([\d.]+)\s+([\d.]+)\s*\])")))
       << "no MediaBox";
-  EXPECT_NEAR(std::stod(box[1]), widthPt, 0.5);
-  EXPECT_NEAR(std::stod(box[2]), heightPt, 0.5);
+  EXPECT_NEAR(std::stod(box[1]), widthPt, 0.01);
+  EXPECT_NEAR(std::stod(box[2]), heightPt, 0.01);
+  // pdfimages reads the page's one image: the label's dots, its rows whole bytes wide.
+  const testing::TempDir dir;
+  std::ofstream(dir / "job.pdf", std::ios::binary) << job;
+  const ChildOutcome images = testing::runBinary("/usr/bin/pdfimages", {"-list", (dir / "job.pdf").string()});
+  const int widthPx = readout["size"]["widthPx"].get<int>();
+  const int heightPx = readout["size"]["heightPx"].get<int>();
+  EXPECT_TRUE(std::regex_search(
+      images.out, std::regex("image\\s+" + std::to_string((widthPx + 7) / 8 * 8) + "\\s+" +
+                             std::to_string(heightPx) + "\\s+gray\\s+1\\s+1")))
+      << images.out;
 }
 
 TEST_F(PrintCommand, APrinterThatDoesNotExist) {

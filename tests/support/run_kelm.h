@@ -1,11 +1,11 @@
-// Runs the command line in-process, painting included, and keeps what it printed.
+// Runs the command line in-process and keeps what it printed.
 #pragma once
 
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "painting.h"
+#include "cli.h"
 
 namespace kelm::testing {
 
@@ -18,7 +18,7 @@ struct Outcome {
 inline Outcome runKelm(const std::vector<std::string>& args) {
   std::ostringstream out;
   std::ostringstream err;
-  const int status = cli::runPainting(args, out, err);
+  const int status = cli::run(cli::commands(), args, out, err);
   return {status, out.str(), err.str()};
 }
 

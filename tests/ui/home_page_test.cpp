@@ -14,10 +14,10 @@
 #include <QTimer>
 #include <QToolBar>
 
-#include "exports/painted/zpl_export.h"
+#include "exports/zpl_export.h"
 #include "state/project_io.h"
 #include "support/temp_dir.h"
-#include "exports/painted/export_actions.h"
+#include "exports/export_actions.h"
 #include "ui/native_dialogs.h"
 #include "ui/preview_pane.h"
 #include "ui/size_readout.h"

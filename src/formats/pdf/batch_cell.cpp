@@ -3,6 +3,8 @@
 #include "models/caption.h"
 #include "formats/pdf/pdf_content.h"
 #include "formats/pdf/pdf_symbol.h"
+#include "formats/pdf/pdf_text.h"
+#include "render/caption_outline.h"
 #include "symbols/config_encoder.h"
 
 namespace kelm {
@@ -13,7 +15,7 @@ namespace {
 // symbol centred across the cell at its printed size, the caption wrapped at the cell's width.
 void addPart(BatchCell& out, const SheetCell& cell, const SheetCell::Part& part,
              const EncodeConfig& sized, const SizeResult& size, const std::string& data,
-             const std::string& number) {
+             const std::string& number, const MonoFont& font) {
   EncodeConfig config = sized;
   config.data = data;
   const ConfiguredSymbol encoded = encodeFor(config);
@@ -27,20 +29,28 @@ void addPart(BatchCell& out, const SheetCell& cell, const SheetCell::Part& part,
   if (is2D(config.symbology)) {
     out.logo = BatchCell::LogoSpot{left + w / 2, part.symbolTopMm + h / 2};
   }
-  out.texts.push_back({SheetCell::captionLines(LabelCaption::hri(config.shownText(), number),
-                                               cell.symbolWidthMm),
-                       part.textTopMm});
+  const CaptionBox box =
+      SheetCell::captionBox(LabelCaption::hri(config.shownText(), number), cell.symbolWidthMm);
+  // Centred across the cell's symbol column, on the grid every format sets captions on.
+  const double blockLeft = SheetCell::kMarginMm + (cell.symbolWidthMm - box.blockWidth) / 2;
+  const CaptionOutline outline =
+      CaptionOutline::of(font, box, blockLeft, part.textTopMm, false);
+  out.texts.push_back({PdfText::outlineContent(outline, kPointsPerMm, 0, 0),
+                       PdfText::hiddenLines(box, blockLeft, part.textTopMm, kPointsPerMm)});
 }
 
 }  // namespace
 
-BatchCell BatchCell::prepare(const Batch& batch, const SheetCell& cell, const BatchItem& item) {
+BatchCell BatchCell::prepare(const Batch& batch, const SheetCell& cell, const BatchItem& item,
+                             const MonoFont& font) {
   BatchCell out;
   if (batch.twoD && batch.twoDSize && cell.twoD && item.twoDData) {
-    addPart(out, cell, *cell.twoD, *batch.twoD, *batch.twoDSize, *item.twoDData, item.number);
+    addPart(out, cell, *cell.twoD, *batch.twoD, *batch.twoDSize, *item.twoDData, item.number,
+            font);
   }
   if (batch.oneD && batch.oneDSize && cell.oneD && item.oneDData) {
-    addPart(out, cell, *cell.oneD, *batch.oneD, *batch.oneDSize, *item.oneDData, item.number);
+    addPart(out, cell, *cell.oneD, *batch.oneD, *batch.oneDSize, *item.oneDData, item.number,
+            font);
   }
   return out;
 }

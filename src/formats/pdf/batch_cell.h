@@ -8,14 +8,17 @@
 #include <vector>
 
 #include "labels/batch.h"
-#include "models/text_layout.h"
+#include "formats/pdf/pdf_text.h"
+#include "render/dots/mono_font.h"
 
 namespace kelm {
 
 struct BatchCell {
   struct Text {
-    std::vector<TextLine> lines;
-    double topMm = 0;  // from the cell's top
+    // The caption's outlines as page content, in points from the cell's top-left corner.
+    std::string content;
+    // The same lines as invisible text, in points from the cell's top-left corner.
+    std::vector<PdfText::HiddenLine> hidden;
   };
   struct LogoSpot {
     double centreXMm = 0;  // from the cell's top-left corner
@@ -29,8 +32,9 @@ struct BatchCell {
 
   // The cell for `item` laid out as `cell` (the batch's): its 2D symbol and text lines, then its
   // 1D symbol and text lines, each present when the batch has the symbol and the item its
-  // payload. Throws EncoderError.
-  static BatchCell prepare(const Batch& batch, const SheetCell& cell, const BatchItem& item);
+  // payload. Throws EncoderError and UnshowableCharacterError.
+  static BatchCell prepare(const Batch& batch, const SheetCell& cell, const BatchItem& item,
+                           const MonoFont& font);
 };
 
 }  // namespace kelm

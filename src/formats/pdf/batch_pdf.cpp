@@ -80,10 +80,10 @@ class SheetWriter {
                           (batch_.twoD->logoSideMm + 1) * kPointsPerMm);
     }
     for (const BatchCell::Text& text : cell.texts) {
-      PdfText::draw(document_, page_, text.lines, SheetCell::textStyle(),
-                    (left + SheetCell::kMarginMm) * kPointsPerMm,
-                    (pageHeightMm_ - top - text.topMm) * kPointsPerMm,
-                    cell_.symbolWidthMm * kPointsPerMm);
+      PdfContent::append(page_, PdfContent::translated(text.content, left * kPointsPerMm,
+                                                       (pageHeightMm_ - top) * kPointsPerMm));
+      PdfText::drawHidden(document_, page_, text.hidden, SheetCell::kTextSizePt,
+                          left * kPointsPerMm, (pageHeightMm_ - top) * kPointsPerMm);
     }
   }
 
@@ -133,22 +133,6 @@ std::string itemRange(const Batch& batch) {
   return "items " + first + "–" + std::to_string(batch.firstItem + batch.items.size()) + of;
 }
 
-// Names the first character of `caption` that Windows-1252 has no form for, as a PdfError.
-void refuseBeyondCp1252(std::string_view caption) {
-  if (fitsCp1252(caption)) return;
-  for (std::size_t at = 0; at < caption.size();) {
-    const std::size_t start = at;
-    const char32_t c = nextCodePoint(caption, at);
-    if (!fitsCp1252(caption.substr(start, at - start))) {
-      char name[16];
-      std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(c));
-      throw PdfError("A sheet's captions are set in Helvetica, which cannot show \"" +
-                     std::string(caption.substr(start, at - start)) + "\" (" + name +
-                     "); export the codes one at a time, or keep their text within Windows-1252.");
-    }
-  }
-}
-
 }  // namespace
 
 double BatchPdf::pageWidthPt(PageFormat format) {
@@ -157,6 +141,21 @@ double BatchPdf::pageWidthPt(PageFormat format) {
 
 double BatchPdf::pageHeightPt(PageFormat format) {
   return format == PageFormat::letter ? 792.0 : 297 * kPointsPerMm;
+}
+
+std::optional<std::string> BatchPdf::refusal(const Batch& batch) {
+  if (auto problem = gridProblem(batch)) return problem;
+  const std::shared_ptr<const MonoFont> font = MonoFont::open();
+  try {
+    for (const BatchItem& item : batch.items) {
+      for (const auto* data : {&item.twoDData, &item.oneDData}) {
+        if (*data) font->requireShowable(**data);
+      }
+    }
+  } catch (const UnshowableCharacterError& error) {
+    return error.what();
+  }
+  return std::nullopt;
 }
 
 std::vector<unsigned char> BatchPdf::build(const Batch& batch,
@@ -168,11 +167,11 @@ std::vector<unsigned char> BatchPdf::build(const Batch& batch,
   PdfDocument document("Kelm: batch sheet, " + range);
   range[0] = 'I';
   document.setSubject(range);
-  // The sheet's grid is measured with the standard fonts' widths wherever it is laid out, so a
-  // caption they cannot show is refused rather than set in a font the grid did not measure.
+  // A caption with a character no print face has is refused before any page is made.
+  const std::shared_ptr<const MonoFont> font = MonoFont::open();
   for (const BatchItem& item : batch.items) {
     for (const auto* data : {&item.twoDData, &item.oneDData}) {
-      if (*data) refuseBeyondCp1252(**data);
+      if (*data) font->requireShowable(**data);
     }
   }
   const PdfRuler ruler(document, SheetPage::contentWidthMm(batch.pageFormat),
@@ -188,7 +187,9 @@ std::vector<unsigned char> BatchPdf::build(const Batch& batch,
   const std::size_t total = batch.items.size();
   orderedParallel(
       total, std::max(1u, std::thread::hardware_concurrency()), kCellsAhead,
-      [&](std::size_t i) { return BatchCell::prepare(batch, writer.cell(), batch.items[i]); },
+      [&](std::size_t i) {
+        return BatchCell::prepare(batch, writer.cell(), batch.items[i], *font);
+      },
       [&](std::size_t i, BatchCell cell) {
         writer.add(static_cast<std::int64_t>(i), cell);
         if (progress && ((i + 1) % kProgressEvery == 0 || i + 1 == total)) progress(i + 1, total);

@@ -10,6 +10,7 @@
 #include "models/number_format.h"
 #include "models/cp1252.h"
 #include "models/text_layout.h"
+#include "formats/pdf/pdf_date.h"
 #include "formats/pdf/pdf_error.h"
 
 namespace kelm {
@@ -17,21 +18,6 @@ namespace kelm {
 namespace {
 
 constexpr std::array<const char*, 3> kFontNames{"Helvetica", "Helvetica-Bold", "Courier"};
-
-HPDF_Date nowUtc() {
-  const std::time_t now = std::time(nullptr);
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  return {utc.tm_year + 1900,
-          utc.tm_mon + 1,
-          utc.tm_mday,
-          utc.tm_hour,
-          utc.tm_min,
-          std::min(utc.tm_sec, 59),
-          'Z',
-          0,
-          0};
-}
 
 // "U+6F22": how a message names a character without relying on it being shown.
 std::string codePointName(char32_t c) {
@@ -60,12 +46,14 @@ std::string pdfDocText(std::string_view utf8) {
 }  // namespace
 
 PdfDocument::PdfDocument(std::string_view title) {
+  // Read first: a wrong SOURCE_DATE_EPOCH fails before libharu holds anything.
+  const HPDF_Date created = pdfDate(documentTime());
   doc_ = HPDF_New(&PdfDocument::onError, this);
   if (doc_ == nullptr) throw PdfError("The PDF writer could not start (out of memory).");
   HPDF_SetCompressionMode(doc_, HPDF_COMP_ALL);
   HPDF_SetInfoAttr(doc_, HPDF_INFO_TITLE, pdfDocText(title).c_str());
   HPDF_SetInfoAttr(doc_, HPDF_INFO_CREATOR, "Kelm");
-  HPDF_SetInfoDateAttr(doc_, HPDF_INFO_CREATION_DATE, nowUtc());
+  HPDF_SetInfoDateAttr(doc_, HPDF_INFO_CREATION_DATE, created);
   for (std::size_t i = 0; i < kFontNames.size(); ++i) {  // the standard fonts
     // Without WinAnsiEncoding libharu's default encoding garbles everything beyond ASCII.
     fonts_[i] = HPDF_GetFont(doc_, kFontNames[i], "WinAnsiEncoding");

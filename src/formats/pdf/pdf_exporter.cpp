@@ -11,18 +11,14 @@
 #include "formats/pdf/pdf_ruler.h"
 #include "formats/pdf/pdf_symbol.h"
 #include "formats/pdf/pdf_text.h"
+#include "models/caption_layout.h"
+#include "render/caption_outline.h"
+#include "render/dots/mono_font.h"
 #include "symbols/config_encoder.h"
 
 namespace kelm {
 
 namespace {
-
-// 6 pt × 0.62, an estimated monospace advance, and 6 pt × 1.4, a line, in millimetres.
-constexpr double kCharacterMm = 1.312169312169312;
-constexpr double kLineMm = 2.9629629629629624;
-
-const TextStyle kCaptionStyle{PdfFont::helvetica, PdfFont::helveticaBold,
-                              PdfExporter::kCaptionSizePt};
 
 // The 1D human-readable text in Courier, each element in its box as the encoder aligned it. A
 // string wider than its box is set smaller rather than run into its neighbours.
@@ -50,15 +46,6 @@ void drawLinearText(const PdfDocument& document, HPDF_Page page,
 
 }  // namespace
 
-double PdfExporter::captionBandMm(const LabelCaption& caption, double widthMm,
-                                  std::size_t neededLines) {
-  if (!caption.isNotEmpty()) return 0;
-  const double perLine = std::clamp(std::floor(widthMm / kCharacterMm), 8.0, 9999.0);
-  const auto length = static_cast<double>(utf::utf16Length(caption.text()));
-  const double estimated = std::clamp(std::ceil(length / perLine), 1.0, 99.0);
-  return std::max(estimated, static_cast<double>(neededLines)) * kLineMm + 2;
-}
-
 std::vector<unsigned char> PdfExporter::exportDocument(
     const EncodeConfig& config, const SizeResult& size, const LabelCaption& caption,
     const std::optional<std::string>& logoBytes) {
@@ -68,29 +55,47 @@ std::vector<unsigned char> PdfExporter::exportDocument(
   const ConfiguredSymbol symbol = encodeFor(config);
 
   PdfDocument document("Kelm: " + std::string(label(config.symbology)));
-  document.prepareText(caption.text());
-  const std::vector<TextLine> captionLines =
-      PdfText::lines(document, PdfText::captionSpans(document, caption, kCaptionStyle),
-                     kCaptionStyle, w * kPointsPerMm);
-  const PdfPageGeometry geometry{w, h, captionBandMm(caption, w, captionLines.size())};
+  // The caption on the grid and in the faces the PNG prints, at the same dots: a caption wider
+  // than a narrow symbol widens the label, the symbol centred on it.
+  const CaptionedLabelDots captioned =
+      CaptionedLabelDots::of(caption, size.drawn.widthPx, size.drawn.heightPx, config.dpi);
+  const double mmPerDot = 25.4 / config.dpi;
+  const double labelW = captioned.widened(size.drawn.widthPx)
+                            ? static_cast<double>(captioned.width) * mmPerDot
+                            : w;
+  const double captionMm =
+      static_cast<double>(captioned.height - size.drawn.heightPx) * mmPerDot;
+  const double symbolLeft = static_cast<double>(captioned.symbolLeft) * mmPerDot;
+  const CaptionOutline outline =
+      CaptionOutline::of(*MonoFont::open(), captioned.box, captioned.blockLeft(),
+                         static_cast<double>(captioned.captionTop));
+  const PdfPageGeometry geometry{labelW, h, captionMm};
   const double pageHeight = geometry.pageHeightMm();
   HPDF_Page page =
       document.addPage(geometry.pageWidthMm() * kPointsPerMm, pageHeight * kPointsPerMm);
 
   const PdfSymbolDrawing drawing = PdfSymbol::draw(symbol, config, w, h, true);
-  PdfContent::append(page, PdfContent::translated(drawing.bars, 0, pageHeight * kPointsPerMm));
+  PdfContent::append(page, PdfContent::translated(drawing.bars, symbolLeft * kPointsPerMm,
+                                                  pageHeight * kPointsPerMm));
   drawLinearText(document, page, drawing.texts, pageHeight);
 
   if (is2D(config.symbology) && logoBytes && config.logoSideMm > 0) {
     if (const auto logo = PdfImages::logo(document, *logoBytes)) {
-      PdfImages::drawLogo(page, *logo, w / 2 * kPointsPerMm, (pageHeight - h / 2) * kPointsPerMm,
+      PdfImages::drawLogo(page, *logo, (symbolLeft + w / 2) * kPointsPerMm,
+                          (pageHeight - h / 2) * kPointsPerMm,
                           (config.logoSideMm + 1) * kPointsPerMm);
     }
   }
-  PdfText::draw(document, page, captionLines, kCaptionStyle, 0, (pageHeight - h) * kPointsPerMm,
-                w * kPointsPerMm);
+  PdfContent::append(page, PdfText::outlineContent(outline, mmPerDot * kPointsPerMm, 0,
+                                                   pageHeight * kPointsPerMm));
+  PdfText::drawHidden(document, page,
+                      PdfText::hiddenLines(captioned.box, captioned.blockLeft(),
+                                           static_cast<double>(captioned.captionTop),
+                                           mmPerDot * kPointsPerMm),
+                      captioned.box.fontSize * mmPerDot * kPointsPerMm, 0,
+                      pageHeight * kPointsPerMm);
 
-  const PdfRuler ruler(document, w, h + geometry.captionMm);
+  const PdfRuler ruler(document, labelW, h + geometry.captionMm);
   ruler.draw(page, 0, 0, geometry.pageWidthMm(), pageHeight);
   return document.save();
 }

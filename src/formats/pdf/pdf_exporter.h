@@ -32,10 +32,6 @@ class PdfExporter {
                                                    const SizeResult& size,
                                                    const LabelCaption& caption,
                                                    const std::optional<std::string>& logoBytes);
-
-  // The band the caption gets: an estimate from a monospace advance, raised when the caption set
-  // in Helvetica needs more lines (`neededLines`), so that it never runs into the ruler.
-  static double captionBandMm(const LabelCaption& caption, double widthMm, std::size_t neededLines);
 };
 
 }  // namespace kelm

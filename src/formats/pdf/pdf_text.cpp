@@ -1,6 +1,10 @@
 #include "formats/pdf/pdf_text.h"
 
+#include <algorithm>
+
 #include "models/cp1252.h"
+#include "models/utf.h"
+#include "formats/pdf/pdf_content.h"
 #include "formats/pdf/pdf_error.h"
 
 namespace kelm {
@@ -76,6 +80,76 @@ void PdfText::draw(const PdfDocument& document, HPDF_Page page, const std::vecto
       x += document.textAdvance(span.font, span.text) * style.sizePt / 1000;
     }
   }
+  HPDF_Page_EndText(page);
+}
+
+std::string PdfText::outlineContent(const CaptionOutline& outline, double pointsPerDot,
+                                   double leftPt, double topPt) {
+  if (outline.ops.empty()) return {};
+  std::string out = "q 0 g\n";
+  const auto point = [&](double x, double y) {
+    PdfContent::appendNumber(out, leftPt + x * pointsPerDot);
+    out += ' ';
+    PdfContent::appendNumber(out, topPt - y * pointsPerDot);
+    out += ' ';
+  };
+  for (const MonoFont::PathOp& op : outline.ops) {
+    switch (op.op) {
+      case 'M':
+        point(op.x[0], op.y[0]);
+        out += "m\n";
+        break;
+      case 'L':
+        point(op.x[0], op.y[0]);
+        out += "l\n";
+        break;
+      case 'C':
+        for (int k = 0; k < 3; ++k) point(op.x[k], op.y[k]);
+        out += "c\n";
+        break;
+      default:
+        out += "h\n";
+    }
+  }
+  return out + "f\nQ\n";
+}
+
+std::vector<PdfText::HiddenLine> PdfText::hiddenLines(const CaptionBox& box, double blockLeft,
+                                                      double top, double pointsPerUnit) {
+  std::vector<HiddenLine> out;
+  const CaptionLayout& layout = box.layout;
+  const std::u32string& text = layout.text();
+  for (std::size_t i = 0; i < layout.lineCount(); ++i) {
+    const CaptionLayout::Line& line = layout.lines()[i];
+    const std::size_t split = std::clamp(layout.boldFrom(), line.begin, line.end);
+    const std::string plain = utf::fromUtf32(text.substr(line.begin, split - line.begin));
+    const std::string bold = utf::fromUtf32(text.substr(split, line.end - split));
+    if (!fitsCp1252(plain) || !fitsCp1252(bold)) continue;
+    const double baseline = top + static_cast<double>(i) * box.lineHeight() + 0.8 * box.lineHeight();
+    out.push_back({toCp1252(plain), toCp1252(bold), (blockLeft + box.lineLeft(i)) * pointsPerUnit,
+                   -baseline * pointsPerUnit});
+  }
+  return out;
+}
+
+void PdfText::drawHidden(const PdfDocument& document, HPDF_Page page,
+                         const std::vector<HiddenLine>& lines, double sizePt, double leftPt,
+                         double topPt) {
+  if (lines.empty()) return;
+  HPDF_Page_BeginText(page);
+  HPDF_Page_SetTextRenderingMode(page, HPDF_INVISIBLE);
+  for (const HiddenLine& line : lines) {
+    double x = leftPt + line.xPt;
+    const double y = topPt + line.baselinePt;
+    for (const auto& [font, part] :
+         {std::pair{PdfFont::helvetica, &line.plain}, std::pair{PdfFont::helveticaBold, &line.bold}}) {
+      if (part->empty()) continue;
+      HPDF_Page_SetFontAndSize(page, document.font(font), static_cast<HPDF_REAL>(sizePt));
+      HPDF_Page_TextOut(page, static_cast<HPDF_REAL>(x), static_cast<HPDF_REAL>(y), part->c_str());
+      x += document.textAdvance(font, *part) * sizePt / 1000;
+    }
+  }
+  HPDF_Page_SetTextRenderingMode(page, HPDF_FILL);
   HPDF_Page_EndText(page);
 }
 

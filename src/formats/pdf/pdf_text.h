@@ -4,10 +4,12 @@
 
 #include <hpdf.h>
 
+#include <string>
 #include <vector>
 
 #include "models/caption.h"
 #include "models/text_layout.h"
+#include "render/caption_outline.h"
 #include "formats/pdf/pdf_document.h"
 
 namespace kelm {
@@ -36,6 +38,27 @@ class PdfText {
   // (points, y up), in DeviceGray black.
   static void draw(const PdfDocument& document, HPDF_Page page, const std::vector<TextLine>& lines,
                    const TextStyle& style, double leftPt, double topPt, double widthPt);
+
+  // A caption's outlines (in dots, y down) as page content filled in DeviceGray black: a dot is
+  // `pointsPerDot` points, the outline's origin at (leftPt, topPt) (points, y up).
+  static std::string outlineContent(const CaptionOutline& outline, double pointsPerDot,
+                                    double leftPt, double topPt);
+
+  // A caption line as invisible text over its outlines, so the PDF's text can be searched and
+  // copied: its regular and bold parts in Windows-1252, the line's left and baseline in points
+  // from the caption's origin (y up). A line beyond Windows-1252 has none.
+  struct HiddenLine {
+    std::string plain;
+    std::string bold;
+    double xPt = 0;
+    double baselinePt = 0;
+  };
+  static std::vector<HiddenLine> hiddenLines(const CaptionBox& box, double blockLeft, double top,
+                                             double pointsPerUnit);
+  // Draws `lines` invisibly in Helvetica at `sizePt`, offset by (leftPt, topPt).
+  static void drawHidden(const PdfDocument& document, HPDF_Page page,
+                         const std::vector<HiddenLine>& lines, double sizePt, double leftPt,
+                         double topPt);
 
   // One string in `font` at `sizePt` with its baseline at (xPt, baselinePt).
   static void drawString(const PdfDocument& document, HPDF_Page page, PdfFont font, double sizePt,

@@ -15,7 +15,9 @@ namespace {
 class BandRows {
  public:
   explicit BandRows(const DotScene& scene)
-      : scene_(scene), band_(scene.width(), std::min(DotScene::kBandRows, scene.height())) {}
+      : scene_(scene), band_(scene.width(), std::min(DotScene::kBandRows, scene.height())) {
+    if (scene.hasColour()) rgb_.resize(3 * static_cast<std::size_t>(scene.width()));
+  }
 
   static const unsigned char* rowOf(void* context, std::uint32_t y) {
     return static_cast<BandRows*>(context)->row(static_cast<int>(y));
@@ -37,13 +39,16 @@ class BandRows {
         return nullptr;
       }
     }
-    return band_.row(y);
+    if (rgb_.empty()) return band_.row(y);
+    colourRow(scene_, band_, y, rgb_.data());
+    return rgb_.data();
   }
 
   const DotScene& scene_;
   DotBand band_;
   bool painted_ = false;
   std::exception_ptr failure_;
+  std::vector<std::uint8_t> rgb_;  // a colour scene's row, 8-bit RGB
 };
 
 }  // namespace
@@ -53,6 +58,8 @@ std::vector<unsigned char> encodePng(const DotScene& scene, std::optional<double
   BandRows rows(scene);
   PngCoding coding = kBilevelPng;
   coding.setBitIsBlack = true;
+  // A colour logo keeps its colour; everything else is still black or white.
+  if (scene.hasColour()) coding = PngCoding{PngColourType::rgb, 8, PngFilter::up, false, false};
   try {
     return writePngRows(static_cast<std::uint32_t>(scene.width()),
                         static_cast<std::uint32_t>(scene.height()), coding, BandRows::rowOf, &rows,

@@ -8,6 +8,8 @@
 
 #include "models/number_format.h"
 #include "render/caption_metrics.h"
+#include "render/caption_outline.h"
+#include "render/dots/mono_font.h"
 #include "render/decimal_text.h"
 #include "render/drawable_parameters.h"
 #include "render/image_bytes.h"
@@ -30,7 +32,6 @@ constexpr std::string_view kFontFamily = "DejaVu Sans Mono, monospace";
 // (ascent and descent) in ems.
 constexpr double kAdvanceEm = 0.602;
 constexpr double kAscentEm = 0.928;
-constexpr double kLineBoxEm = 1.164;
 
 double mmToDots(double mm, double dpi) {
   return mm / 25.4 * dpi;
@@ -180,49 +181,27 @@ std::string logo(const EncodeConfig& config, const SymbolImage& image, const Uni
   return svg;
 }
 
-// The caption band below the image, in dots: the PNG's gap, margins, font and line height, the
-// text cut into lines of as many characters as its width holds.
-struct CaptionBand {
-  std::int64_t height = 0;
-  double top = 0;
-  double fontSize = 0;
-  std::vector<std::string> lines;
-};
-
-CaptionBand captionBand(const std::string& text, double imageWidth, double imageHeight,
-                        double dpi) {
-  CaptionBand band;
-  band.fontSize = mmToDots(CaptionMetrics::kFontSizeMm, dpi);
-  const double width = imageWidth - 2 * mmToDots(CaptionMetrics::kSideMarginMm, dpi);
-  const double capacity = std::floor(width / (kAdvanceEm * band.fontSize));
-  for (const std::string_view line :
-       fixedWidthLines(text, static_cast<std::size_t>(std::clamp(capacity, 1.0, 1e6)))) {
-    band.lines.emplace_back(line);
+// The caption below the image as the outlines of the glyphs the PNG prints, at the same dots.
+std::string captionPath(const CaptionedLabelDots& label, const Units& u) {
+  if (label.box.layout.empty()) return {};
+  const CaptionOutline outline = CaptionOutline::of(
+      *MonoFont::open(), label.box, label.blockLeft(), static_cast<double>(label.captionTop));
+  std::string d;
+  for (const MonoFont::PathOp& op : outline.ops) {
+    switch (op.op) {
+      case 'M':
+      case 'L':
+        d += op.op + u(op.x[0]) + " " + u(op.y[0]);
+        break;
+      case 'C':
+        d += "C" + u(op.x[0]) + " " + u(op.y[0]) + " " + u(op.x[1]) + " " + u(op.y[1]) + " " +
+             u(op.x[2]) + " " + u(op.y[2]);
+        break;
+      default:
+        d += "Z";
+    }
   }
-  if (band.lines.empty()) return band;
-  const std::int64_t gap = roundHalfAway(mmToDots(CaptionMetrics::kGapMm, dpi));
-  const double lineHeight = CaptionMetrics::kLineHeight * band.fontSize;
-  band.top = imageHeight + static_cast<double>(gap);
-  band.height =
-      gap +
-      static_cast<std::int64_t>(std::ceil(static_cast<double>(band.lines.size()) * lineHeight)) +
-      roundHalfAway(mmToDots(CaptionMetrics::kBottomMarginMm, dpi));
-  return band;
-}
-
-std::string captionText(const CaptionBand& band, double imageWidth, const Units& u) {
-  if (band.lines.empty()) return {};
-  const double lineHeight = CaptionMetrics::kLineHeight * band.fontSize;
-  // The line box's extra leading is shared above and below the glyphs, as in the PNG.
-  const double firstBaseline = band.top + kAscentEm / kLineBoxEm * lineHeight;
-  std::string svg = "<text font-family=\"" + std::string(kFontFamily) + "\" font-size=\"" +
-                    u(band.fontSize) + "\" text-anchor=\"middle\" fill=\"#000\">";
-  for (std::size_t i = 0; i < band.lines.size(); ++i) {
-    svg += "<tspan x=\"" + u(imageWidth / 2) + "\" y=\"" +
-           u(firstBaseline + static_cast<double>(i) * lineHeight) + "\">" + xmlText(band.lines[i]) +
-           "</tspan>";
-  }
-  return svg + "</text>";
+  return "<path fill=\"#000\" d=\"" + d + "\"/>";
 }
 
 }  // namespace
@@ -244,18 +223,25 @@ std::string SvgExporter::exportDocument(const EncodeConfig& config, const SizeRe
   // The readout's size is the image's, quiet zones and human-readable line included.
   image.width = static_cast<double>(size.drawn.widthPx);
   image.height = static_cast<double>(size.drawn.heightPx);
-  const CaptionBand band = captionBand(caption.text(), image.width, image.height, config.dpi);
-  const double height = image.height + static_cast<double>(band.height);
+  const CaptionedLabelDots label =
+      CaptionedLabelDots::of(caption, size.drawn.widthPx, size.drawn.heightPx, config.dpi);
+  const auto width = static_cast<double>(label.width);
+  const auto height = static_cast<double>(label.height);
+  // A caption wider than a narrow symbol widens the label; the symbol stands centred on it.
+  const auto symbolLeft = static_cast<double>(label.symbolLeft);
   const auto mm = [&](double dots) { return compactDecimal(dots / config.dpi * 25.4, 4) + "mm"; };
 
   std::string svg = "<svg xmlns=\"";
   svg += kSvgNamespace;
-  svg += "\" width=\"" + mm(image.width) + "\" height=\"" + mm(height) + "\" viewBox=\"0 0 " +
-         u(image.width) + " " + u(height) + "\"><rect width=\"" + u(image.width) + "\" height=\"" +
-         u(height) + "\" fill=\"#fff\"/><path fill=\"#000\" d=\"" + modulesPath(image, u) + "\"/>";
+  svg += "\" width=\"" + mm(width) + "\" height=\"" + mm(height) + "\" viewBox=\"0 0 " + u(width) +
+         " " + u(height) + "\"><rect width=\"" + u(width) + "\" height=\"" + u(height) +
+         "\" fill=\"#fff\"/>";
+  if (label.symbolLeft > 0) svg += "<g transform=\"translate(" + u(symbolLeft) + ",0)\">";
+  svg += "<path fill=\"#000\" d=\"" + modulesPath(image, u) + "\"/>";
   svg += humanReadable(image, u);
   if (is2D(config.symbology) && config.logoSideMm > 0) svg += logo(config, image, u, logoBytes);
-  svg += captionText(band, image.width, u);
+  if (label.symbolLeft > 0) svg += "</g>";
+  svg += captionPath(label, u);
   svg += "</svg>";
   return svg;
 }

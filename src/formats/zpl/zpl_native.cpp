@@ -3,15 +3,18 @@
 #include <algorithm>
 #include <cmath>
 #include <string_view>
+#include <variant>
 
 #include "encoders/gs1/element_string.h"
 #include "formats/zpl/code128_values.h"
 #include "formats/zpl/zpl_code.h"
 #include "formats/zpl/zpl_error.h"
 #include "formats/zpl/zpl_label.h"
+#include "labels/serial_run.h"
 #include "models/gs1_text.h"
-#include "models/text_layout.h"
 #include "render/caption_metrics.h"
+#include "render/dots/mono_font.h"
+#include "models/utf.h"
 #include "sizing/dpi.h"
 #include "sizing/linear_geometry.h"
 #include "state/derived_values.h"
@@ -22,12 +25,6 @@
 namespace kelm::zpl {
 namespace {
 
-// The caption band under a single code, as the raster export lays it out.
-constexpr double kCaptionGapMm = CaptionMetrics::kGapMm;
-constexpr double kCaptionSideMarginMm = CaptionMetrics::kSideMarginMm;
-constexpr double kCaptionBottomMarginMm = CaptionMetrics::kBottomMarginMm;
-constexpr double kCaptionFontMm = CaptionMetrics::kFontSizeMm;
-constexpr double kCaptionLineHeight = CaptionMetrics::kLineHeight;
 
 // The stored format of a serialized run on the printer's RAM drive.
 constexpr std::string_view kRunFormat = "R:KELMRUN.ZPL";
@@ -38,10 +35,6 @@ std::string num(std::int64_t v) {
 
 std::int64_t roundDots(double dots) {
   return static_cast<std::int64_t>(std::floor(dots + 0.5));
-}
-
-double mmDots(double mm, double dpi) {
-  return mm / 25.4 * dpi;
 }
 
 std::int64_t moduleDots(const EncodeConfig& config) {
@@ -194,41 +187,27 @@ std::string symbolData(const EncodeConfig& config, const std::string& commands) 
   return fieldData(config.data);
 }
 
-struct CaptionBand {
-  std::int64_t height = 0;
-  std::size_t lines = 0;
-};
-
-CaptionBand captionBand(const LabelCaption& caption, std::int64_t width, double dpi) {
-  if (!caption.isNotEmpty()) return {};
-  const double font = mmDots(kCaptionFontMm, dpi);
-  const double maxWidth = static_cast<double>(width) - 2 * mmDots(kCaptionSideMarginMm, dpi);
-  std::size_t lines = 1;
-  try {
-    lines = std::max<std::size_t>(
-        1, TextLayout::lineCount(TextLayout::captionSpans(caption, TextStyle{}), font, maxWidth));
-  } catch (const std::exception&) {
-    // Beyond Windows-1252 the standard font widths say nothing; a line a 0.55 em character wide.
-    lines = std::max<std::size_t>(
-        1, static_cast<std::size_t>(std::ceil(caption.text().size() * 0.55 * font / maxWidth)));
+// The caption as every format lays it out, one field a line: the printer's font is not the
+// print face, so each line stands centred in the caption block at the line's own place, and
+// breaks where the PNG's breaks.
+std::vector<NativeField> captionFields(const CaptionedLabelDots& label) {
+  std::vector<NativeField> fields;
+  const CaptionBox& box = label.box;
+  if (box.layout.empty()) return fields;
+  const std::int64_t font = std::max<std::int64_t>(1, roundDots(box.fontSize));
+  const std::int64_t x = roundDots(label.blockLeft());
+  const std::int64_t width = std::max<std::int64_t>(1, roundDots(std::ceil(box.blockWidth)));
+  for (std::size_t i = 0; i < box.layout.lineCount(); ++i) {
+    const std::int64_t y =
+        label.captionTop + roundDots(static_cast<double>(i) * box.lineHeight() +
+                                     (box.lineHeight() - static_cast<double>(font)) / 2);
+    std::string text;
+    text = utf::fromUtf32(box.layout.line(i));
+    fields.push_back({"^FO" + num(x) + "," + num(y) + "^A0N," + num(font) + ",0^FB" + num(width) +
+                          ",1,0,C,0",
+                      fieldData(text)});
   }
-  const auto textHeight = static_cast<std::int64_t>(
-      std::ceil(static_cast<double>(lines) * kCaptionLineHeight * font));
-  return {roundDots(mmDots(kCaptionGapMm, dpi)) + textHeight +
-              roundDots(mmDots(kCaptionBottomMarginMm, dpi)),
-          lines};
-}
-
-NativeField captionField(const LabelCaption& caption, std::int64_t width, std::int64_t top,
-                         std::size_t lines, double dpi) {
-  const std::int64_t font = std::max<std::int64_t>(1, roundDots(mmDots(kCaptionFontMm, dpi)));
-  const std::int64_t side = roundDots(mmDots(kCaptionSideMarginMm, dpi));
-  const std::int64_t spacing = roundDots((kCaptionLineHeight - 1) * static_cast<double>(font));
-  const std::int64_t y = top + roundDots(mmDots(kCaptionGapMm, dpi));
-  return {"^FO" + num(side) + "," + num(y) + "^A0N," + num(font) + ",0^FB" +
-              num(std::max<std::int64_t>(1, width - 2 * side)) + "," +
-              num(static_cast<std::int64_t>(lines)) + "," + num(spacing) + ",C,0",
-          fieldData(caption.text())};
+  return fields;
 }
 
 // Whole dots, halves rounded up: where LabelRenderer puts a part centred in a box.
@@ -268,11 +247,11 @@ DotSize drawnDots(const EncodeConfig& config) {
 
 NativeLabel singleLabel(const EncodeConfig& config, const LabelCaption& caption) {
   const DotSize symbol = drawnDots(config);
-  const CaptionBand band = captionBand(caption, symbol.width, config.dpi);
-  NativeLabel label{symbol.width, symbol.height + band.height, {symbolField(config, 0, 0)}};
-  if (band.lines > 0)
-    label.fields.push_back(captionField(caption, symbol.width, symbol.height, band.lines,
-                                        config.dpi));
+  const CaptionedLabelDots captioned =
+      CaptionedLabelDots::of(caption, symbol.width, symbol.height, config.dpi);
+  NativeLabel label{captioned.width, captioned.height,
+                    {symbolField(config, captioned.symbolLeft, 0)}};
+  for (NativeField& field : captionFields(captioned)) label.fields.push_back(std::move(field));
   return label;
 }
 
@@ -326,86 +305,131 @@ std::optional<std::string> nativeRefusal(const AppSettings& settings) {
 
 namespace {
 
-// A stored format and one recall a label: the fields' commands once, their data per item.
-std::string runText(const std::vector<NativeLabel>& labels) {
-  const NativeLabel& first = labels.front();
-  checkLabelSize(first.width, first.height);
-  std::string zpl = "^XA^DF" + std::string(kRunFormat) + "^FS\n^PW" + num(first.width) + "^LL" +
-                    num(first.height) + "^LH0,0^CI28\n";
-  for (std::size_t i = 0; i < first.fields.size(); ++i)
-    zpl += first.fields[i].commands + "^FN" + num(static_cast<std::int64_t>(i + 1)) + "^FS\n";
-  zpl += labelEnd();
-  zpl.reserve(zpl.size() + labels.size() * (first.fields.size() * 64 + 32));
-  for (const NativeLabel& label : labels) {
-    zpl += "^XA^XF" + std::string(kRunFormat) + "^FS";
-    for (std::size_t i = 0; i < label.fields.size(); ++i)
-      zpl += "^FN" + num(static_cast<std::int64_t>(i + 1)) + label.fields[i].data;
-    zpl += labelEnd();
+// A run's stored format: the fields' commands of `layout`, each field a numbered slot.
+std::string formatText(const NativeLabel& layout) {
+  checkLabelSize(layout.width, layout.height);
+  std::string zpl = "^XA^DF" + std::string(kRunFormat) + "^FS\n^PW" + num(layout.width) + "^LL" +
+                    num(layout.height) + "^LH0,0^CI28\n";
+  for (std::size_t i = 0; i < layout.fields.size(); ++i)
+    zpl += layout.fields[i].commands + "^FN" + num(static_cast<std::int64_t>(i + 1)) + "^FS\n";
+  return zpl + labelEnd();
+}
+
+// One label recalling the stored format with the data of its fields.
+void appendRecall(std::string& zpl, const std::vector<std::string>& data) {
+  zpl += "^XA^XF";
+  zpl += kRunFormat;
+  zpl += "^FS";
+  for (std::size_t i = 0; i < data.size(); ++i) {
+    zpl += "^FN";
+    zpl += num(static_cast<std::int64_t>(i + 1));
+    zpl += data[i];
   }
-  return zpl;
+  zpl += labelEnd();
+}
+
+// Labels are handed to the sink in pieces of about this many bytes.
+constexpr std::size_t kPieceBytes = 1 << 16;
+
+// A serialized run: the stored format laid out for the run's reference item (the one its cells
+// are sized for), then one recall an item, made and sent as the run goes.
+bool writeRun(const AppSettings& settings, ZplSink& sink) {
+  std::variant<SerialRun, std::string> made = SerialRun::of(settings);
+  const SerialRun* run = std::get_if<SerialRun>(&made);
+  if (run == nullptr || run->size() == 0) return false;
+  const Batch& layout = run->layout();
+  const BatchItem reference = run->batch(run->referenceItem(), run->referenceItem() + 1).items.at(0);
+  const bool combined = settings.mode == AppMode::comboSerial;
+  std::optional<CombinedLabel> base;
+  NativeLabel format;
+  // Every label has the reference item's size and symbol field; only the symbol's data and the
+  // caption's lines are sent again.
+  const std::shared_ptr<const MonoFont> font = MonoFont::open();
+  DotSize symbolSize;
+  if (combined) {
+    base = combinedLabelFor(settings.copyWith({.mode = AppMode::combo}));
+    if (!base || !layout.oneD || !layout.twoD) return false;
+    base->oneD = *layout.oneD;
+    base->twoD = *layout.twoD;
+    CombinedLabel label = *base;
+    label.oneD.data = reference.oneDData.value_or("");
+    label.twoD.data = reference.twoDData.value_or("");
+    format = combinedLabel(label);
+  } else {
+    const std::optional<EncodeConfig>& symbol = layout.twoD ? layout.twoD : layout.oneD;
+    if (!symbol) return false;
+    EncodeConfig config = *symbol;
+    config.data = (layout.twoD ? reference.twoDData : reference.oneDData).value_or("");
+    const LabelCaption caption = LabelCaption::hri(config.shownText(), reference.number);
+    font->requireShowable(caption.text());
+    format = singleLabel(config, caption);
+    symbolSize = drawnDots(config);
+  }
+  sink.write(formatText(format), 0);
+  std::string piece;
+  std::vector<std::string> data(format.fields.size());
+  std::size_t done = 0;
+  run->forEach(0, run->size(), [&](std::size_t, const BatchItem& item) {
+    if (combined) {
+      EncodeConfig twoD = base->twoD;
+      EncodeConfig oneD = base->oneD;
+      twoD.data = item.twoDData.value_or("");
+      oneD.data = item.oneDData.value_or("");
+      data[0] = symbolData(twoD, format.fields[0].commands);
+      data[1] = symbolData(oneD, format.fields[1].commands);
+    } else {
+      EncodeConfig config = layout.twoD ? *layout.twoD : *layout.oneD;
+      config.data = (layout.twoD ? item.twoDData : item.oneDData).value_or("");
+      data[0] = symbolData(config, format.fields[0].commands);
+      const LabelCaption caption = LabelCaption::hri(config.shownText(), item.number);
+      font->requireShowable(caption.text());
+      const std::vector<NativeField> lines = captionFields(
+          CaptionedLabelDots::of(caption, symbolSize.width, symbolSize.height, config.dpi));
+      // The stored format's fields are the run's template: a caption that breaks into other
+      // lines cannot be sent in them.
+      if (lines.size() + 1 != data.size()) {
+        throw ZplError("item " + item.number + "'s caption takes " +
+                       std::to_string(lines.size()) + " lines where item " + reference.number +
+                       "'s takes " + std::to_string(data.size() - 1));
+      }
+      for (std::size_t i = 0; i < lines.size(); ++i) data[i + 1] = lines[i].data;
+    }
+    appendRecall(piece, data);
+    ++done;
+    if (piece.size() >= kPieceBytes) {
+      sink.write(piece, done);
+      piece.clear();
+    }
+  });
+  if (!piece.empty()) sink.write(piece, done);
+  return true;
 }
 
 }  // namespace
 
-std::optional<std::string> nativeZpl(const AppSettings& settings) {
+bool writeNativeZpl(const AppSettings& settings, ZplSink& sink) {
   dotsPerMm(settings.dpi);
   if (const auto refusal = nativeRefusal(settings)) throw ZplError(*refusal);
   if (settings.mode == AppMode::combo) {
     const auto label = combinedLabelFor(settings);
-    if (!label) return std::nullopt;
-    return combinedLabel(*label).text();
+    if (!label) return false;
+    sink.write(combinedLabel(*label).text(), 1);
+    return true;
   }
   if (!isSerial(settings.mode)) {
-    if (!settings.data.resolve().isOk()) return std::nullopt;
+    if (!settings.data.resolve().isOk()) return false;
     const EncodeConfig config = settings.singleConfig();
-    return singleLabel(config, LabelCaption::hri(config.shownText())).text();
+    MonoFont::open()->requireShowable(config.shownText());
+    sink.write(singleLabel(config, LabelCaption::hri(config.shownText())).text(), 1);
+    return true;
   }
-  const std::optional<Batch> batch = buildBatchFor(settings);
-  if (!batch || batch->items.empty()) return std::nullopt;
-  std::vector<NativeLabel> labels;
-  labels.reserve(batch->items.size());
-  if (settings.mode == AppMode::comboSerial) {
-    auto base = combinedLabelFor(settings.copyWith({.mode = AppMode::combo}));
-    if (!base || !batch->oneD || !batch->twoD) return std::nullopt;
-    // Every label has the first one's layout; only the data of its fields is sent again.
-    std::optional<NativeLabel> layout;
-    for (const BatchItem& item : batch->items) {
-      CombinedLabel label = *base;
-      label.oneD = *batch->oneD;
-      label.twoD = *batch->twoD;
-      label.oneD.data = item.oneDData.value_or("");
-      label.twoD.data = item.twoDData.value_or("");
-      if (!layout) {
-        layout = combinedLabel(label);
-        labels.push_back(*layout);
-        continue;
-      }
-      NativeLabel next = *layout;
-      next.fields[0].data = symbolData(label.twoD, layout->fields[0].commands);
-      next.fields[1].data = symbolData(label.oneD, layout->fields[1].commands);
-      labels.push_back(std::move(next));
-    }
-  } else {
-    const bool twoD = batch->twoD.has_value();
-    const EncodeConfig& reference = twoD ? *batch->twoD : *batch->oneD;
-    // Every label has the first one's layout; only the data of its fields is sent again.
-    std::optional<NativeLabel> layout;
-    for (const BatchItem& item : batch->items) {
-      EncodeConfig config = reference;
-      config.data = (twoD ? item.twoDData : item.oneDData).value_or("");
-      const LabelCaption caption = LabelCaption::hri(config.shownText(), item.number);
-      if (!layout) {
-        layout = singleLabel(config, caption);
-        labels.push_back(*layout);
-        continue;
-      }
-      NativeLabel label = *layout;
-      label.fields[0].data = symbolData(config, layout->fields[0].commands);
-      if (label.fields.size() > 1) label.fields[1].data = fieldData(caption.text());
-      labels.push_back(std::move(label));
-    }
-  }
-  return runText(labels);
+  return writeRun(settings, sink);
+}
+
+std::optional<std::string> nativeZpl(const AppSettings& settings) {
+  StringSink sink;
+  if (!writeNativeZpl(settings, sink)) return std::nullopt;
+  return std::move(sink.text());
 }
 
 }  // namespace kelm::zpl

@@ -14,6 +14,7 @@
 #include "models/app_settings.h"
 #include "models/caption.h"
 #include "models/encode_config.h"
+#include "formats/zpl/zpl_sink.h"
 
 namespace kelm::zpl {
 
@@ -61,6 +62,9 @@ NativeLabel combinedLabel(const CombinedLabel& label);
 // past ^PW/^LL, a logo, a module past 10 dots, GS1 QR Code) and EncoderError. None when the
 // workspace has nothing to export.
 std::optional<std::string> nativeZpl(const AppSettings& settings);
+// nativeZpl written to `sink` as it is made, a run's labels in pieces: the memory it needs does
+// not grow with the run. False, with nothing written, when there is nothing to export.
+bool writeNativeZpl(const AppSettings& settings, ZplSink& sink);
 
 // Why native mode cannot draw the workspace's design before anything is built (a logo), or none.
 std::optional<std::string> nativeRefusal(const AppSettings& settings);

@@ -134,4 +134,28 @@ void DotBand::blit(const std::uint8_t* bits, int pitch, int width, int height, i
   }
 }
 
+void DotBand::stamp(const std::uint8_t* whiten, const std::uint8_t* ink, int pitch, int width,
+                    int height, int x, int y) {
+  const DotRect at = DotRect{x, y, x + width, y + height}.translated(originX_, originY_);
+  const DotRect cut = at.intersected(limit_);
+  if (cut.isEmpty()) return;
+  DotRect inked;
+  for (int row = cut.top; row < cut.bottom; ++row) {
+    const std::size_t line = static_cast<std::size_t>(row - at.top) * static_cast<std::size_t>(pitch);
+    std::uint8_t* target = mutableRow(row);
+    for (int dot = cut.left; dot < cut.right; ++dot) {
+      const int i = dot - at.left;
+      const auto mask = static_cast<std::uint8_t>(0x80u >> (i & 7));
+      const auto bit = static_cast<std::uint8_t>(0x80u >> (dot & 7));
+      const std::size_t byte = line + static_cast<std::size_t>(i >> 3);
+      if (whiten[byte] & mask) target[dot >> 3] &= static_cast<std::uint8_t>(~bit);
+      if (ink[byte] & mask) {
+        target[dot >> 3] |= bit;
+        inked = inked.united({dot, row, dot + 1, row + 1});
+      }
+    }
+  }
+  inked_ = inked_.united(inked);
+}
+
 }  // namespace kelm

@@ -24,7 +24,9 @@ struct DotRect {
   bool intersects(const DotRect& other) const { return !intersected(other).isEmpty(); }
   // The smallest box holding both (an empty box adds nothing).
   DotRect united(const DotRect& other) const;
-  // The dots whose centres lie in [left, right) × [top, bottom) given in fractional dots.
+  // The dots whose centres lie inside left..right × top..bottom given in fractional dots; a centre
+  // exactly on an edge is inside at the right and bottom, outside at the left and top (edges
+  // round halves up).
   static DotRect covering(double left, double top, double right, double bottom);
   bool operator==(const DotRect&) const = default;
 };
@@ -61,6 +63,12 @@ class DotBand {
   // Inks the set bits of a 1-bit bitmap (rows of `pitch` bytes, leftmost dot in the high bit)
   // with its top left at (x, y) relative to the origin.
   void blit(const std::uint8_t* bits, int pitch, int width, int height, int x, int y);
+
+  // Sets a width × height area with its top left at (x, y), relative to the origin, from two
+  // 1-bit bitmaps of `pitch` bytes a row: dots set in `whiten` turn white, then dots set in
+  // `ink` turn black (a logo's dead space cleared and its image drawn in one pass).
+  void stamp(const std::uint8_t* whiten, const std::uint8_t* ink, int pitch, int width, int height,
+             int x, int y);
 
   // A box holding every dot inked since the band was reset (empty when none), in canvas dots.
   const DotRect& inked() const { return inked_; }

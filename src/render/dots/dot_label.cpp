@@ -6,10 +6,10 @@
 namespace kelm {
 
 DotScene DotLabel::scene(const CombinedLabel& label, const std::shared_ptr<const MonoFont>& font,
-                         int marginDots) {
+                         int marginDots, const LogoPixels* logo) {
   requireLabelLengths(label);
   const DotScene oneD = DotSymbol::scene(label.oneD, std::nullopt, font);
-  const DotScene twoD = DotSymbol::scene(label.twoD, std::nullopt, font);
+  const DotScene twoD = DotSymbol::scene(label.twoD, std::nullopt, font, 0, logo);
   const LabelPlacement at =
       placeLabel(label, {oneD.width(), oneD.height()}, {twoD.width(), twoD.height()});
   DotScene scene(at.canvas.width + marginDots, at.canvas.height + marginDots);

@@ -1,7 +1,7 @@
-// A paragraph in the monospaced face, regular with an optional bold tail, broken into lines no
-// wider than a maximum (at spaces, and anywhere inside a word that is wider than a line), each
-// line aligned within the widest: how captions, human-readable lines and ruler labels are printed
-// in a bi-level raster. Glyphs stand on whole dots: each pen position and baseline rounds to the
+// A paragraph in the print faces, regular with an optional bold tail, laid on the monospaced grid
+// as every format lays captions (CaptionLayout: lines no wider than a maximum, each aligned within
+// the widest): how captions, human-readable lines and ruler labels are printed in a bi-level
+// raster. Glyphs stand on whole dots: each pen position and baseline rounds to the
 // nearest dot, so every copy of a character has the same dots.
 #pragma once
 
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "render/dots/dot_band.h"
+#include "models/caption_layout.h"
 #include "render/dots/mono_font.h"
 #include "symbols/barcode_elements.h"
 
@@ -28,7 +29,7 @@ class DotText {
 
   double width() const { return width_; }
   double height() const { return height_; }
-  std::size_t lineCount() const { return lines_.size(); }
+  std::size_t lineCount() const { return layout_.lineCount(); }
   // The characters of line i, for tests and callers that show them.
   std::u32string line(std::size_t i) const;
 
@@ -36,29 +37,21 @@ class DotText {
   DotRect reach(double left, double top) const;
   void paint(DotBand& band, double left, double top) const;
 
-  // Where lines break for `count` characters of which `capacity` fit a line: the start of each
-  // line and its end before any spaces dropped at the break.
-  struct Break {
-    std::size_t begin;
-    std::size_t end;
-  };
-  static std::vector<Break> breakLines(std::u32string_view text, std::size_t capacity);
+  // Where lines break for a text on lines of `capacity` cells (CaptionLayout::breakLines).
+  using Break = CaptionLayout::Break;
+  static std::vector<Break> breakLines(std::u32string_view text, std::size_t capacity) {
+    return CaptionLayout::breakLines(text, capacity);
+  }
 
  private:
-  struct Line {
-    std::size_t begin;
-    std::size_t end;
-    double x;
-    double baseline;
-  };
-
   std::shared_ptr<const MonoFont> font_;
-  std::u32string text_;
-  std::size_t boldFrom_;
+  CaptionLayout layout_;
+  TextAlign align_;
   double size_;
   double width_ = 0;
   double height_ = 0;
-  std::vector<Line> lines_;
+  double box_ = 0;
+  double baseline_ = 0;
 };
 
 }  // namespace kelm

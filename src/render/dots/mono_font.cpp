@@ -3,43 +3,72 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
+#include FT_OUTLINE_H
 
+#include <array>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
+#include "models/caption_layout.h"
+#include "models/utf.h"
 #include "render/render_error.h"
 
 namespace kelm {
 
 namespace {
 
-constexpr const char* kFontFolder = "/usr/share/fonts/truetype/dejavu/";
-constexpr const char* kRegularFile = "DejaVuSansMono.ttf";
-constexpr const char* kBoldFile = "DejaVuSansMono-Bold.ttf";
+struct FaceFile {
+  const char* path;
+  const char* package;
+};
+
+// In the order a character is looked for: the monospaced faces first, then the fallbacks, each
+// chosen for its coverage at a small size: Droid Sans Fallback is one 3.4 MB TrueType file with
+// the 20,902 unified Han ideographs, Kana and all 11,172 Hangul syllables (its "Full" sibling
+// lacks Hangul), where Noto CJK is a 100 MB collection of CFF outlines.
+constexpr int kRegular = 0;
+constexpr int kBold = 1;
+constexpr int kFirstFallback = 2;
+constexpr std::array<FaceFile, 5> kFaceFiles{{
+    {"/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", "fonts-dejavu-core"},
+    {"/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf", "fonts-dejavu-core"},
+    {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "fonts-dejavu-core"},
+    {"/usr/share/fonts-droid-fallback/truetype/DroidSansFallback.ttf", "fonts-droid-fallback"},
+    {"/usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf", "fonts-symbola"},
+}};
 
 }  // namespace
 
+UnshowableCharacterError::UnshowableCharacterError(char32_t character)
+    : RenderError([character] {
+        char name[16];
+        std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(character));
+        return "The caption has " + std::string(name) + ", which no print font can show.";
+      }()),
+      character_(character) {}
+
 struct MonoFont::Faces {
   FT_Library library = nullptr;
-  FT_Face regular = nullptr;
-  FT_Face bold = nullptr;
+  std::array<FT_Face, kFaceFiles.size()> faces{};
   // The size each face was last set to, in 1/64 dots: setting a TrueType face's size runs the
   // font's size program again, so it is set only when it changes.
-  long regularSize = 0;
-  long boldSize = 0;
+  std::array<long, kFaceFiles.size()> sizes{};
 
-  // Sets `face` to `size` unless it has it; false when FreeType refuses.
-  bool setSize(bool isBold, long size) {
-    long& current = isBold ? boldSize : regularSize;
-    if (current == size) return true;
-    if (FT_Set_Char_Size(isBold ? bold : regular, 0, size, 72, 72) != 0) return false;
-    current = size;
+  // Sets face `i` to `size` unless it has it; false when FreeType refuses.
+  bool setSize(int i, long size) {
+    if (sizes[i] == size) return true;
+    if (FT_Set_Char_Size(faces[i], 0, size, 72, 72) != 0) return false;
+    sizes[i] = size;
     return true;
   }
 
+  bool has(int i, char32_t c) const { return FT_Get_Char_Index(faces[i], c) != 0; }
+
   ~Faces() {
-    if (bold != nullptr) FT_Done_Face(bold);
-    if (regular != nullptr) FT_Done_Face(regular);
+    for (FT_Face face : faces) {
+      if (face != nullptr) FT_Done_Face(face);
+    }
     if (library != nullptr) FT_Done_FreeType(library);
   }
 };
@@ -47,20 +76,18 @@ struct MonoFont::Faces {
 std::shared_ptr<const MonoFont> MonoFont::open() {
   auto faces = std::make_unique<Faces>();
   if (FT_Init_FreeType(&faces->library) != 0) throw RenderError("The font engine did not start.");
-  const auto load = [&](const char* file, FT_Face& face) {
-    const std::string path = std::string(kFontFolder) + file;
-    if (FT_New_Face(faces->library, path.c_str(), 0, &face) != 0) {
-      face = nullptr;
-      throw RenderError("The caption font " + path + " cannot be read.");
+  for (std::size_t i = 0; i < kFaceFiles.size(); ++i) {
+    if (FT_New_Face(faces->library, kFaceFiles[i].path, 0, &faces->faces[i]) != 0) {
+      faces->faces[i] = nullptr;
+      throw RenderError("The print font " + std::string(kFaceFiles[i].path) +
+                        " cannot be read (package " + kFaceFiles[i].package + ").");
     }
-  };
-  load(kRegularFile, faces->regular);
-  load(kBoldFile, faces->bold);
+  }
   return std::shared_ptr<const MonoFont>(new MonoFont(std::move(faces)));
 }
 
 MonoFont::MonoFont(std::unique_ptr<Faces> faces) : faces_(std::move(faces)) {
-  const FT_Face face = faces_->regular;
+  const FT_Face face = faces_->faces[kRegular];
   const double em = face->units_per_EM;
   FT_Fixed advance = 0;
   FT_Get_Advance(face, FT_Get_Char_Index(face, '0'), FT_LOAD_NO_SCALE, &advance);
@@ -72,30 +99,134 @@ MonoFont::MonoFont(std::unique_ptr<Faces> faces) : faces_(std::move(faces)) {
 MonoFont::~MonoFont() = default;
 
 bool MonoFont::covers(std::u32string_view text) const {
-  const std::lock_guard lock(mutex_);
-  for (const char32_t c : text) {
-    if (FT_Get_Char_Index(faces_->regular, c) == 0 || FT_Get_Char_Index(faces_->bold, c) == 0)
-      return false;
+  return !firstMissing(text);
+}
+
+std::optional<char32_t> MonoFont::firstMissing(std::u32string_view text) const {
+  for (const char32_t raw : text) {
+    const char32_t c = CaptionLayout::shown(raw);
+    if (c == U'\n' || c == U' ' || CaptionLayout::cells(c) == 0) continue;
+    if (setting(c, false).face < 0) return c;
   }
-  return true;
+  return std::nullopt;
+}
+
+void MonoFont::requireShowable(std::string_view text) const {
+  if (const auto missing = firstMissing(utf::toUtf32(text)))
+    throw UnshowableCharacterError(*missing);
+}
+
+MonoFont::Setting MonoFont::setting(char32_t character, bool bold) const {
+  const std::lock_guard lock(mutex_);
+  auto [at, fresh] = settings_.try_emplace({character, bold});
+  if (!fresh) return at->second;
+  Setting& setting = at->second;
+  if (bold && faces_->has(kBold, character)) {
+    setting.face = kBold;
+    return setting;
+  }
+  if (faces_->has(kRegular, character)) {
+    setting.face = kRegular;
+    return setting;
+  }
+  for (int i = kFirstFallback; i < static_cast<int>(kFaceFiles.size()); ++i) {
+    if (!faces_->has(i, character)) continue;
+    setting.face = i;
+    // Centred in its cells, and shrunk to them when its advance is wider.
+    const FT_Face face = faces_->faces[i];
+    FT_Fixed advance = 0;
+    FT_Get_Advance(face, FT_Get_Char_Index(face, character), FT_LOAD_NO_SCALE, &advance);
+    const double advanceEm = static_cast<double>(advance) / face->units_per_EM;
+    const double room = CaptionLayout::cells(character) * CaptionMetrics::kCellEm;
+    if (advanceEm > room) setting.scale = room / advanceEm;
+    setting.offsetEm = (room - advanceEm * setting.scale) / 2;
+    return setting;
+  }
+  return setting;
+}
+
+std::vector<MonoFont::PathOp> MonoFont::outline(char32_t character, bool bold) const {
+  const Setting set = setting(character, bold);
+  std::vector<PathOp> ops;
+  if (set.face < 0) return ops;
+  const std::lock_guard lock(mutex_);
+  const FT_Face face = faces_->faces[set.face];
+  if (FT_Load_Char(face, character, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) !=
+          0 ||
+      face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) {
+    return ops;
+  }
+  struct Walk {
+    std::vector<PathOp>* ops;
+    double scale;
+    double offset;
+    double lastX = 0;
+    double lastY = 0;
+    bool open = false;
+    double x(const FT_Vector* v) const { return offset + static_cast<double>(v->x) * scale; }
+    double y(const FT_Vector* v) const { return static_cast<double>(v->y) * scale; }
+  };
+  Walk walk{&ops, set.scale / face->units_per_EM, set.offsetEm};
+  FT_Outline_Funcs funcs{};
+  funcs.move_to = [](const FT_Vector* to, void* user) {
+    auto* w = static_cast<Walk*>(user);
+    if (w->open) w->ops->push_back({'Z', {}, {}});
+    w->lastX = w->x(to);
+    w->lastY = w->y(to);
+    w->ops->push_back({'M', {w->lastX}, {w->lastY}});
+    w->open = true;
+    return 0;
+  };
+  funcs.line_to = [](const FT_Vector* to, void* user) {
+    auto* w = static_cast<Walk*>(user);
+    w->lastX = w->x(to);
+    w->lastY = w->y(to);
+    w->ops->push_back({'L', {w->lastX}, {w->lastY}});
+    return 0;
+  };
+  funcs.conic_to = [](const FT_Vector* control, const FT_Vector* to, void* user) {
+    auto* w = static_cast<Walk*>(user);
+    // A quadratic piece as the cubic that draws it.
+    const double cx = w->x(control), cy = w->y(control), tx = w->x(to), ty = w->y(to);
+    w->ops->push_back({'C',
+                       {w->lastX + 2.0 / 3 * (cx - w->lastX), tx + 2.0 / 3 * (cx - tx), tx},
+                       {w->lastY + 2.0 / 3 * (cy - w->lastY), ty + 2.0 / 3 * (cy - ty), ty}});
+    w->lastX = tx;
+    w->lastY = ty;
+    return 0;
+  };
+  funcs.cubic_to = [](const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* user) {
+    auto* w = static_cast<Walk*>(user);
+    w->lastX = w->x(to);
+    w->lastY = w->y(to);
+    w->ops->push_back({'C', {w->x(c1), w->x(c2), w->lastX}, {w->y(c1), w->y(c2), w->lastY}});
+    return 0;
+  };
+  FT_Outline_Decompose(&face->glyph->outline, &funcs, &walk);
+  if (walk.open) ops.push_back({'Z', {}, {}});
+  return ops;
 }
 
 const MonoFont::Glyph& MonoFont::glyph(char32_t character, bool bold, double pixelSize) const {
+  const Setting set = setting(character, bold);
   // Sizes are kept in 1/64 dots, as FreeType takes them.
   const long size = std::lround(std::max(pixelSize, 1.0 / 64) * 64);
   const std::lock_guard lock(mutex_);
   auto [at, fresh] = glyphs_.try_emplace({character, bold, size});
-  if (!fresh) return at->second;
-  const FT_Face face = bold ? faces_->bold : faces_->regular;
+  if (!fresh || set.face < 0) return at->second;
+  const FT_Face face = faces_->faces[set.face];
   Glyph& glyph = at->second;
+  const long faceSize = std::lround(std::max(pixelSize * set.scale, 1.0 / 64) * 64);
   // The TrueType hinting program fits the outline to whole dots, as it does for a printer.
-  if (!faces_->setSize(bold, size) ||
+  if (!faces_->setSize(set.face, faceSize) ||
       FT_Load_Char(face, character, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0 ||
       face->glyph->bitmap.pixel_mode != FT_PIXEL_MODE_MONO) {
     return glyph;  // nothing drawn, as for a space
   }
   const FT_Bitmap& bitmap = face->glyph->bitmap;
-  glyph.left = face->glyph->bitmap_left;
+  // The pen stands at the setting's offset in the character's cells, rounded to a dot.
+  glyph.left = face->glyph->bitmap_left +
+               static_cast<int>(std::floor(set.offsetEm * pixelSize + 0.5));
   glyph.top = face->glyph->bitmap_top;
   glyph.width = static_cast<int>(bitmap.width);
   glyph.rows = static_cast<int>(bitmap.rows);

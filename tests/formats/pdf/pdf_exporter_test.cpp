@@ -44,29 +44,26 @@ std::string imageBytes(const QImage& image, const char* format) {
   return bytes.toStdString();
 }
 
-TEST(PdfExporter, PageIsCutToTheSymbolCaptionAndRulers) {
-  // A 20 mm symbol with a caption of up to 15 characters: one line, a band of 4.96296… mm, a
-  // page of 36 × 40.96296… mm.
+TEST(PdfExporter, PageIsCutToTheLabelCaptionAndRulers) {
+  // A 174-dot QR Code at 300 DPI with a 9-character caption: a caption is never wrapped under
+  // 12 cells, so it is one line of 9 cells of 15.64 dots (2.2 mm type) with 17.7-dot margins,
+  // 176.2 dots: the label widens to 177 dots over a band of 30 + 34 + 18 dots; the rulers add
+  // 16 mm to each side.
   TempDir dir;
   const EncodeConfig config{.symbology = Symbology::qrCode, .data = "KELM-0001"};
-  SizeResult size = Sizer::compute(config);
-  size.physical.widthMm = size.physical.heightMm = 20;
-  size.drawn = size.physical;
+  const SizeResult size = Sizer::compute(config);
+  ASSERT_EQ(size.drawn.widthPx, 174);
   const auto bytes = PdfExporter::exportDocument(config, size, LabelCaption::hri(config.data), {});
   writeText(dir / "code.pdf", std::string(bytes.begin(), bytes.end()));
   const auto pages = pdfPageSizes(dir / "code.pdf");
   ASSERT_EQ(pages.size(), 1u);
-  EXPECT_NEAR(pages[0].widthPt, 36 * kPt, 0.01);
-  EXPECT_NEAR(pages[0].heightPt, 40.96296296296296 * kPt, 0.01);
-
-  // 40 characters on a 20 mm symbol need three estimated lines: a band of 10.888… mm.
-  EXPECT_DOUBLE_EQ(PdfExporter::captionBandMm(LabelCaption::hri(std::string(40, 'a')), 20, 1),
-                   10.888888888888888);
-  // Wide capitals need more lines in Helvetica than the estimate gives: the band grows.
-  EXPECT_DOUBLE_EQ(PdfExporter::captionBandMm(LabelCaption::hri("WWWW"), 20, 2),
-                   2 * 2.9629629629629624 + 2);
+  const double dot = 25.4 / 300;
+  EXPECT_NEAR(pages[0].widthPt, (177 * dot + 16) * kPt, 0.01);
+  EXPECT_NEAR(pages[0].heightPt, ((174 + 30 + 34 + 18) * dot + 16) * kPt, 0.01);
 }
 
+// The 1D human-readable line is Courier text; the caption is drawn as the print faces' outlines,
+// so no font is embedded and no viewer's font decides how it looks.
 TEST(PdfExporter, DocumentIsCleanWithStandardFontsTextAndInfo) {
   TempDir dir;
   const EncodeConfig config{.symbology = Symbology::code128, .data = "KELM-0042"};
@@ -74,15 +71,12 @@ TEST(PdfExporter, DocumentIsCleanWithStandardFontsTextAndInfo) {
   EXPECT_EQ(shell("qpdf --check " + quoted(pdf) + " >/dev/null"), 0);
 
   const std::string fonts = commandOutput("pdffonts " + quoted(pdf));
-  for (const char* font : {"Helvetica ", "Helvetica-Bold ", "Courier "}) {
-    EXPECT_NE(fonts.find(font), std::string::npos) << fonts;
-  }
+  EXPECT_NE(fonts.find("Courier "), std::string::npos) << fonts;
   // Standard fonts are never embedded: every font line says "no" for embedded.
   EXPECT_EQ(fonts.find(" yes "), std::string::npos) << fonts;
 
-  // The caption, its middle dot converted to the PDF font's encoding, and the Courier digits.
   const std::string text = commandOutput("pdftotext " + quoted(pdf) + " -");
-  EXPECT_NE(text.find("Lot 7 · KELM-0042"), std::string::npos) << text;
+  EXPECT_NE(text.find("KELM-0042"), std::string::npos) << text;
 
   const std::string info = commandOutput("pdfinfo " + quoted(pdf));
   EXPECT_NE(info.find("Creator:         Kelm"), std::string::npos) << info;
@@ -128,9 +122,16 @@ TEST(PdfExporter, SymbolScansAtItsPlaceOnThePage) {
     const SizeResult size = Sizer::compute(c.config);
     const QImage page = test::rasterisedPage(pdf, 1);
     ASSERT_FALSE(page.isNull());
-    // The symbol box is the page's top-left w × h mm.
+    // The symbol box is w × h mm at the top of the label, centred on whole dots across it (the
+    // page less its 16 mm of rulers).
+    const auto pages = pdfPageSizes(pdf);
+    ASSERT_EQ(pages.size(), 1u);
+    const double dot = 25.4 / c.config.dpi;
+    const auto labelDots = std::lround((pages[0].widthPt / kPt - 16) / dot);
+    const double symbolLeft = static_cast<double>((labelDots - size.drawn.widthPx) / 2) * dot;
     const test::Scan scan = test::scan(
-        test::cropMm(page, 0, 0, size.physical.widthMm, size.physical.heightMm), c.format);
+        test::cropMm(page, symbolLeft, 0, size.physical.widthMm, size.physical.heightMm),
+        c.format);
     EXPECT_TRUE(scan.valid) << c.config.data;
     EXPECT_EQ(scan.text, c.config.data);
   }

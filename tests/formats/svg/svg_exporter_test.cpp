@@ -66,10 +66,17 @@ bool wellFormed(const std::string& svg, const TempDir& dir) {
   return shell("xmllint --noout " + quoted(dir / "check.svg")) == 0;
 }
 
-// An element with nothing inside: <text></text>.
+// An element with nothing inside: <text></text>. Scanned by hand: a caption's outline is one
+// long attribute, deeper than std::regex's recursion reaches.
 bool hasEmptyElement(const std::string& svg) {
-  static const std::regex empty(R"(<([a-zA-Z]+)[^>]*></\1>)");
-  return std::regex_search(svg, empty);
+  for (std::size_t close = svg.find("></"); close != std::string::npos;
+       close = svg.find("></", close + 1)) {
+    const std::size_t open = svg.rfind('<', close);
+    const std::size_t nameEnd = svg.find_first_of(" >", open + 1);
+    const std::string name = svg.substr(open + 1, nameEnd - open - 1);
+    if (svg.compare(close + 3, name.size() + 1, name + ">") == 0) return true;
+  }
+  return false;
 }
 
 TEST(SvgExporter, MatchesTheReferenceDocuments) {
@@ -102,8 +109,10 @@ TEST(SvgExporter, IsWellFormedAndScansWithItsOwnQuietZone) {
     const std::string svg = svgOf(c.config);
     EXPECT_TRUE(wellFormed(svg, dir)) << c.config.data;
     EXPECT_FALSE(hasEmptyElement(svg)) << c.config.data;
-    // One path holds every module.
-    EXPECT_EQ(svg.find("<path"), svg.rfind("<path")) << c.config.data;
+    // One path holds every module, and one the caption's glyphs.
+    const std::size_t first = svg.find("<path");
+    EXPECT_EQ(svg.find("<path", first + 1), svg.rfind("<path")) << c.config.data;
+    EXPECT_EQ(svg.find("<text"), is2D(c.config.symbology) ? std::string::npos : svg.find("<text"));
     // zxing-cpp 1.4 looks for a Data Matrix only along the image's centre lines: a 2D symbol
     // is aimed at as a square, without the caption below it.
     QImage image = rasterised(svg, dir);
@@ -127,12 +136,14 @@ TEST(SvgExporter, SizeIsInMillimetresAndTheUserUnitIsOneModule) {
                      "height=\"42.6667\" fill=\"#fff\"/><path fill=\"#000\" "
                      "d=\"M4 4h7v1h-7z"))
       << qr.substr(0, 300);
-  // The caption is the only text of a 2D document, and it starts below the symbol's 29 modules.
-  EXPECT_EQ(qr.find("<text"), qr.rfind("<text"));
-  std::smatch baseline;
-  ASSERT_TRUE(std::regex_search(qr, baseline,
-                                std::regex(R"re(<tspan x="14.5" y="([0-9.]+)">ABC</tspan>)re")));
-  EXPECT_GT(std::stod(baseline[1]) - 25.984 / 6 * 0.928, 29.0);
+  // The caption is drawn as outlines, not text, and starts below the symbol's 29 modules.
+  EXPECT_EQ(qr.find("<text"), std::string::npos);
+  const std::size_t caption = qr.find("<path", qr.find("<path") + 1);
+  ASSERT_NE(caption, std::string::npos);
+  std::smatch move;
+  const std::string captionPath = qr.substr(caption, 200);
+  ASSERT_TRUE(std::regex_search(captionPath, move, std::regex(R"(d="M([0-9.]+) ([0-9.]+))")));
+  EXPECT_GT(std::stod(move[2]), 29.0);
 
   // 1D: at 600 DPI a 0.25 mm module is 6 dots, and the bars start at the 10-module quiet zone.
   EncodeConfig code = linearConfig(Symbology::code128, "KELM");
@@ -160,11 +171,11 @@ TEST(SvgExporter, EscapesTextAndKeepsTheFileReadable) {
       "A\x1d"
       "B\xC3(\xED\xA0\x80 \xF0\x9F\x98\x80tail";
   const std::string qr = svgOf(qrConfig(text));
-  EXPECT_NE(qr.find("A\xEF\xBF\xBD"
-                    "B\xEF\xBF\xBD("),
-            std::string::npos);
   EXPECT_TRUE(wellFormed(qr, dir));
-  EXPECT_NE(qr.find("\xF0\x9F\x98\x80"), std::string::npos);
+  // The caption is outlines: the group separator prints as its picture, the emoji from the
+  // fallback face, and no raw byte of the payload reaches the document.
+  EXPECT_EQ(qr.find("\x1d"), std::string::npos);
+  EXPECT_EQ(qr.find("\xF0\x9F\x98\x80"), std::string::npos);
 }
 
 TEST(SvgExporter, LogoIsDrawnAtItsPrintedSizeInItsDeadSpace) {

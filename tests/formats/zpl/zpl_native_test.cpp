@@ -49,7 +49,10 @@ TEST(ZplNative, EverySymbologyIsOneWellFormedLabelWithModulesOfTheXDimension) {
       const auto size = singleSizeFor(settings);
       ASSERT_TRUE(size && size->hasSize());
       const SizeReport report = workspaceReport(settings, size, std::nullopt, std::nullopt);
-      EXPECT_EQ(zplNumber(labels[0], "^PW"), report.size->widthPx);
+      // The label the readout states: the symbol's width, or its caption's where that is wider.
+      ASSERT_TRUE(report.captionedLabel);
+      EXPECT_EQ(zplNumber(labels[0], "^PW"), report.captionedLabel->widthPx);
+      EXPECT_EQ(zplNumber(labels[0], "^LL"), report.captionedLabel->heightPx);
       EXPECT_GE(*zplNumber(labels[0], "^LL"), size->drawn.heightPx);
       const std::int64_t m = Dpi::moduleDots(0.33, dpi);
       EXPECT_EQ(zplNumber(labels[0], c.command), m) << labels[0];
@@ -125,10 +128,12 @@ TEST(ZplNative, SingleCodeRunsSendEachItemsSymbolAndCaption) {
     const std::vector<std::string> labels = zplLabels(*zpl::nativeZpl(settings));
     const std::optional<Batch> batch = buildBatchFor(settings);
     ASSERT_EQ(labels.size(), batch->items.size() + 1);
-    EXPECT_EQ(occurrences(labels[0], "^FN"), 2u);  // the symbol and its caption
+    // The symbol and its caption, a field a line as the PNG breaks it.
+    const std::size_t fields = occurrences(labels[0], "^FN");
+    EXPECT_GE(fields, 2u);
     for (std::size_t i = 0; i < batch->items.size(); ++i) {
       testing::expectCleanFields(labels[i + 1]);
-      EXPECT_EQ(occurrences(labels[i + 1], "^FN"), 2u);
+      EXPECT_EQ(occurrences(labels[i + 1], "^FN"), fields);
       // The caption ends in the item's running number.
       EXPECT_NE(labels[i + 1].find(batch->items[i].number + "^FS^XZ"), std::string::npos)
           << labels[i + 1];

@@ -28,7 +28,8 @@ TEST(DotText, BreaksAtSpacesAndInsideWordsWiderThanALine) {
       {U"short", 5, {U"short"}},
       {U"two words", 5, {U"two", U"words"}},
       {U"two words", 9, {U"two words"}},
-      {U"(01)09506000134352(21)ABC", 10, {U"(01)095060", U"00134352(2", U"1)ABC"}},
+      // A GS1 element starts a line rather than break inside "(21)".
+      {U"(01)09506000134352(21)ABC", 10, {U"(01)095060", U"00134352", U"(21)ABC"}},
       {U"a  lot   of    space", 6, {U"a  lot", U"of", U"space"}},
       {U"ends with spaces   ", 9, {U"ends with", U"spaces"}},
       {U"one\nbreak", 20, {U"one", U"break"}},
@@ -83,11 +84,37 @@ TEST(DotText, EveryCopyOfACharacterPrintsTheSameDots) {
   }
 }
 
-TEST(MonoFont, CoversLatinGreekAndCyrillicButNotHan) {
+TEST(MonoFont, CoversLatinGreekCyrillicHanKanaHangulAndEmojiButNotUnassignedCharacters) {
   const auto font = MonoFont::open();
   EXPECT_TRUE(font->covers(U"ABC xyz 0123456789 ()[]/:-*"));
   EXPECT_TRUE(font->covers(U"Ärger Ωμέγα Привет"));
-  EXPECT_FALSE(font->covers(U"漢字"));
+  EXPECT_TRUE(font->covers(U"漢字 かな カナ 한글 😀 ☃"));
+  EXPECT_FALSE(font->covers(U"A\u0378"));
+  EXPECT_EQ(font->firstMissing(U"ok \uE000 \u0378"), U'\uE000');
+  // The grid's cell is the monospaced face's own advance.
+  EXPECT_DOUBLE_EQ(font->advance(1), CaptionMetrics::kCellEm);
+}
+
+// A glyph of a fallback face stands inside its cells: centred, never wider than them.
+TEST(MonoFont, FallbackGlyphsStandInTheirCells) {
+  const auto font = MonoFont::open();
+  for (const char32_t c : {U'漢', U'か', U'한', U'😀', U'Ω', U'A'}) {
+    SCOPED_TRACE(static_cast<unsigned>(c));
+    const MonoFont::Setting setting = font->setting(c, false);
+    ASSERT_GE(setting.face, 0);
+    const double room = CaptionLayout::cells(c) * CaptionMetrics::kCellEm;
+    double left = 1e9, right = -1e9;
+    for (const MonoFont::PathOp& op : font->outline(c, false)) {
+      const int points = op.op == 'C' ? 3 : op.op == 'Z' ? 0 : 1;
+      for (int i = 0; i < points; ++i) {
+        left = std::min(left, op.x[i]);
+        right = std::max(right, op.x[i]);
+      }
+    }
+    EXPECT_GT(right, left);
+    EXPECT_GE(left, -0.05);
+    EXPECT_LE(right, room + 0.05);
+  }
 }
 
 }  // namespace

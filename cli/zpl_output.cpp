@@ -1,0 +1,92 @@
+#include "zpl_output.h"
+
+#include "descriptor_output.h"
+#include "workspace_loader.h"
+
+namespace kelm::cli {
+namespace {
+
+// Pieces are passed on in writes of about this size: a run of short labels is not a system
+// call a label.
+constexpr std::size_t kBufferBytes = 1 << 16;
+
+}  // namespace
+
+ZplOutput::ZplOutput(const std::string& output, std::ostream& out) : out_(out) {
+  if (output != "-") file_.emplace(output);
+}
+
+void ZplOutput::write(std::string_view text, std::size_t) {
+  buffer_ += text;
+  if (buffer_.size() >= kBufferBytes) flush();
+}
+
+void ZplOutput::flush() {
+  if (file_) {
+    file_->write(buffer_);
+  } else {
+    out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+    if (!out_) {
+      if (const auto failure = outputFailure(out_)) throw FileWriteError("standard output", *failure);
+    }
+  }
+  buffer_.clear();
+}
+
+void ZplOutput::commit() {
+  flush();
+  if (file_) {
+    file_->commit();
+    return;
+  }
+  if (const auto failure = outputFailure(out_)) throw FileWriteError("standard output", *failure);
+}
+
+ZplPrinter::ZplPrinter(const printing::PrintTarget& target) : target_(target) {
+  if (target.kind == printing::PrintTarget::Kind::rawPort) {
+    port_ = std::make_unique<printing::RawConnection>(*printing::parseSocketUri(target.printer));
+  } else {
+    queue_ = std::make_unique<printing::RawJob>(target.printer, "Kelm label");
+  }
+}
+
+void ZplPrinter::write(std::string_view text, std::size_t labels) {
+  if (port_) {
+    port_->send(text);
+  } else {
+    queue_->write(text);
+  }
+  sent_ += text.size();
+  if (pieces_.empty() || pieces_.back().second != labels) {
+    pieces_.emplace_back(sent_, labels);
+  } else {
+    pieces_.back().first = sent_;
+  }
+  // Only pieces the printer has not yet taken are kept.
+  if (port_ && pieces_.size() > 1024) labelsTaken();
+}
+
+std::string ZplPrinter::finish() {
+  const std::string size = std::to_string(sent_) + " bytes of ZPL";
+  if (port_) {
+    port_->finish();
+    return "sent " + size + " to " + quotedText(target_.printer);
+  }
+  const int job = queue_->finish();
+  return "sent " + size + " to CUPS queue " + quotedText(target_.printer) + " as job " +
+         std::to_string(job);
+}
+
+std::string ZplPrinter::labelsTaken() {
+  // A CUPS queue spools what it took; what the printer then prints is the queue's to say.
+  const std::uint64_t taken = port_ ? port_->acknowledged() : queue_->sent();
+  while (!pieces_.empty() && pieces_.front().first <= taken) {
+    labelsTaken_ = pieces_.front().second;
+    pieces_.pop_front();
+  }
+  if (labelsTaken_ == 0) return "no label reached the printer whole";
+  if (labelsTaken_ == 1) return "the first label reached the printer whole";
+  return "the first " + std::to_string(labelsTaken_) + " labels reached the printer whole";
+}
+
+}  // namespace kelm::cli

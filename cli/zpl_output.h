@@ -1,0 +1,64 @@
+// Where `kelm export` and `kelm print` send ZPL as it is made: a file (written atomically), standard
+// output, a printer's raw port or a CUPS queue. A run of any length needs the memory of a few
+// labels, and a printer that stops taking the job is told apart from one that printed it.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <utility>
+
+#include "command.h"
+#include "formats/zpl/zpl_sink.h"
+#include "printing/cups_queues.h"
+#include "printing/design_print.h"
+#include "printing/raw_socket.h"
+#include "state/atomic_file.h"
+
+namespace kelm::cli {
+
+// "-" is standard output; any other name a file, replaced only by commit(). Throws FileError.
+class ZplOutput : public zpl::ZplSink {
+ public:
+  ZplOutput(const std::string& output, std::ostream& out);
+  void write(std::string_view text, std::size_t labels) override;
+  // Everything written reaches its file (renamed over the target) or standard output.
+  void commit();
+
+ private:
+  void flush();
+
+  std::ostream& out_;
+  std::optional<AtomicFileWriter> file_;
+  std::string buffer_;
+};
+
+// A printer taking a job as it is made. A raw port is connected at once, so a printer that does not
+// answer is found before any label is made; a CUPS job is created with its first bytes. Throws
+// printing::PrintError.
+class ZplPrinter : public zpl::ZplSink {
+ public:
+  explicit ZplPrinter(const printing::PrintTarget& target);
+  void write(std::string_view text, std::size_t labels) override;
+  // Ends the job and says what was sent ("sent 1434 bytes of ZPL to 'zebra' as job 7").
+  std::string finish();
+  // Which of the job's labels the printer took, for a job that failed: "the first 40 labels
+  // reached the printer whole", "no label reached the printer whole".
+  std::string labelsTaken();
+  // The bytes handed to the printer so far.
+  std::uint64_t sent() const { return sent_; }
+
+ private:
+  printing::PrintTarget target_;
+  std::unique_ptr<printing::RawConnection> port_;
+  std::unique_ptr<printing::RawJob> queue_;
+  std::uint64_t sent_ = 0;
+  // The end of each piece not yet known to be taken, with the labels complete at its end.
+  std::deque<std::pair<std::uint64_t, std::size_t>> pieces_;
+  std::size_t labelsTaken_ = 0;
+};
+
+}  // namespace kelm::cli

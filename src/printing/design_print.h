@@ -1,0 +1,49 @@
+// `kelm print` and the window's Print…: the design on a printer. A label printer (a CUPS queue
+// without a driver, or its raw port given as socket://HOST:PORT) gets the ZPL `kelm export -o
+// x.zpl` writes; any other CUPS queue gets a PDF, which CUPS's filters turn into what the
+// printer speaks: a serialized run as the sheet pages its PDF export holds, a single code or
+// label on a page of its exact size holding the print raster's dots.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "models/app_settings.h"
+#include "printing/cups_queues.h"
+
+namespace kelm::printing {
+
+struct PrintTarget {
+  enum class Kind { rawPort, rawQueue, pageQueue };
+  std::string printer;  // the queue's name, or the "socket://HOST:PORT" given
+  Kind kind = Kind::rawQueue;
+
+  bool takesZpl() const { return kind != Kind::pageQueue; }
+  // What `printer` names: a raw port, or a CUPS queue asked for its driver. Throws PrintError
+  // for a queue CUPS does not have or a scheduler it cannot reach.
+  static PrintTarget of(const std::string& printer);
+};
+
+// What a page printer is sent: the PDF and the job options that keep it at its size.
+struct PageJob {
+  std::vector<unsigned char> pdf;
+  std::vector<JobOption> options;
+  std::size_t pages = 0;
+  std::optional<std::string> logoProblem;  // why a drawn logo was left out
+};
+
+// The page job of the workspace, or none when it has nothing to print. Throws EncoderError,
+// RenderError and PdfError.
+std::optional<PageJob> pageJob(const AppSettings& settings);
+
+// Sends ZPL to a label printer's raw port or raw CUPS queue; returns what was done ("sent 812
+// bytes of ZPL to CUPS queue 'zebra' as job 3"). Throws PrintError.
+std::string sendZpl(const PrintTarget& target, const std::string& zpl);
+
+// Sends the page job to the queue; returns what was done ("sent 2 pages to 'office' as job 4").
+// Throws PrintError.
+std::string sendPages(const PrintTarget& target, const PageJob& job, const std::string& title);
+
+}  // namespace kelm::printing
