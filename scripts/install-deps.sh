@@ -27,9 +27,11 @@ packages=(
   libqt6gui6  # the JPEG image plugin for logos and the offscreen platform for headless export
   qt6-qpa-plugins
   libzint-dev
+  zint  # the benchmarks time zint's own command beside Kelm's
   libpng-dev
   libjpeg62-turbo-dev  # logos decoded without Qt by the vector exports
   zlib1g-dev
+  libdeflate-dev  # PNG image data small enough to hold is packed whole, smaller and faster than zlib
   libhpdf-dev
   nlohmann-json3-dev
   fonts-dejavu-core
