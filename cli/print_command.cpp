@@ -13,6 +13,7 @@
 #include "formats/zpl/zpl_native.h"
 #include "render/render_error.h"
 #include "output_format.h"
+#include "recorded_run.h"
 #include "printing/cups_queues.h"
 #include "printing/design_print.h"
 #include "printing/job_log.h"
@@ -140,6 +141,9 @@ int printPages(const Workspace& workspace, const printing::PrintTarget& target, 
   return kExitOk;
 }
 
+int sendWorkspace(const Workspace& workspace, const printing::PrintTarget& target, bool native,
+                  Streams& io, printing::JobRecord& record);
+
 int printLabels(const Arguments& args, const Workspace& workspace,
                 const printing::PrintTarget& target, Streams& io, printing::JobRecord& record) {
   const AppSettings& settings = workspace.settings;
@@ -158,7 +162,24 @@ int printLabels(const Arguments& args, const Workspace& workspace,
   const bool native = raw && settings.zplMode == ZplMode::native;
   if (const auto refusal = logoRefusal(settings); refusal && !native && !args.has(kForceOption))
     return refuse(*refusal + "; --force prints it anyway");
-  if (!raw) return printPages(workspace, target, io, record);
+  // A serialized run's serials are issued in the register before anything is sent, and become
+  // "printed" once the printer has taken the whole job.
+  return recordedRun(args, workspace, "kelm print", target.printer, RecordedAs::printed, io,
+                     [&](const Workspace& issued) {
+                       return sendWorkspace(issued, target, native, io, record);
+                     });
+}
+
+int sendWorkspace(const Workspace& workspace, const printing::PrintTarget& target, bool native,
+                  Streams& io, printing::JobRecord& record) {
+  const AppSettings& settings = workspace.settings;
+  const auto refuse = [&](const std::string& reason) {
+    writeWarnings(workspace, "kelm print", io.err);
+    io.err << "kelm print: " << shownText(reason) << "\n";
+    record.message = reason;
+    return kExitNothing;
+  };
+  if (!target.takesZpl()) return printPages(workspace, target, io, record);
   // A label printer's ZPL, natively or as graphic fields, is sent as it is made.
   std::optional<ZplPrinter> job;
   // What the printer took of a job that ended early, for the record.
@@ -253,7 +274,8 @@ Command printCommand() {
                    .help = "the CUPS queue, or socket://HOST:PORT for a raw port"},
                   {.name = kListOption, .help = "name the CUPS printers and exit"},
                   {.name = kLogPathOption, .help = "print the job log's path and exit"},
-                  {.name = kForceOption, .help = "print a logo over its budget anyway"}},
+                  {.name = kForceOption, .help = "print a logo over its budget anyway"},
+                  registerOptionSpec(), reprintOptionSpec()},
       .maxPositionals = 1,
       .run =
           [](const Arguments& args, Streams& io) {
