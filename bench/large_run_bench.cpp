@@ -83,7 +83,9 @@ void zplOfALongRun(benchmark::State& state, const std::string& mode) {
   const auto items = static_cast<std::size_t>(state.range(0));
   const std::filesystem::path dir = listDirectory(items, false);
   std::vector<std::string> args =
-      listRun(dir, {"--set", "zpl.mode=" + mode, "-o", (dir / "run.zpl").string()});
+      // Data Matrix: a GS1 QR Code has no native form (^BQ takes no FNC1).
+      listRun(dir, {"--set", "workspace.twoDSymbology=dataMatrix", "--set", "zpl.mode=" + mode,
+                    "-o", (dir / "run.zpl").string()});
   args.insert(args.begin(), "export");
   kelm::bench::resetPeakMemory();
   for (auto _ : state) runKelm(state, args);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "formats/zpl/zpl_code.h"
+#include "formats/zpl/zpl_error.h"
 #include "formats/zpl/zpl_native.h"
 
 namespace {
@@ -115,7 +116,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string payload(reinterpret_cast<const char*>(data) + 1, split);
   const std::string caption(reinterpret_cast<const char*>(data) + 1 + split, size - 1 - split);
   if (payload.empty() || caption.empty()) return 0;
-  const std::string zpl = labelOf(payload, caption).text();
+  std::string zpl;
+  try {
+    zpl = labelOf(payload, caption).text();
+  } catch (const kelm::zpl::ZplError&) {
+    return 0;  // refused by name: a caption of so many lines that the label passes 32000 dots
+  }
   const Reading got = read(zpl);
   const Reading plain = read(labelOf("A", "B").text());
   if (got.fields.empty() || plain.fields.size() != 2) std::abort();
