@@ -3,6 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <chrono>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -25,7 +27,10 @@ void editThroughTheWindow(benchmark::State& state, const kelm::AppSettings::Chan
   kelm::HomePage window(app, dialogs);
   window.resize(1440, 900);
   window.show();
-  QCoreApplication::processEvents();
+  for (int round = 0; round < 1000 && !window.preview()->isSettled(); ++round) {
+    QCoreApplication::processEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
 
   double xDimension = 0.5;
   for (auto _ : state) {
@@ -34,10 +39,13 @@ void editThroughTheWindow(benchmark::State& state, const kelm::AppSettings::Chan
     xDimension = xDimension == 0.5 ? 0.51 : 0.5;
     app.appControllerProvider.update(
         [&](const kelm::AppSettings& s) { return s.copyWith({.xDimensionMm = xDimension}); });
-    for (int round = 0; round < 1000 && (window.preview()->paintCount() == preview ||
-                                         window.readout()->paintCount() == readout);
-         ++round) {
+    // The preview is drawn on a thread of its own: wait for the raster of this edit, painted.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while ((!window.preview()->isSettled() || window.preview()->paintCount() == preview ||
+            window.readout()->paintCount() == readout) &&
+           std::chrono::steady_clock::now() < deadline) {
       QCoreApplication::processEvents();
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
   }
 }

@@ -40,6 +40,13 @@ void writeReportJson(const SizeReport& report, std::ostream& out) {
     json["logo"] = nullptr;
   }
   json["caption"] = report.captionText.empty() ? Json(nullptr) : Json(report.captionText);
+  if (report.captionedLabel) {
+    json["captionedLabel"] = Json{{"widthPx", report.captionedLabel->widthPx},
+                                  {"heightPx", report.captionedLabel->heightPx},
+                                  {"symbolLeftPx", report.captionedLabel->symbolLeftPx}};
+  } else {
+    json["captionedLabel"] = nullptr;
+  }
   json["warnings"] = report.warnings;
   json["refusal"] = report.refusal ? Json(*report.refusal) : Json(nullptr);
   out << json.dump(2) << "\n";

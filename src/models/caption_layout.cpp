@@ -162,11 +162,7 @@ CaptionBox CaptionBox::of(const LabelCaption& caption, double symbolWidth, doubl
   box.layout = CaptionLayout(caption, CaptionLayout::capacity(box.wrapWidth, box.fontSize));
   box.blockWidth = static_cast<double>(box.layout.widestCells()) * box.cell();
   box.textHeight = static_cast<double>(box.layout.lineCount()) * box.lineHeight();
-  // The margins give way before the label grows: only a caption wider than the symbol itself
-  // (a wide character under a tiny symbol, or a least width above it) widens the label.
-  box.labelWidth = CaptionMetrics::kMinCells == 0
-                       ? std::max(symbolWidth, box.blockWidth)
-                       : std::max(symbolWidth, box.blockWidth + 2 * side);
+  box.labelWidth = std::max(symbolWidth, box.blockWidth + 2 * side);
   return box;
 }
 

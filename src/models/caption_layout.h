@@ -25,10 +25,10 @@ struct CaptionMetrics {
   static constexpr double kLineHeight = 1.3;  // in font sizes
   // A cell of the grid in font sizes: the advance of DejaVu Sans Mono (1233 of 2048 units).
   static constexpr double kCellEm = 1233.0 / 2048.0;
-  // A caption is never wrapped narrower than this many cells, however narrow its symbol; the
-  // label grows to hold it. 0 for now: every print check still places a single code's symbol at
-  // the label's left edge and states the symbol's width as the label's.
-  static constexpr std::size_t kMinCells = 0;
+  // A caption is never wrapped narrower than this many cells (15.9 mm), however narrow its
+  // symbol: under a tiny Data Matrix it would otherwise stand one character a line. The label
+  // grows to hold it, the symbol centred above.
+  static constexpr std::size_t kMinCells = 12;
 };
 
 class CaptionLayout {

@@ -207,6 +207,8 @@ SizeReport modeReport(const AppSettings& settings, const std::optional<SizeResul
         CaptionedLabelDots::of(LabelCaption::hri(config.shownText()), single->drawn.widthPx,
                                single->drawn.heightPx, single->drawn.dpi);
     report.captionText = captionSizeText(captioned, single->drawn.widthPx, single->drawn.dpi);
+    if (!captioned.box.layout.empty())
+      report.captionedLabel = {captioned.width, captioned.height, captioned.symbolLeft};
   }
   appendWarnings(report.warnings, settings.data.notes());
   appendWarnings(report.warnings, sgtin96Notes(settings.data));

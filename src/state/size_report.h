@@ -30,6 +30,15 @@ struct SizeReport {
   // How a single code's caption sizes its label (empty without a caption): "Caption: 2 lines of
   // up to 13 characters; label 20.83 × 29.38 mm (246 × 347 px)".
   std::string captionText;
+  // A single code's label with its caption, in dots: the symbol centred across it, its left edge
+  // symbolLeftPx in (none without a caption).
+  struct CaptionedLabel {
+    std::int64_t widthPx = 0;
+    std::int64_t heightPx = 0;
+    std::int64_t symbolLeftPx = 0;
+    bool operator==(const CaptionedLabel&) const = default;
+  };
+  std::optional<CaptionedLabel> captionedLabel;
   std::vector<std::string> warnings;
   // Why there is no size: the encoder refuses the payload, so the code cannot be exported.
   std::optional<std::string> refusal;

@@ -18,6 +18,10 @@ std::int64_t companyPrefixLength(double entered) {
   return roundedWithin(entered, kMinCompanyPrefixLength, kMaxCompanyPrefixLength);
 }
 
+std::int64_t epcFilter(double entered) {
+  return roundedWithin(entered, 0, kMaxEpcFilter);
+}
+
 std::int64_t batchStart(double entered) {
   return roundHalfAway(entered);
 }

@@ -218,6 +218,11 @@ SectionCard* InputsPanel::dataSection() {
   });
   d.companyPrefixLengthRow =
       row(card, QStringLiteral("Company prefix length"), d.companyPrefixLength);
+  // The filter value an RFID encoder writes into the SGTIN-96 tag URI and its hex.
+  d.epcFilter = number("data.epcFilter", [](const AppSettings& s, double v) {
+    return withData(s, {.epcFilter = entry::epcFilter(v)});
+  });
+  d.epcFilterRow = row(card, QStringLiteral("EPC filter value"), d.epcFilter);
   d.resolver = resolverDropdown();
   d.resolverRow = row(card, QStringLiteral("Resolver"), d.resolver);
   d.domain = text(
@@ -368,6 +373,7 @@ void InputsPanel::refreshData(const AppSettings& s, const InputsPanelRows& rows)
   d.extraAis->setValue(QString::fromStdString(data.extraAis));
   d.sgtinFormat->setValue(keyOf(data.sgtinFormat));
   d.companyPrefixLength->setValue(static_cast<double>(data.companyPrefixLength));
+  d.epcFilter->setValue(static_cast<double>(data.epcFilter));
   d.resolver->setValue(QString::fromStdString(resolverPreset(data.digitalLinkDomain)));
   d.domain->setValue(QString::fromStdString(data.digitalLinkDomain));
   d.nsn->setValue(QString::fromStdString(data.nsn));
@@ -384,6 +390,7 @@ void InputsPanel::refreshData(const AppSettings& s, const InputsPanelRows& rows)
   showRow(d.extraAisRow, rows.gs1Attributes);
   showRow(d.sgtinFormatRow, rows.sgtinFormat);
   showRow(d.companyPrefixLengthRow, rows.companyPrefixLength);
+  showRow(d.epcFilterRow, rows.companyPrefixLength);
   showRow(d.resolverRow, rows.resolver);
   showRow(d.domainRow, rows.resolver);
   showRow(d.nsnRow, rows.nsn);

@@ -104,6 +104,8 @@ class InputsPanel : public QWidget {
     Dropdown* sgtinFormat = nullptr;
     LabeledField* companyPrefixLengthRow = nullptr;
     NumberField* companyPrefixLength = nullptr;
+    LabeledField* epcFilterRow = nullptr;
+    NumberField* epcFilter = nullptr;
     LabeledField* resolverRow = nullptr;
     Dropdown* resolver = nullptr;
     LabeledField* domainRow = nullptr;

@@ -19,7 +19,7 @@ struct InputsPanelRows {
   bool serial = false;
   bool gs1Attributes = false;  // lot, expiry and further AIs
   bool sgtinFormat = false;
-  bool companyPrefixLength = false;
+  bool companyPrefixLength = false;  // and the SGTIN-96 filter value beside it
   bool resolver = false;  // the "Resolver" popup and the "Digital Link domain" row
   bool nsn = false;
   bool rawText = false;

@@ -1,83 +1,76 @@
-// The central preview: what the workspace produces, live. A single code with its caption and
-// on-screen rulers, a combined 2D + 1D label, or the first page of a serialized sheet with its
-// scale strip. It follows the settings and never changes them.
+// The central preview: the print itself, live. The single code or combined label exactly as the
+// PNG holds it, rulers included, or the serialized sheet as the sheet PDF's pages, one at a time
+// with the page's number and buttons to the previous and next. Drawn by the printer's own
+// painter on a thread of its own; a drawing made stale by a newer edit is dropped. It follows
+// the settings and never changes them.
 //
-// By default ("Fit") it shows codes in the preview's standard boxes, shrunk when the pane is
-// smaller; at a true scale it shows them at their printed size times a zoom, in logical pixels a
-// printed millimetre, so at 100 % a ruler held against the screen reads the printed size.
+// By default ("Fit") the print is shrunk to the pane (or magnified by whole pixels a dot where
+// the pane has room); at a true scale it is shown at its printed size times a zoom, in logical
+// pixels a printed millimetre, so at 100 % a ruler held against the screen reads the printed size.
 #pragma once
 
-#include <QDateTime>
-#include <QImage>
-#include <QPixmap>
 #include <QString>
 #include <QWidget>
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <string>
-#include <vector>
 
 #include "state/app_state.h"
 #include "state/reactive.h"
+#include "ui/preview_raster.h"
 
+class QLabel;
 class QGridLayout;
 class QScrollArea;
+class QToolButton;
 
 namespace kelm {
 
-class SheetGridView;
-class SymbolPicture;
-
-// Logo images decoded once per file version and scaled once per side.
-class LogoThumbnails {
- public:
-  // The logo at `path` fitted in `side` logical pixels (never enlarged), or a null pixmap when
-  // there is no readable image there. The file's existence is checked on every call.
-  QPixmap fitted(const std::optional<std::string>& path, double side, double devicePixelRatio);
-
- private:
-  QString path_;
-  QDateTime modified_;
-  qint64 bytes_ = -1;
-  QImage image_;
-  double side_ = 0;
-  double ratio_ = 0;
-  QPixmap scaled_;
-};
+class PreviewWorker;
+class PrintView;
 
 class PreviewPane : public QWidget {
  public:
   enum class View { message, single, combined, batch };
-  // No box side beyond this at a true scale: a metre-wide code at 800 % is not drawn 30,000
-  // pixels wide.
-  static constexpr double kMaxBoxPx = 8000;
-  // Fit never shrinks the standard boxes below this share.
-  static constexpr double kMinFit = 0.35;
 
   explicit PreviewPane(AppState& state, QWidget* parent = nullptr);
+  ~PreviewPane() override;
 
-  // Rebuilds the shown view from the current settings and derived values.
+  // Asks for the print of the current settings; the pane shows it when it is drawn.
   void rebuild();
 
   // Logical pixels a printed millimetre, or none for Fit.
   void setTrueScale(std::optional<double> pxPerMm);
   std::optional<double> trueScale() const { return trueScale_; }
-  // The scale the view shows the code at, in logical pixels a printed millimetre (horizontally);
-  // 0 when nothing is drawn at a size.
-  double shownPxPerMm() const { return shownPxPerMm_; }
+  // The scale the print is shown at, in logical pixels a printed millimetre; 0 when nothing is
+  // drawn at a size.
+  double shownPxPerMm() const;
 
   View view() const { return view_; }
   // The message, when the view is one; `messageIsError` when it is a refusal in red.
   QString message() const { return message_; }
   bool messageIsError() const { return messageIsError_; }
-  // Every symbol the view draws, in drawing order (the single code has one).
-  const std::vector<std::shared_ptr<const SymbolPicture>>& symbols() const { return symbols_; }
-  // The sheet page's cells, in the batch view.
-  const SheetGridView* sheetGrid() const { return sheetGrid_; }
-  // The scrolling area the view stands in.
+
+  // The print shown: one pixel a printer dot (1-bit, a set bit black), null while none is.
+  const QImage& printDots() const;
+  // The resolution it is printed at.
+  double printDpi() const { return shown_.dpi; }
+  // The sheet page shown (from 0) and the sheet's pages; one page for a single print.
+  std::int64_t page() const { return shown_.page; }
+  std::int64_t pageCount() const { return shown_.pages; }
+  // Shows page `page` (from 0) of the sheet, once drawn.
+  void showPage(std::int64_t page);
+  // Whether what is shown is drawn from the latest settings, zoom and page.
+  bool isSettled() const { return shownGeneration_ == requestedGeneration_; }
+
+  // The widget the print is painted on, and the scrolling area it stands in.
+  const PrintView* printView() const { return printView_; }
   QScrollArea* scrollArea() const { return scroll_; }
-  // How many times the content has been painted; the window's benchmark waits for it.
+  // The sheet's page line ("Page 2 of 5") and its buttons.
+  const QLabel* pageLabel() const { return pageLabel_; }
+  QToolButton* previousPageButton() const { return previous_; }
+  QToolButton* nextPageButton() const { return next_; }
+  // How many times the print has been painted; the window's benchmark waits for it.
   int paintCount() const { return paintCount_; }
 
  protected:
@@ -85,43 +78,41 @@ class PreviewPane : public QWidget {
   void changeEvent(QEvent* event) override;
 
  private:
-  // The room the view has inside the pane's padding and the card's shadow and padding.
-  QSizeF available() const;
-  // Cells a row of the sheet preview shows: the sheet's columns, or fewer where the pane holds
-  // fewer.
-  int perRow(double cellWidth) const;
-  // How much Fit shrinks content of `needed` logical pixels (with the card) to the pane.
-  double fitFactor(QSizeF needed) const;
+  // The room Fit fills, in device pixels.
+  QSize room() const;
+  PreviewFraming framing() const;
   void applyBackground();
-  QWidget* buildSingle();
-  QWidget* buildCombined();
-  QWidget* buildBatch();
-  QWidget* buildMessage(const QString& text, bool error = false);
-  std::shared_ptr<SymbolPicture> picture(const EncodeConfig& config, QSizeF box, bool hri,
-                                         double logoFraction);
-  // A box of `widthMm` × `heightMm` at the true scale, shrunk to kMaxBoxPx on its longer side.
-  QSizeF trueBox(double widthMm, double heightMm) const;
+  // Shows `text` in place of the print.
+  void showMessage(const QString& text, bool error);
+  // Sends the request of the current settings (or `page`) with the current framing.
+  void request();
+  void accept(PreviewRaster raster);
+  void refreshPageBar();
 
   AppState& state_;
   reactive::Subscription subscription_;
+  QWidget* pageBar_ = nullptr;
+  QLabel* pageLabel_ = nullptr;
+  QToolButton* previous_ = nullptr;
+  QToolButton* next_ = nullptr;
   QScrollArea* scroll_ = nullptr;
-  QWidget* holder_ = nullptr;
   QGridLayout* holderLayout_ = nullptr;
-  QWidget* content_ = nullptr;
-  const SheetGridView* sheetGrid_ = nullptr;
+  QLabel* messageLabel_ = nullptr;
+  PrintView* printView_ = nullptr;
+  std::unique_ptr<PreviewWorker> worker_;
+
   View view_ = View::message;
   QString message_;
   bool messageIsError_ = false;
-  std::vector<std::shared_ptr<const SymbolPicture>> symbols_;
-  LogoThumbnails logos_;
-  int paintCount_ = 0;
   std::optional<double> trueScale_;
-  double shownPxPerMm_ = 0;
-  double fit_ = 1;       // the factor Fit applied at the last rebuild
-  QSizeF fitNeeded_;     // what it was worked out for; empty when Fit did not apply
-  std::int64_t batchColumns_ = 1;
-  int batchPerRow_ = 0;
-  double batchCellWidth_ = 1;
+  // What the next request draws: the settings' print or the sheet and its page.
+  std::optional<AppSettings> print_;
+  std::shared_ptr<const std::optional<Batch>> sheet_;
+  std::int64_t page_ = 0;
+  std::uint64_t requestedGeneration_ = 0;
+  std::uint64_t shownGeneration_ = 0;
+  PreviewRaster shown_;
+  int paintCount_ = 0;
 };
 
 }  // namespace kelm

@@ -13,6 +13,7 @@
 #include "support/run_binary.h"
 #include "support/scan.h"
 #include "support/zpl_labels.h"
+#include "support/symbol_square.h"
 #include "support/zpl_render.h"
 
 namespace kelm::cli {
@@ -145,11 +146,10 @@ TEST(GraphicZplTruth, NoFieldReachesPastTheLabel) {
         const std::vector<QImage> drawn =
             testing::renderZpl(r.out, width, height, zpl::dotsPerMm(std::stod(dpi)));
         ASSERT_EQ(drawn.size(), 1u);
-        // A 2D code is aimed at its own square (its side the label's width): a detector takes
-        // the caption's glyphs below for modules.
-        const QImage aimed = c.mode == "twoD"
-                                 ? drawn[0].copy(0, 0, static_cast<int>(width), static_cast<int>(width))
-                                 : drawn[0];
+        // A 2D code is aimed at its own square: a detector takes the caption's glyphs below for
+        // modules.
+        const QImage aimed =
+            c.mode == "twoD" ? testing::symbolSquare(drawn[0], static_cast<int>(width)) : drawn[0];
         const test::Scan scan = test::scan(onWhite(aimed), c.format);
         EXPECT_TRUE(scan.valid);
         EXPECT_EQ(scan.text, "KELM0042");

@@ -8,6 +8,7 @@
 
 #include "exports/zpl_export.h"
 #include "formats/zpl/zpl_code.h"
+#include "formats/zpl/zpl_error.h"
 #include "formats/zpl/zpl_label.h"
 #include "formats/zpl/zpl_native.h"
 #include "exports/dot_exports.h"
@@ -140,9 +141,12 @@ TEST(ZplGraphic, FieldHoldsThePngsDotsInsideTheRulers) {
       const QImage content = pngContent(settings);
       EXPECT_EQ(zplNumber(labels[0], "^PW"), content.width());
       EXPECT_EQ(zplNumber(labels[0], "^LL"), content.height());
-      // The readout's width in dots is the label's.
-      const auto size = singleSizeFor(settings);
-      EXPECT_EQ(zplNumber(labels[0], "^PW"), size->physical.widthPx);
+      // The readout's label in dots is the label's.
+      const SizeReport report =
+          workspaceReport(settings, singleSizeFor(settings), std::nullopt, std::nullopt);
+      ASSERT_TRUE(report.captionedLabel);
+      EXPECT_EQ(zplNumber(labels[0], "^PW"), report.captionedLabel->widthPx);
+      EXPECT_EQ(zplNumber(labels[0], "^LL"), report.captionedLabel->heightPx);
       expectSameDots(content, fieldBitmap(labels[0]));
     }
   }
@@ -296,6 +300,52 @@ TEST(ZplRenderer, Gs1DataMatrixKeepsItsFnc1InBothModes) {
                    ZXing::BarcodeFormat::DataMatrix);
     EXPECT_EQ(scan.symbologyIdentifier, "]d2");
     EXPECT_EQ(scan.bytes, std::string("0180614141123458") + "10AB-12\x1D" + "216789");
+  }
+}
+
+// Native ZPL sets a caption in the printer's resident font, which has Latin-1 at most: a line
+// with Greek, Han, Kana, Hangul or an emoji is sent as the PNG's dots instead, so the printer
+// draws exactly the PNG's caption rather than empty boxes. A run's caption lines go as text into
+// its stored format, so a native run with such a line is refused, naming the character.
+TEST(ZplRenderer, NativeCaptionsBeyondThePrintersFontPrintThePngsDots) {
+  for (const std::string caption : {"漢字かな 한글 カナ", "Ωμέγα αβγ", "😀 ok ☃"}) {
+    SCOPED_TRACE(caption);
+    const AppSettings settings = singleCode(Symbology::qrCode, caption, 300, 0.4, ZplMode::native);
+    const std::string zpl = zplOf(settings);
+    const std::vector<std::string> labels = zplLabels(zpl);
+    ASSERT_EQ(labels.size(), 1u);
+    EXPECT_EQ(labels[0].find("^A0N"), std::string::npos);
+    const std::int64_t width = *zplNumber(labels[0], "^PW");
+    const std::int64_t height = *zplNumber(labels[0], "^LL");
+    const std::vector<QImage> drawn = testing::renderZpl(zpl, width, height, 12);
+    ASSERT_EQ(drawn.size(), 1u);
+    const QImage png = pngContent(settings);
+    ASSERT_EQ(png.width(), width);
+    ASSERT_EQ(png.height(), height);
+    const auto symbolHeight = static_cast<int>(zpl::drawnDots(settings.singleConfig()).height);
+    int ink = 0;
+    for (int y = symbolHeight; y < png.height(); ++y) {
+      for (int x = 0; x < png.width(); ++x) {
+        ink += dark(png.pixel(x, y)) ? 1 : 0;
+        ASSERT_EQ(dark(drawn[0].pixel(x, y)), dark(png.pixel(x, y))) << x << "," << y;
+      }
+    }
+    EXPECT_GT(ink, 0);
+    EXPECT_EQ(test::scan(onWhite(drawn[0].copy(0, 0, drawn[0].width(), symbolHeight)),
+                         ZXing::BarcodeFormat::QRCode)
+                  .text,
+              caption);
+  }
+  // A Latin-1 caption stays text in the printer's font.
+  EXPECT_NE(zplOf(singleCode(Symbology::qrCode, "Zoë 5", 300, 0.4, ZplMode::native)).find("^A0N"),
+            std::string::npos);
+  AppSettings run = singleCode(Symbology::qrCode, "", 300, 0.4, ZplMode::native);
+  run = run.copyWith({.mode = AppMode::twoDSerial, .batchPrefix = "漢字 "});
+  try {
+    zpl::nativeZpl(run);
+    ADD_FAILURE() << "a native run sent a Han caption as text";
+  } catch (const zpl::ZplError& e) {
+    EXPECT_NE(std::string(e.what()).find("U+6F22"), std::string::npos) << e.what();
   }
 }
 

@@ -78,8 +78,9 @@ TEST(CaptionLayout, ControlCharactersShowAsTheirPictures) {
 }
 
 // A caption wider than its symbol widens the label, the symbol centred on it; a wide symbol's
-// label keeps the symbol's width. A 4.5 mm Data Matrix at 203.2 DPI is 36 dots; a Han character
-// takes two 10.6-dot cells; the margins give way first.
+// label keeps the symbol's width. A caption is never wrapped under 12 cells, so a tiny symbol's
+// caption does not stand one character a line. At 203.2 DPI a cell is 10.6 dots (a Han
+// character two) and the side margins 12 dots each.
 TEST(CaptionedLabelDots, ACaptionWiderThanItsSymbolWidensTheLabel) {
   struct Case {
     std::int64_t symbolWidth;
@@ -92,7 +93,9 @@ TEST(CaptionedLabelDots, ACaptionWiderThanItsSymbolWidensTheLabel) {
     Case size;
   };
   const Captioned cases[] = {
-      {{"漢字", ""}, {16, 203.2, 22, 2}},  // 2 cells of 10.6 dots under 16 dots
+      {{"漢字", ""}, {16, 203.2, 67, 1}},  // 4 cells, 42.4 dots, and the margins
+      // A 4.6 mm Data Matrix: 12 + 6 digits, 127.2 dots and the margins.
+      {{"112345678901234567", ""}, {37, 203.2, 152, 2}},
       {{"(01)80614141123458(21)6789", ""}, {246, 300, 246, 2}},  // 20.83 mm: wide enough
   };
   for (const auto& [caption, c] : cases) {

@@ -3,12 +3,12 @@
 #pragma once
 
 #include <QImage>
-#include <QPainter>
 #include <string>
 #include <vector>
 
 #include "models/app_settings.h"
 #include "render/ruler_layout.h"
+#include "support/symbol_square.h"
 
 namespace kelm::testing {
 
@@ -22,16 +22,10 @@ inline std::vector<std::string> withSets(std::vector<std::string> args,
   return args;
 }
 
-// A 2D code's own square of a single-code PNG at the default resolution (the code's side is the
-// label's width), on a white margin: the caption and rulers are no part of the symbol.
+// A 2D code's own square of a single-code PNG at the default resolution, on a white margin: the
+// caption and rulers are no part of the symbol.
 inline QImage twoDSquare(const QImage& png) {
-  const int side = png.width() - rulerBandDots(AppSettings{}.dpi);
-  QImage page(side + 40, side + 40, QImage::Format_RGB32);
-  page.fill(Qt::white);
-  QPainter painter(&page);
-  painter.drawImage(20, 20, png.copy(0, 0, side, side));
-  painter.end();
-  return page;
+  return symbolSquare(png, png.width() - rulerBandDots(AppSettings{}.dpi));
 }
 
 }  // namespace kelm::testing

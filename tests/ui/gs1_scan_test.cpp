@@ -81,8 +81,9 @@ AppSettings settingsFor(Symbology symbology, SgtinFormat format, const DataCase&
                         .data = base.data.copyWith(changes)});
 }
 
-// The PNG export, decoded by Qt, cut to the symbol the readout states (zxing-cpp 1.4 looks for a
-// Data Matrix only along the image's centre lines) for 2D codes; whole, rulers left off, for 1D.
+// The PNG export, decoded by Qt, cut to the symbol where the readout states it (zxing-cpp 1.4
+// looks for a Data Matrix only along the image's centre lines) for 2D codes; whole, rulers left
+// off, for 1D.
 test::Scan scanExport(const AppSettings& settings, Symbology symbology) {
   const auto png = ExportActions::pngExport(settings);
   if (!png) return {};
@@ -90,9 +91,11 @@ test::Scan scanExport(const AppSettings& settings, Symbology symbology) {
   const SizeReport report =
       workspaceReport(settings, singleSizeFor(settings), std::nullopt, std::nullopt);
   const int band = rulerBandDots(settings.dpi);
+  const int symbolLeft =
+      report.captionedLabel ? static_cast<int>(report.captionedLabel->symbolLeftPx) : 0;
   const QImage symbol =
       is2D(symbology) && report.size
-          ? image.copy(0, 0, report.size->widthPx, report.size->heightPx)
+          ? image.copy(symbolLeft, 0, report.size->widthPx, report.size->heightPx)
           : image.copy(0, 0, image.width() - band, image.height() - band);
   return test::scan(symbol, formatOf(symbology));
 }

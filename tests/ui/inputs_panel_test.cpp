@@ -45,6 +45,7 @@ const QString kExpiry = "Expiry (AI 17)";
 const QString kExtraAis = "Further AIs";
 const QString kFormat = "SGTIN format";
 const QString kPrefixLength = "Company prefix length";
+const QString kEpcFilter = "EPC filter value";
 const QString kResolver = "Resolver";
 const QString kDomain = "Digital Link domain";
 const QString kNsn = "NATO Stock Number";
@@ -246,7 +247,7 @@ TEST_F(InputsPanelTest, CardsAndRowsFollowTheWorkspaceAndDataSource) {
        {.mode = AppMode::twoD},
        {.sgtinFormat = SgtinFormat::epcTagUri},
        {"Workspace", "Data", "Symbology", "Print", "Logo dead-space"},
-       join({{kSource, kGtin, kSerial, kLot, kExpiry, kExtraAis, kFormat, kPrefixLength}, twoD,
+       join({{kSource, kGtin, kSerial, kLot, kExpiry, kExtraAis, kFormat, kPrefixLength, kEpcFilter}, twoD,
              print, kLogoRows})},
       {"oneD, element string",
        {.mode = AppMode::oneD},
@@ -529,6 +530,15 @@ TEST_F(InputsPanelTest, ClampsAreWrittenBackWhileTyping) {
   EXPECT_EQ(prefixLength->text(), "12");
   paste(prefixLength, "8.5");
   EXPECT_EQ(settings().data.companyPrefixLength, 9);
+  // The filter value is three bits.
+  NumberField* filter = number(kEpcFilter);
+  paste(filter, "9");
+  EXPECT_EQ(settings().data.epcFilter, 7);
+  EXPECT_EQ(filter->text(), "7");
+  paste(filter, "-1");
+  EXPECT_EQ(settings().data.epcFilter, 0);
+  paste(filter, "2.5");
+  EXPECT_EQ(settings().data.epcFilter, 3);
 }
 
 TEST_F(InputsPanelTest, PassThroughNumbersAreStoredAsEntered) {

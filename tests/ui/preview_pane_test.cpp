@@ -1,35 +1,64 @@
-// The preview: which view each workspace shows, the logo overlay's size, the rulers' scale, the
-// sheet page's cells and scale strip, and encoder errors in place of a symbol.
+// The preview is the print: at one screen pixel a printer dot it shows exactly the PNG's pixels
+// (a single code or a combined label, rulers included) or the sheet PDF's page as the printer's
+// dots, with the PDF's pages and grid; every code it shows scans. Drawn off the window's thread,
+// the latest edit wins.
 #include "ui/preview_pane.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QImage>
-
-#include "support/temp_dir.h"
-#include "ui/ruler_strip.h"
-#include "ui/sheet_grid_view.h"
+#include <QLabel>
+#include <QPainter>
 #include <QScrollArea>
-#include "ui/symbol_picture.h"
+#include <QScrollBar>
+#include <QToolButton>
+#include <fstream>
+#include <string>
+
+#include "exports/dot_exports.h"
+#include "formats/pdf/batch_pdf.h"
+#include "render/dots/dot_sheet_page.h"
+#include "render/ruler_layout.h"
+#include "support/pdf_tools.h"
+#include "support/png_pixels.h"
+#include "support/scan.h"
+#include "support/temp_dir.h"
+#include "preview_support.h"
+#include "ui/preview_raster.h"
+#include "ui/print_view.h"
 
 namespace kelm {
 namespace {
 
+using testing::settle;
+using testing::shownPrint;
 using testing::TempDir;
 
 void edit(AppState& state, const AppSettings::Changes& changes) {
   state.appControllerProvider.update([&](const AppSettings& s) { return s.copyWith(changes); });
 }
 
-QList<RulerStrip*> strips(const PreviewPane& pane) {
-  return pane.findChildren<RulerStrip*>();
+const AppSettings& settingsOf(AppState& state) {
+  return state.appControllerProvider.state();
 }
 
-RulerStrip* strip(const PreviewPane& pane, bool horizontal) {
-  for (RulerStrip* s : strips(pane))
-    if (s->horizontal() == horizontal) return s;
-  return nullptr;
+DataSourceInput rawText(const std::string& text) {
+  return DataSourceInput{}.copyWith({.kind = DataSourceKind::rawText, .rawText = text});
+}
+
+DataSourceInput elementString() {
+  return DataSourceInput{}.copyWith({.sgtinFormat = SgtinFormat::elementString});
+}
+
+// One screen pixel a printer dot (the offscreen screen has one device pixel a logical one).
+void showDotForDot(PreviewPane& pane, double dpi) {
+  pane.setTrueScale(dpi / 25.4);
+}
+
+// Packed black/white pixels of an image, whatever its format.
+testing::Bytes rgbaOf(const QImage& image) {
+  return testing::packedRgba(image);
 }
 
 TEST(PreviewPane, ChoosesTheViewByMode) {
@@ -45,250 +74,288 @@ TEST(PreviewPane, ChoosesTheViewByMode) {
   AppState state;
   PreviewPane pane(state);
   // GS1-128 carries the element string.
-  edit(state, {.data = DataSourceInput{}.copyWith({.sgtinFormat = SgtinFormat::elementString})});
+  edit(state, {.data = elementString()});
   for (const auto& c : cases) {
     edit(state, {.mode = c.mode});
-    EXPECT_EQ(pane.view(), c.view) << enumName(c.mode);
+    ASSERT_TRUE(settle(pane));
+    EXPECT_EQ(pane.view(), c.view) << enumName(c.mode) << ": " << pane.message().toStdString();
+    EXPECT_FALSE(pane.printDots().isNull()) << enumName(c.mode);
+    // Only a sheet has pages to turn.
+    EXPECT_EQ(pane.pageLabel()->isVisibleTo(&pane), c.view == PreviewPane::View::batch);
   }
 }
 
 TEST(PreviewPane, MessagesWhenThereIsNothingToDraw) {
   AppState state;
   PreviewPane pane(state);
-  edit(state,
-       {.data = DataSourceInput{}.copyWith({.kind = DataSourceKind::rawText, .rawText = ""})});
+  edit(state, {.data = rawText("")});
   EXPECT_EQ(pane.view(), PreviewPane::View::message);
-  EXPECT_EQ(pane.message().toStdString(),
-            *state.appControllerProvider.state().data.resolve().error);
+  EXPECT_EQ(pane.message().toStdString(), *settingsOf(state).data.resolve().error);
+  EXPECT_FALSE(pane.messageIsError());
   edit(state, {.mode = AppMode::combo, .data = DataSourceInput{}.copyWith({.gtin = "1"})});
   EXPECT_EQ(pane.message(), "Enter a valid GTIN and serial");
   // A sheet that cannot be built says why.
   edit(state, {.mode = AppMode::twoDSerial});
-  EXPECT_EQ(pane.message().toStdString(), *batchRefusal(state.appControllerProvider.state()));
+  EXPECT_EQ(pane.message().toStdString(), *batchRefusal(settingsOf(state)));
+  EXPECT_TRUE(pane.isSettled());
 }
 
-TEST(PreviewPane, SingleCodeRulersReadThePrintedSize) {
-  AppState state;
-  PreviewPane pane(state);
-  const double widthMm = state.singleSizeProvider.value()->physical.widthMm;
-  RulerStrip* below = strip(pane, true);
-  RulerStrip* beside = strip(pane, false);
-  ASSERT_NE(below, nullptr);
-  ASSERT_NE(beside, nullptr);
-  EXPECT_DOUBLE_EQ(below->pxPerMm(), 240 / widthMm);
-  EXPECT_EQ(below->length(), 240);
-  EXPECT_EQ(beside->length(), 240);
-  ASSERT_EQ(pane.symbols().size(), 1u);
-  EXPECT_EQ(pane.symbols()[0]->size(), QSizeF(240, 240));
-  // Both rulers start at the edge of the symbol's box: the horizontal one under its left edge,
-  // the vertical one beside its top.
-  pane.resize(800, 700);
-  pane.show();
-  QCoreApplication::processEvents();
-  const QWidget* symbol = below->parentWidget()->childAt(below->mapToParent(QPoint(0, 0)) -
-                                                          QPoint(0, 20));
-  ASSERT_NE(symbol, nullptr);
-  EXPECT_EQ(below->mapTo(&pane, QPoint(0, 0)).x(), symbol->mapTo(&pane, QPoint(0, 0)).x());
-  EXPECT_EQ(beside->mapTo(&pane, QPoint(0, 0)).y(), symbol->mapTo(&pane, QPoint(0, 0)).y());
-
-  // A 1D code: 320 × 120, the vertical ruler against the bar height.
-  edit(state, {.mode = AppMode::oneD,
-               .data = DataSourceInput{}.copyWith({.sgtinFormat = SgtinFormat::elementString}),
-               .logoSideMm = 5.0});
-  const PhysicalSize oneD = state.singleSizeProvider.value()->physical;
-  ASSERT_NE(strip(pane, true), nullptr);
-  ASSERT_NE(strip(pane, false), nullptr);
-  EXPECT_DOUBLE_EQ(strip(pane, true)->pxPerMm(), 320 / oneD.widthMm);
-  EXPECT_DOUBLE_EQ(strip(pane, false)->pxPerMm(), 120 / oneD.heightMm);
-  EXPECT_FALSE(pane.symbols()[0]->error());
-  // The bars stand the box's 120 high, the encoder's text line below them.
-  EXPECT_GT(pane.symbols()[0]->size().height(), 120);
-  EXPECT_EQ(pane.symbols()[0]->logoSide(), 0);  // no logo overlay on 1D, even with a logo side
-}
-
-TEST(PreviewPane, LogoOverlayIsItsShareOfTheSymbolClampedToHalf) {
-  AppState state;
-  PreviewPane pane(state);
-  const double widthMm = state.singleSizeProvider.value()->physical.widthMm;
-  edit(state, {.logoSideMm = widthMm / 4});
-  EXPECT_DOUBLE_EQ(pane.symbols()[0]->logoSide(), 60);
-  edit(state, {.logoSideMm = widthMm * 0.75});
-  EXPECT_DOUBLE_EQ(pane.symbols()[0]->logoSide(), 120);
-  edit(state, {.mode = AppMode::oneD});
-  EXPECT_EQ(pane.symbols()[0]->logoSide(), 0);
-}
-
-TEST(PreviewPane, LogoImageShowsWhenTheFileExists) {
-  TempDir dir;
-  QImage red(50, 50, QImage::Format_RGB32);
-  red.fill(Qt::red);
-  const auto logo = dir / "logo.png";
-  ASSERT_TRUE(red.save(QString::fromStdString(logo.string())));
-  AppState state;
-  PreviewPane pane(state);
-  pane.resize(800, 700);
-  const double widthMm = state.singleSizeProvider.value()->physical.widthMm;
-  edit(state,
-       {.logoSideMm = widthMm / 4, .logoImagePath = std::optional<std::string>(logo.string())});
-  const auto redPixels = [&] {
-    const QImage shot = pane.grab().toImage();
-    int count = 0;
-    for (int y = 0; y < shot.height(); ++y)
-      for (int x = 0; x < shot.width(); ++x)
-        if (shot.pixelColor(x, y) == QColor(Qt::red)) ++count;
-    return count;
+// A refusal shows its reason in red in place of the print: the encoder's, and the sheet's.
+TEST(PreviewPane, ARefusalShowsItsReasonInRed) {
+  const struct {
+    const char* name;
+    AppSettings::Changes changes;
+    const char* says;
+  } cases[] = {
+      {"EAN-13 of letters",
+       {.mode = AppMode::oneD, .oneDSymbology = Symbology::ean13, .data = rawText("abc")},
+       "\"abc\""},
+      // GS1-128 cannot carry a Digital Link: the sheet PDF refuses it, and so does its preview.
+      {"a sheet of Digital Links in GS1-128", {.mode = AppMode::oneDSerial}, "GS1-128"},
+      {"a sheet caption no print face can show",
+       {.mode = AppMode::twoDSerial, .data = rawText("mega\u0378")},
+       "U+0378"},
+      {"a single caption no print face can show",
+       {.mode = AppMode::twoD, .data = rawText("mega\u0378")},
+       "U+0378"},
   };
-  EXPECT_EQ(redPixels(), 50 * 50);  // never enlarged: 50 × 50 inside a 60 side
-  std::filesystem::remove(logo);
-  edit(state, {.dpi = 300.0});
-  EXPECT_EQ(redPixels(), 0);  // a missing file leaves the white square empty
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    AppState state;
+    PreviewPane pane(state);
+    pane.resize(800, 600);
+    edit(state, c.changes);
+    ASSERT_TRUE(settle(pane));
+    EXPECT_EQ(pane.view(), PreviewPane::View::message);
+    EXPECT_TRUE(pane.messageIsError());
+    EXPECT_TRUE(pane.message().contains(QString::fromUtf8(c.says))) << pane.message().toStdString();
+    EXPECT_TRUE(pane.printDots().isNull());
+    const QImage shot = pane.grab().toImage();
+    bool red = false;
+    for (int y = 0; y < shot.height() && !red; ++y)
+      for (int x = 0; x < shot.width() && !red; ++x)
+        red = shot.pixelColor(x, y).red() > 150 && shot.pixelColor(x, y).green() < 80;
+    EXPECT_TRUE(red);
+  }
 }
 
-TEST(PreviewPane, EncoderErrorReplacesTheSymbolInRed) {
-  AppState state;
-  PreviewPane pane(state);
-  edit(state,
-       {.mode = AppMode::oneD,
-        .oneDSymbology = Symbology::ean13,
-        .data = DataSourceInput{}.copyWith({.kind = DataSourceKind::rawText, .rawText = "abc"})});
-  ASSERT_EQ(pane.symbols().size(), 1u);
-  ASSERT_TRUE(pane.symbols()[0]->error().has_value());
-  EXPECT_FALSE(pane.symbols()[0]->error()->isEmpty());
-  pane.resize(800, 600);
-  const QImage shot = pane.grab().toImage();
-  bool red = false;
-  for (int y = 0; y < shot.height() && !red; ++y)
-    for (int x = 0; x < shot.width() && !red; ++x)
-      red = shot.pixelColor(x, y).red() > 150 && shot.pixelColor(x, y).green() < 80;
-  EXPECT_TRUE(red);
-}
-
-TEST(PreviewPane, SheetPageShowsOnePageOfAtMostSixtyCells) {
-  AppState state;
-  PreviewPane pane(state);
-  edit(state, {.mode = AppMode::twoDSerial, .batchCount = 100});
-  const auto& batch = *state.batchProvider.value();
-  const std::size_t expected =
-      std::min<std::size_t>(std::max<std::int64_t>(batch.grid().perPage, 1), 60);
-  EXPECT_EQ(pane.symbols().size(), expected);
-  EXPECT_EQ(pane.symbols()[0]->size(), QSizeF(110, 110));
-
-  // comboSerial: a 2D and a 1D symbol per cell.
-  edit(state, {.mode = AppMode::comboSerial, .batchCount = 4});
-  ASSERT_EQ(pane.symbols().size(), 8u);
-  EXPECT_EQ(pane.symbols()[0]->size(), QSizeF(100, 100));
-  EXPECT_EQ(pane.symbols()[1]->size(), QSizeF(150, 48));
-}
-
-TEST(PreviewPane, SheetScaleStripFollowsTheTwoDSymbol) {
-  AppState state;
-  PreviewPane pane(state);
-  edit(state, {.mode = AppMode::twoDSerial});
-  const double widthMm = state.batchProvider.value()->twoDSize->physical.widthMm;
-  RulerStrip* scale = strip(pane, true);
-  ASSERT_NE(scale, nullptr);
-  EXPECT_DOUBLE_EQ(scale->pxPerMm(), 110 / widthMm);
-  EXPECT_DOUBLE_EQ(scale->length(), std::clamp(60 * 110 / widthMm, 140.0, 360.0));
-  // A large symbol: the strip is raised to 140.
-  edit(state, {.xDimensionMm = 2.0});
-  EXPECT_EQ(strip(pane, true)->length(), 140);
-}
-
-}  // namespace
-}  // namespace kelm
-
-namespace kelm {
-namespace {
-
-TEST(PreviewPane, ASheetRefusedAlikeInEveryCellShowsOneMessage) {
-  AppState state;
-  PreviewPane pane(state);
-  // GS1-128 cannot carry a Digital Link: every cell would say so.
-  edit(state, {.mode = AppMode::oneDSerial});
-  EXPECT_EQ(pane.view(), PreviewPane::View::message);
-  EXPECT_TRUE(pane.messageIsError());
-  EXPECT_TRUE(pane.message().startsWith("No code of this sheet can be drawn: "))
-      << pane.message().toStdString();
-  EXPECT_TRUE(pane.message().contains("GS1-128")) << pane.message().toStdString();
-  EXPECT_EQ(pane.sheetGrid(), nullptr);
-}
-
-struct SheetCase {
+struct PrintCase {
   const char* name;
   AppSettings::Changes changes;
-  bool someCellsRefused;
 };
 
-// Every piece of every cell lies in the cell's box, no two boxes overlap, the grid fits the pane's
-// width (a taller page scrolls), and what is painted red (a refusal) stays inside the boxes.
-TEST(PreviewPane, SheetCellsAreDrawnInsideTheirBoxes) {
-  const DataSourceInput ean =
-      DataSourceInput{}.copyWith({.kind = DataSourceKind::rawText, .rawText = "400638133393"});
-  const SheetCase cases[] = {
-      {"comboSerial", {.mode = AppMode::comboSerial, .batchCount = 60}, false},
-      {"twoDSerial", {.mode = AppMode::twoDSerial, .batchCount = 60}, false},
-      {"oneDSerial element string",
-       {.mode = AppMode::oneDSerial,
-        .data = DataSourceInput{}.copyWith({.lot = "LOT-2026-0042-A",
-                                            .sgtinFormat = SgtinFormat::elementString})},
-       false},
-      // Thirteen digits a cell, the first with the right check digit: the others are refused,
-      // each naming its own digits.
-      {"EAN-13 check digits",
-       {.mode = AppMode::oneDSerial,
-        .oneDSymbology = Symbology::ean13,
-        .data = ean,
-        .batchStart = 1,
-        .batchCount = 9,
-        .batchPadding = 0},
-       true},
+// At one screen pixel a dot the preview shows every pixel of the PNG the "PNG" command writes,
+// read back by libpng, and the code in it scans.
+TEST(PreviewPane, AtOnePixelADotTheSinglePrintIsThePngsPixels) {
+  TempDir dir;
+  QImage colour(12, 9, QImage::Format_RGB32);
+  colour.fill(QColor(200, 30, 30));
+  colour.setPixel(3, 4, qRgb(20, 160, 90));
+  const std::string colourLogo = (dir / "colour.png").string();
+  ASSERT_TRUE(colour.save(QString::fromStdString(colourLogo), "PNG"));
+  const PrintCase cases[] = {
+      {"QR Code with a colour logo",
+       {.mode = AppMode::twoD, .ecLevel = QrEcLevel::high, .logoSideMm = 5.1,
+        .logoImagePath = colourLogo}},
+      {"QR Code", {.mode = AppMode::twoD}},
+      {"Data Matrix at 203.2 DPI",
+       {.mode = AppMode::twoD, .twoDSymbology = Symbology::dataMatrix, .dpi = 203.2}},
+      {"GS1-128", {.mode = AppMode::oneD, .data = elementString()}},
+      {"Code 128", {.mode = AppMode::oneD, .oneDSymbology = Symbology::code128,
+                    .data = rawText("KELM-0042")}},
+      {"Code 39", {.mode = AppMode::oneD, .oneDSymbology = Symbology::code39,
+                   .data = rawText("KELM-42")}},
+      {"EAN-13", {.mode = AppMode::oneD, .oneDSymbology = Symbology::ean13,
+                  .data = rawText("400638133393")}},
+      {"UPC-A", {.mode = AppMode::oneD, .oneDSymbology = Symbology::upcA,
+                 .data = rawText("036000291452")}},
+      {"a long caption",
+       {.mode = AppMode::twoD,
+        .data = rawText("https://example.com/a/very/long/path/that/wraps/over/several/lines/"
+                        "of/the/caption?with=query&and=more&parts=until&it=wraps")}},
+      {"a Han, Kana and Greek caption",
+       {.mode = AppMode::twoD, .data = rawText("漢字 ラベル Ωmega")}},
+      {"combined, stacked", {.mode = AppMode::combo}},
+      {"combined, side by side",
+       {.mode = AppMode::combo, .arrangement = LabelArrangement::sideBySide}},
   };
-  for (const QSize window : {QSize(632, 547), QSize(1272, 827)}) {
-    for (const SheetCase& c : cases) {
-      SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(window.width()));
-      AppState state;
-      PreviewPane pane(state);
-      pane.resize(window);
-      pane.show();
-      edit(state, c.changes);
-      QCoreApplication::processEvents();  // the layouts settle
-      ASSERT_EQ(pane.view(), PreviewPane::View::batch) << pane.message().toStdString();
-      const SheetGridView* grid = pane.sheetGrid();
-      ASSERT_NE(grid, nullptr);
-      std::size_t refused = 0;
-      for (const auto& symbol : pane.symbols()) refused += symbol->error() ? 1 : 0;
-      EXPECT_EQ(refused > 0, c.someCellsRefused);
+  for (const PrintCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    AppState state;
+    PreviewPane pane(state);
+    pane.resize(900, 700);
+    pane.show();
+    edit(state, c.changes);
+    showDotForDot(pane, settingsOf(state).dpi);
+    ASSERT_TRUE(settle(pane));
+    ASSERT_NE(pane.view(), PreviewPane::View::message) << pane.message().toStdString();
+    EXPECT_DOUBLE_EQ(pane.printView()->scale(), 1.0);
 
-      std::vector<QRectF> boxes;
-      for (std::size_t i = 0; i < grid->cellCount(); ++i) {
-        const SheetCellPlaces places = grid->places(i);
-        for (const QRectF& piece : places.pieces)
-          EXPECT_TRUE(places.box.adjusted(-0.01, -0.01, 0.01, 0.01).contains(piece))
-              << "cell " << i;
-        for (const QRectF& other : boxes) EXPECT_FALSE(other.intersects(places.box)) << i;
-        boxes.push_back(places.box);
-      }
-      // The grid is as wide as the pane shows; its whole height is in the scrolled area.
-      QWidget* scrolled = pane.scrollArea()->widget();
-      const QRect inScrolled(grid->mapTo(scrolled, QPoint(0, 0)), grid->size());
-      EXPECT_TRUE(scrolled->rect().contains(inScrolled));
-      EXPECT_LE(inScrolled.right(), pane.scrollArea()->viewport()->width());
+    const std::optional<std::vector<unsigned char>> png = DotExports::png(settingsOf(state));
+    ASSERT_TRUE(png);
+    int width = 0, height = 0;
+    const testing::Bytes expected = testing::decodeWithLibpng(*png, width, height);
+    const QImage shown = shownPrint(pane);
+    ASSERT_EQ(shown.width(), width);
+    ASSERT_EQ(shown.height(), height);
+    EXPECT_TRUE(rgbaOf(shown) == expected) << "the preview differs from the PNG";
 
-      const QImage shot = const_cast<SheetGridView*>(grid)->grab().toImage();
-      int redOutside = 0;
-      for (int y = 0; y < shot.height(); ++y) {
-        for (int x = 0; x < shot.width(); ++x) {
-          const QColor px = shot.pixelColor(x, y);
-          if (px.red() < 150 || px.green() > 90) continue;
-          const bool inside = std::any_of(boxes.begin(), boxes.end(), [&](const QRectF& b) {
-            return b.adjusted(-1, -1, 1, 1).contains(QPointF(x + 0.5, y + 0.5));
-          });
-          redOutside += inside ? 0 : 1;
-        }
-      }
-      EXPECT_EQ(redOutside, 0);
-    }
+    const AppSettings& s = settingsOf(state);
+    const bool combined = s.mode == AppMode::combo;
+    const Symbology symbology = combined ? s.twoDSymbology : s.activeSymbology();
+    // Read as a scanner reads the label: without the rulers beside it (and a single 2D code
+    // without its caption), on a white ground.
+    const int band = rulerBandDots(s.dpi);
+    const int labelWidth = shown.width() - band;
+    const int labelHeight = !combined && is2D(symbology) ? labelWidth : shown.height() - band;
+    QImage label(labelWidth + 40, labelHeight + 40, QImage::Format_RGB32);
+    label.fill(Qt::white);
+    QPainter(&label).drawImage(20, 20, shown.copy(0, 0, labelWidth, labelHeight));
+    EXPECT_TRUE(test::scan(label, test::formatOf(symbology)).valid);
+    if (combined) EXPECT_TRUE(test::scan(label, test::formatOf(s.oneDSymbology)).valid);
   }
+}
+
+// The sheet preview is the sheet PDF's pages: as many, turned with the page buttons, each at one
+// pixel a dot the page's dots (whose cells stand where poppler prints the PDF's, see the sheet
+// page's own tests), every cell on it scanning.
+TEST(PreviewPane, TheSheetShowsThePdfsPagesAndGrid) {
+  const PrintCase cases[] = {
+      {"70 QR Codes", {.mode = AppMode::twoDSerial, .batchCount = 70}},
+      {"1D + 2D", {.mode = AppMode::comboSerial, .batchCount = 12}},
+      {"GS1-128 in 2 columns",
+       {.mode = AppMode::oneDSerial, .data = elementString(), .xDimensionMm = 0.3,
+        .batchColumns = 2}},
+  };
+  const auto font = MonoFont::open();
+  for (const PrintCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    AppState state;
+    PreviewPane pane(state);
+    pane.resize(900, 700);
+    pane.show();
+    edit(state, c.changes);
+    ASSERT_TRUE(settle(pane));
+    ASSERT_EQ(pane.view(), PreviewPane::View::batch) << pane.message().toStdString();
+
+    const std::optional<Batch> batch = buildBatchFor(settingsOf(state));
+    ASSERT_TRUE(batch);
+    TempDir dir;
+    const auto pdf = dir / "sheet.pdf";
+    {
+      const std::vector<unsigned char> bytes = BatchPdf::build(*batch, std::nullopt);
+      std::ofstream(pdf, std::ios::binary)
+          .write(reinterpret_cast<const char*>(bytes.data()),
+                 static_cast<std::streamsize>(bytes.size()));
+    }
+    const int pages = testing::pdfPageCount(pdf);
+    EXPECT_EQ(pane.pageCount(), pages);
+    EXPECT_EQ(pane.pageLabel()->text(), "Page 1 of " + QString::number(pages));
+    EXPECT_FALSE(pane.previousPageButton()->isEnabled());
+    EXPECT_EQ(pane.nextPageButton()->isEnabled(), pages > 1);
+
+    // Fit shows the whole page in the pane, shrunk.
+    const QSize page = pane.printDots().size();
+    EXPECT_EQ(page.width(), DotSheetPage::widthDots(batch->pageFormat, DotSheetPage::dpiOf(*batch)));
+    EXPECT_LT(pane.printView()->scale(), 1.0);
+    EXPECT_LE(pane.printView()->height(), pane.scrollArea()->viewport()->height());
+
+    showDotForDot(pane, DotSheetPage::dpiOf(*batch));
+    ASSERT_TRUE(settle(pane));
+    const SheetGrid grid = batch->grid();
+    const SheetCell cell = batch->cell();
+    const double dotsPerMm = DotSheetPage::dpiOf(*batch) / 25.4;
+    for (int p = 0; p < pages; ++p) {
+      SCOPED_TRACE("page " + std::to_string(p + 1));
+      if (p > 0) {
+        pane.nextPageButton()->click();
+        ASSERT_TRUE(settle(pane));
+      }
+      EXPECT_EQ(pane.page(), p);
+      EXPECT_EQ(pane.pageLabel()->text(),
+                "Page " + QString::number(p + 1) + " of " + QString::number(pages));
+      const QImage shown = shownPrint(pane);
+      const QImage expected = monoImage(DotSheetPage::scene(*batch, p, font));
+      ASSERT_EQ(shown.size(), expected.size());
+      EXPECT_TRUE(rgbaOf(shown) == rgbaOf(expected)) << "the preview differs from the page";
+      for (std::int64_t i = p * grid.perPage;
+           i < std::min<std::int64_t>((p + 1) * grid.perPage,
+                                      static_cast<std::int64_t>(batch->items.size()));
+           ++i) {
+        const SheetGrid::Place place = grid.place(i, cell);
+        const auto scans = [&](const SheetCell::Part& part, const SizeResult& size,
+                               Symbology symbology) {
+          const double w = size.physical.widthMm;
+          const QRect box(
+              static_cast<int>((place.leftMm + SheetCell::kMarginMm + (cell.symbolWidthMm - w) / 2) *
+                               dotsPerMm),
+              static_cast<int>((place.topMm + part.symbolTopMm) * dotsPerMm),
+              static_cast<int>(w * dotsPerMm) + 1,
+              static_cast<int>(size.physical.heightMm * dotsPerMm) + 1);
+          EXPECT_TRUE(test::scan(shown.copy(box), test::formatOf(symbology)).valid)
+              << "cell " << i;
+        };
+        if (cell.twoD) scans(*cell.twoD, *batch->twoDSize, batch->twoD->symbology);
+        if (cell.oneD) scans(*cell.oneD, *batch->oneDSize, batch->oneD->symbology);
+      }
+    }
+    EXPECT_FALSE(pane.nextPageButton()->isEnabled());
+    EXPECT_EQ(pane.previousPageButton()->isEnabled(), pages > 1);
+  }
+}
+
+// Fit shrinks the print to the pane and follows its size; each shown pixel is the share of white
+// among its dots.
+TEST(PreviewPane, FitShrinksThePrintToThePane) {
+  AppState state;
+  PreviewPane pane(state);
+  pane.resize(500, 400);
+  pane.show();
+  edit(state, {.mode = AppMode::twoDSerial});
+  ASSERT_TRUE(settle(pane));
+  const double small = pane.printView()->scale();
+  EXPECT_LT(small, 1.0);
+  EXPECT_LE(pane.printView()->height(), pane.scrollArea()->viewport()->height());
+  EXPECT_FALSE(pane.scrollArea()->verticalScrollBar()->isVisible());
+  pane.resize(900, 800);
+  ASSERT_TRUE(settle(pane));
+  EXPECT_GT(pane.printView()->scale(), small);
+  EXPECT_LE(pane.printView()->height(), pane.scrollArea()->viewport()->height());
+  EXPECT_NEAR(pane.shownPxPerMm(),
+              pane.printView()->scale() * DotSheetPage::dpiOf(*state.batchProvider.value()) / 25.4,
+              1e-9);
+
+  // A page shrunk by a quarter: each pixel averages its 4 × 4 dots.
+  const QImage dots = pane.printDots();
+  const QImage shrunk = shrunkImage(dots, 0.25);
+  ASSERT_EQ(shrunk.width(), (dots.width() + 3) / 4);
+  for (const QPoint at : {QPoint(60, 60), QPoint(100, 200), QPoint(shrunk.width() - 1, 0)}) {
+    int black = 0, count = 0;
+    for (int y = at.y() * 4; y < std::min(dots.height(), at.y() * 4 + 4); ++y)
+      for (int x = at.x() * 4; x < std::min(dots.width(), at.x() * 4 + 4); ++x, ++count)
+        black += dots.pixelIndex(x, y);
+    EXPECT_NEAR(qGray(shrunk.pixel(at)), 255.0 * (count - black) / count, 1.0);
+  }
+}
+
+// Edits that come faster than the drawing: only the latest is shown.
+TEST(PreviewPane, TheLatestEditWins) {
+  AppState state;
+  PreviewPane pane(state);
+  pane.resize(800, 600);
+  pane.show();
+  showDotForDot(pane, settingsOf(state).dpi);
+  for (int serial = 1; serial <= 40; ++serial)
+    edit(state, {.data = DataSourceInput{}.copyWith({.serial = std::to_string(serial)})});
+  ASSERT_TRUE(settle(pane));
+  const std::optional<std::vector<unsigned char>> png = DotExports::png(settingsOf(state));
+  ASSERT_TRUE(png);
+  int width = 0, height = 0;
+  const testing::Bytes expected = testing::decodeWithLibpng(*png, width, height);
+  EXPECT_TRUE(rgbaOf(shownPrint(pane)) == expected);
+  const test::Scan read = test::scan(shownPrint(pane), ZXing::BarcodeFormat::QRCode);
+  ASSERT_TRUE(read.valid);
+  EXPECT_TRUE(read.text.ends_with("/21/40")) << read.text;
 }
 
 }  // namespace

@@ -97,6 +97,14 @@ std::string freeText(int bytes) {
 
 using testing::singleCode;
 
+// A single code's label width in dots as the readout states it, and where the symbol stands.
+std::int64_t statedLabelWidth(const SizeReport& report) {
+  return report.captionedLabel ? report.captionedLabel->widthPx : report.size->widthPx;
+}
+std::int64_t statedSymbolLeft(const SizeReport& report) {
+  return report.captionedLabel ? report.captionedLabel->symbolLeftPx : 0;
+}
+
 const double kDpis[] = {203, 300, 600};
 const double kXs[] = {0.25, 0.5};
 
@@ -110,20 +118,25 @@ void checkMatrixSymbol(Symbology symbology, const std::string& payload, double d
   const QImage image = exportedImage(settings);
   const int m = moduleDots(settings), q = quietZoneModules(symbology) * m;
 
+  // The symbol stands where the readout's label puts it: centred across a label its caption
+  // widens, or the label's own width.
+  const std::int64_t symbolLeft = statedSymbolLeft(report);
   const Box box = firstInkBlock(image, m);
-  EXPECT_EQ(box.left, q);
+  EXPECT_EQ(box.left, symbolLeft + q);
   EXPECT_EQ(box.top, q);
   EXPECT_EQ(box.width(), box.height());
   EXPECT_EQ(box.width() + 2 * q, report.size->widthPx);
   EXPECT_EQ(box.height() + 2 * q, report.size->heightPx);
-  EXPECT_EQ(image.width(), report.size->widthPx);
+  EXPECT_EQ(image.width(), statedLabelWidth(report));
   for (int y = box.top; y <= box.bottom; ++y) {
     for (int xx = box.left; xx <= box.right; ++xx)
       ASSERT_TRUE(pure(image.pixel(xx, y))) << xx << "," << y;
   }
   // The symbol as stated, quiet zones included: zxing-cpp 1.4 looks for a Data Matrix only
   // along the image's centre lines, which miss a symbol in the corner of a tall export.
-  const QImage stated = image.copy(0, 0, report.size->widthPx, report.size->heightPx);
+  const QImage stated = image.copy(static_cast<int>(symbolLeft), 0,
+                                   static_cast<int>(report.size->widthPx),
+                                   static_cast<int>(report.size->heightPx));
   const test::Scan scan = test::scan(stated, formatOf(symbology));
   EXPECT_TRUE(scan.valid);
   EXPECT_EQ(scan.bytes, payload);
@@ -415,7 +428,8 @@ TEST(PrintTruth, SvgIsTheStatedSizeAtTheModulePitchWithItsCaptionBelow) {
 
         // The document is as wide as the readout states, and the symbol's box (for 1D codes
         // with their human-readable line) is followed by a caption band.
-        EXPECT_NEAR(svg.widthMm, report.size->widthMm, 0.0001);
+        EXPECT_NEAR(svg.widthMm, static_cast<double>(statedLabelWidth(report)) / dpi * 25.4,
+                    0.0001);
         const double boxHeightDots = static_cast<double>(size->drawn.heightPx) * kDrawnDpi / dpi;
         EXPECT_GT(svg.heightMm, size->drawn.heightMm);
 
@@ -425,6 +439,11 @@ TEST(PrintTruth, SvgIsTheStatedSizeAtTheModulePitchWithItsCaptionBelow) {
         const int q = quietZoneModules(c.symbology) * pitch;
         const Box box = firstInkBlock(svg.image, pitch);
         EXPECT_EQ(box.top, q);
+        const int symbolLeft = static_cast<int>(statedSymbolLeft(report)) * kDrawnDpi /
+                               static_cast<int>(dpi);
+        if (is2D(c.symbology)) {
+          EXPECT_EQ(box.left, symbolLeft + q);
+        }
         const int row = box.top + 1;
         int left = -1, right = -1;
         for (int xx = 0; xx < svg.image.width(); ++xx) {
@@ -454,9 +473,9 @@ TEST(PrintTruth, SvgIsTheStatedSizeAtTheModulePitchWithItsCaptionBelow) {
 
         // Read as drawn, with no border added (zxing-cpp 1.4 finds a Data Matrix only across the
         // image's centre lines, so a 2D symbol is aimed at without the caption below it).
-        const QImage aimed = is2D(c.symbology)
-                                 ? svg.image.copy(0, 0, svg.image.width(), svg.image.width())
-                                 : svg.image;
+        const int side = svg.image.width() - 2 * symbolLeft;
+        const QImage aimed =
+            is2D(c.symbology) ? svg.image.copy(symbolLeft, 0, side, side) : svg.image;
         const test::Scan scan = test::scan(aimed, formatOf(c.symbology));
         ASSERT_TRUE(scan.valid);
         EXPECT_EQ(scan.bytes, scannedPayload(c.symbology, c.payload));

@@ -35,7 +35,8 @@
 #include "ui/recent_projects.h"
 #include "ui/serialization_log.h"
 #include "ui/size_readout.h"
-#include "ui/symbol_picture.h"
+#include "ui/print_view.h"
+#include "preview_support.h"
 #include "widget_driver.h"
 #include "window_support.h"
 
@@ -272,9 +273,10 @@ TEST_F(Habits, ActualSizeShowsThePrintedSizeOnThisScreenAndCalibrationCorrectsIt
   page.menuItem("View", "Actual Size (100 %)")->trigger();
   ASSERT_TRUE(page.preview()->trueScale());
   EXPECT_DOUBLE_EQ(*page.preview()->trueScale(), pxPerMm);
-  // The code is drawn at its printed width on screen; its rulers read true millimetres.
-  const double widthMm = state.singleSizeProvider.value()->physical.widthMm;
-  EXPECT_NEAR(page.preview()->symbols().front()->size().width(), widthMm * pxPerMm, 1e-9);
+  // The print is drawn at its printed width on screen; its rulers read true millimetres.
+  ASSERT_TRUE(testing::settle(*page.preview()));
+  const double printMm = page.preview()->printDots().width() * 25.4 / page.preview()->printDpi();
+  EXPECT_NEAR(page.preview()->printView()->printRect().width(), printMm * pxPerMm, 1e-6);
   EXPECT_NEAR(page.preview()->shownPxPerMm(), pxPerMm, 1e-9);
 
   page.menuItem("View", "Zoom In")->trigger();

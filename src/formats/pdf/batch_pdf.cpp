@@ -143,6 +143,21 @@ double BatchPdf::pageHeightPt(PageFormat format) {
   return format == PageFormat::letter ? 792.0 : 297 * kPointsPerMm;
 }
 
+std::optional<std::string> BatchPdf::refusal(const Batch& batch) {
+  if (auto problem = gridProblem(batch)) return problem;
+  const std::shared_ptr<const MonoFont> font = MonoFont::open();
+  try {
+    for (const BatchItem& item : batch.items) {
+      for (const auto* data : {&item.twoDData, &item.oneDData}) {
+        if (*data) font->requireShowable(**data);
+      }
+    }
+  } catch (const UnshowableCharacterError& error) {
+    return error.what();
+  }
+  return std::nullopt;
+}
+
 std::vector<unsigned char> BatchPdf::build(const Batch& batch,
                                            const std::optional<std::string>& logoBytes,
                                            const Progress& progress) {

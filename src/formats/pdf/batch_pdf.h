@@ -25,6 +25,10 @@ class BatchPdf {
                                           const std::optional<std::string>& logoBytes,
                                           const Progress& progress = {});
 
+  // Why build refuses `batch` before drawing a cell (it has no grid, or a caption the sheet's
+  // fonts cannot set), or none. A payload a symbol refuses is found only as its cell is drawn.
+  static std::optional<std::string> refusal(const Batch& batch);
+
   // Page size in points: A4 210 × 297 mm, US Letter 8.5 × 11 in, portrait.
   static double pageWidthPt(PageFormat format);
   static double pageHeightPt(PageFormat format);

@@ -100,11 +100,18 @@ std::string graphicLabel(const MonoBitmap& bitmap, Deflater& deflater) {
 
 std::string graphicLabel(const MonoBitmap& bitmap, Deflater& deflater, const DotRect& ink) {
   std::string label = labelStart(bitmap.width, bitmap.height);
-  const int top = std::max(ink.top, 0);
+  const std::string field = inkField(bitmap, deflater, ink, 0);
+  if (!field.empty()) label += field + "\n";
+  return label + labelEnd();
+}
+
+std::string inkField(const MonoBitmap& bitmap, Deflater& deflater, const DotRect& ink,
+                     std::int64_t top) {
+  const int first = std::max(ink.top, 0);
   const int bottom = std::min(ink.bottom, bitmap.height);
   const int left = std::max(ink.left, 0);
   const int right = std::min(ink.right, bitmap.width);
-  if (ink.isEmpty() || bottom <= top || right <= left) return label + labelEnd();
+  if (ink.isEmpty() || bottom <= first || right <= left) return {};
   // A field is whole bytes wide. It starts on the ink's byte when it fits the label from there;
   // otherwise it ends at the label's edge (or starts at the ink), so that no field reaches past
   // ^PW.
@@ -115,20 +122,20 @@ std::string graphicLabel(const MonoBitmap& bitmap, Deflater& deflater, const Dot
     if (8 * bytes > bitmap.width) {
       // A box found while drawing may be larger than the ink; the ink itself may fit.
       const DotRect exact = inkBox(bitmap);
-      if (exact.left > left || exact.right < right) return graphicLabel(bitmap, deflater, exact);
+      if (exact.left > left || exact.right < right) return inkField(bitmap, deflater, exact, top);
       throw ZplError("the ink is " + std::to_string(right - left) + " dots wide; a graphic " +
                      "field of whole bytes (" + std::to_string(8 * bytes) + " dots) cannot " +
                      "fit the " + std::to_string(bitmap.width) + "-dot label");
     }
     x = std::min(bitmap.width - 8 * bytes, left);
   }
-  MonoBitmap inked = MonoBitmap::blank(8 * bytes, bottom - top);
+  MonoBitmap inked = MonoBitmap::blank(8 * bytes, bottom - first);
   const int firstByte = x / 8;
   const int shift = x % 8;
   const int rowBytes = bitmap.bytesPerRow();
-  for (int y = top; y < bottom; ++y) {
+  for (int y = first; y < bottom; ++y) {
     const std::uint8_t* from = bitmap.row(y);
-    std::uint8_t* to = inked.row(y - top);
+    std::uint8_t* to = inked.row(y - first);
     if (shift == 0) {
       std::copy_n(from + firstByte, bytes, to);
       continue;
@@ -140,9 +147,8 @@ std::string graphicLabel(const MonoBitmap& bitmap, Deflater& deflater, const Dot
       to[i] = static_cast<std::uint8_t>(((high << shift) | (low >> (8 - shift))) & 0xFF);
     }
   }
-  label += "^FO" + std::to_string(x) + "," + std::to_string(top) + graphicField(inked, deflater) +
-           "\n";
-  return label + labelEnd();
+  return "^FO" + std::to_string(x) + "," + std::to_string(top + first) +
+         graphicField(inked, deflater);
 }
 
 }  // namespace kelm::zpl

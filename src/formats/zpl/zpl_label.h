@@ -40,5 +40,9 @@ std::string graphicLabel(const MonoBitmap& bitmap, Deflater& deflater);
 DotRect inkBox(const MonoBitmap& bitmap);
 // graphicLabel with the ink's box already known.
 std::string graphicLabel(const MonoBitmap& bitmap, Deflater& deflater, const DotRect& ink);
+// The graphic field (^FO and ^GFA) drawing `ink` of `bitmap` where it lies, its rows moved `top`
+// dots down the label; empty without ink. Whole bytes wide and never past the bitmap's width.
+std::string inkField(const MonoBitmap& bitmap, Deflater& deflater, const DotRect& ink,
+                     std::int64_t top);
 
 }  // namespace kelm::zpl

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <memory>
+#include <optional>
 #include <string_view>
 #include <variant>
 
@@ -13,6 +16,8 @@
 #include "labels/serial_run.h"
 #include "models/gs1_text.h"
 #include "render/caption_metrics.h"
+#include "render/dots/dot_band.h"
+#include "render/dots/dot_text.h"
 #include "render/dots/mono_font.h"
 #include "models/utf.h"
 #include "sizing/dpi.h"
@@ -187,17 +192,70 @@ std::string symbolData(const EncodeConfig& config, const std::string& commands) 
   return fieldData(config.data);
 }
 
+// The printer's resident scalable font (^A0) is sure to have printable ASCII and Latin-1 only.
+bool residentFontShows(char32_t c) {
+  return (c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c <= 0xFF);
+}
+
+// The first character of line i that the resident font may lack, as the caption shows it.
+std::optional<char32_t> beyondResidentFont(const CaptionLayout& layout, std::size_t i) {
+  for (const CaptionLayout::Character& c : layout.characters(i)) {
+    const char32_t shown = CaptionLayout::shown(layout.text()[c.index]);
+    if (!residentFontShows(shown)) return shown;
+  }
+  return std::nullopt;
+}
+
+std::optional<char32_t> beyondResidentFont(const CaptionLayout& layout) {
+  for (std::size_t i = 0; i < layout.lineCount(); ++i) {
+    if (const auto c = beyondResidentFont(layout, i)) return c;
+  }
+  return std::nullopt;
+}
+
+// Line i of `caption` as the PNG prints it, dot for dot: a graphic field of the print faces'
+// glyphs over the line's rows of the label.
+NativeField graphicCaptionLine(const CaptionedLabelDots& label, const LabelCaption& caption,
+                               std::size_t i, const std::shared_ptr<const MonoFont>& font) {
+  const CaptionBox& box = label.box;
+  const auto rowOf = [&](std::size_t line) {
+    return std::min<std::int64_t>(
+        label.height,
+        label.captionTop + roundDots(static_cast<double>(line) * box.lineHeight()));
+  };
+  const std::int64_t top = rowOf(i);
+  const std::int64_t rows = (i + 1 == box.layout.lineCount() ? label.height : rowOf(i + 1)) - top;
+  const DotText text(font, caption.plain, caption.boldTail, box.fontSize, box.wrapWidth,
+                     TextAlign::center, CaptionMetrics::kLineHeight);
+  DotBand band(static_cast<int>(label.width), static_cast<int>(rows));
+  band.reset(static_cast<int>(top), static_cast<int>(rows));
+  text.paint(band, label.blockLeft(), static_cast<double>(label.captionTop));
+  MonoBitmap bitmap = MonoBitmap::blank(static_cast<int>(label.width), static_cast<int>(rows));
+  for (int y = 0; y < bitmap.height; ++y)
+    std::copy_n(band.row(static_cast<int>(top) + y), bitmap.bytesPerRow(), bitmap.row(y));
+  Deflater deflater;
+  return {inkField(bitmap, deflater, inkBox(bitmap), top), ""};
+}
+
 // The caption as every format lays it out, one field a line: the printer's font is not the
 // print face, so each line stands centred in the caption block at the line's own place, and
-// breaks where the PNG's breaks.
-std::vector<NativeField> captionFields(const CaptionedLabelDots& label) {
+// breaks where the PNG's breaks. A line with a character the resident font may lack (Greek,
+// Han, an emoji) is sent as the PNG's dots instead, never left to print as empty boxes.
+std::vector<NativeField> captionFields(const CaptionedLabelDots& label,
+                                       const LabelCaption& caption) {
   std::vector<NativeField> fields;
   const CaptionBox& box = label.box;
   if (box.layout.empty()) return fields;
   const std::int64_t font = std::max<std::int64_t>(1, roundDots(box.fontSize));
   const std::int64_t x = roundDots(label.blockLeft());
   const std::int64_t width = std::max<std::int64_t>(1, roundDots(std::ceil(box.blockWidth)));
+  std::shared_ptr<const MonoFont> faces;
   for (std::size_t i = 0; i < box.layout.lineCount(); ++i) {
+    if (beyondResidentFont(box.layout, i)) {
+      if (!faces) faces = MonoFont::open();
+      fields.push_back(graphicCaptionLine(label, caption, i, faces));
+      continue;
+    }
     const std::int64_t y =
         label.captionTop + roundDots(static_cast<double>(i) * box.lineHeight() +
                                      (box.lineHeight() - static_cast<double>(font)) / 2);
@@ -251,7 +309,8 @@ NativeLabel singleLabel(const EncodeConfig& config, const LabelCaption& caption)
       CaptionedLabelDots::of(caption, symbol.width, symbol.height, config.dpi);
   NativeLabel label{captioned.width, captioned.height,
                     {symbolField(config, captioned.symbolLeft, 0)}};
-  for (NativeField& field : captionFields(captioned)) label.fields.push_back(std::move(field));
+  for (NativeField& field : captionFields(captioned, caption))
+    label.fields.push_back(std::move(field));
   return label;
 }
 
@@ -331,6 +390,16 @@ void appendRecall(std::string& zpl, const std::vector<std::string>& data) {
 // Labels are handed to the sink in pieces of about this many bytes.
 constexpr std::size_t kPieceBytes = 1 << 16;
 
+// A run's caption lines are sent as text field data into the stored format: in the resident font.
+void requireResidentFont(const CaptionedLabelDots& label) {
+  if (const auto c = beyondResidentFont(label.box.layout)) {
+    char name[16];
+    std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(*c));
+    throw ZplError("a native run's captions are sent as text in the printer's font, which may "
+                   "lack " + std::string(name) + " (use zpl.mode=graphic)");
+  }
+}
+
 // A serialized run: the stored format laid out for the run's reference item (the one its cells
 // are sized for), then one recall an item, made and sent as the run goes.
 bool writeRun(const AppSettings& settings, ZplSink& sink) {
@@ -362,8 +431,10 @@ bool writeRun(const AppSettings& settings, ZplSink& sink) {
     config.data = (layout.twoD ? reference.twoDData : reference.oneDData).value_or("");
     const LabelCaption caption = LabelCaption::hri(config.shownText(), reference.number);
     font->requireShowable(caption.text());
-    format = singleLabel(config, caption);
     symbolSize = drawnDots(config);
+    requireResidentFont(
+        CaptionedLabelDots::of(caption, symbolSize.width, symbolSize.height, config.dpi));
+    format = singleLabel(config, caption);
   }
   sink.write(formatText(format), 0);
   std::string piece;
@@ -383,8 +454,10 @@ bool writeRun(const AppSettings& settings, ZplSink& sink) {
       data[0] = symbolData(config, format.fields[0].commands);
       const LabelCaption caption = LabelCaption::hri(config.shownText(), item.number);
       font->requireShowable(caption.text());
-      const std::vector<NativeField> lines = captionFields(
-          CaptionedLabelDots::of(caption, symbolSize.width, symbolSize.height, config.dpi));
+      const CaptionedLabelDots captioned =
+          CaptionedLabelDots::of(caption, symbolSize.width, symbolSize.height, config.dpi);
+      requireResidentFont(captioned);
+      const std::vector<NativeField> lines = captionFields(captioned, caption);
       // The stored format's fields are the run's template: a caption that breaks into other
       // lines cannot be sent in them.
       if (lines.size() + 1 != data.size()) {

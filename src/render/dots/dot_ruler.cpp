@@ -104,3 +104,27 @@ void DotRuler::addTo(DotScene& scene, int contentWidth, int contentHeight, doubl
 }
 
 }  // namespace kelm
+
+namespace kelm {
+
+RulerFont DotRuler::measure(const MonoFont& font, double dpi) {
+  return rulerFont(font, dpi / 25.4);
+}
+
+void DotRuler::addDrawing(DotScene& scene, RulerDrawing drawing, double leftMm, double topMm,
+                          DotRect clip, double dpi, const std::shared_ptr<const MonoFont>& font) {
+  for (RulerStroke& stroke : drawing.strokes) {
+    stroke.x0 += leftMm;
+    stroke.x1 += leftMm;
+    stroke.y0 += topMm;
+    stroke.y1 += topMm;
+  }
+  for (RulerLabel& label : drawing.labels) {
+    label.x += leftMm;
+    label.y += topMm;
+  }
+  auto shared = std::make_shared<const RulerDrawing>(std::move(drawing));
+  scene.add(clip, clip, [=](DotBand& rows) { paint(rows, *shared, dpi, font); });
+}
+
+}  // namespace kelm

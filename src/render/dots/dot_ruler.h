@@ -5,6 +5,8 @@
 
 #include <memory>
 
+#include "render/ruler_layout.h"
+
 #include "render/dots/dot_scene.h"
 #include "render/dots/mono_font.h"
 
@@ -16,6 +18,15 @@ struct DotRuler {
   // scene has no room for them.
   static void addTo(DotScene& scene, int contentWidth, int contentHeight, double dpi,
                     const std::shared_ptr<const MonoFont>& font);
+
+  // Adds `drawing` as a step of `scene` with its box's top-left corner (leftMm, topMm) from the
+  // scene's, every stroke and label placed on the dot grid from its exact place there (as a page
+  // printed at `dpi` places them), cut off at `clip`.
+  static void addDrawing(DotScene& scene, RulerDrawing drawing, double leftMm, double topMm,
+                         DotRect clip, double dpi, const std::shared_ptr<const MonoFont>& font);
+
+  // The print face's measurements at the labels' size, as the rulers' layout needs them.
+  static RulerFont measure(const MonoFont& font, double dpi);
 };
 
 }  // namespace kelm

@@ -2,12 +2,12 @@
 
 #include <cmath>
 #include <cstdint>
-#include <map>
 #include <utility>
 
 #include "models/caption_layout.h"
 #include "models/utf.h"
 #include "render/caption_metrics.h"
+#include "render/dots/dot_bars.h"
 #include "render/dots/dot_logo.h"
 #include "render/dots/dot_text.h"
 #include "render/drawable_parameters.h"
@@ -42,31 +42,6 @@ PlacedText humanReadable(const TextElement& element, const std::shared_ptr<const
   return {std::move(text), left, element.top};
 }
 
-// Bars and modules grouped by the rows they cover: a 1D code's bars share theirs (a retail code's
-// guard bars reach further), a 2D code's modules a module row's. Each group's row is built once
-// and laid on every row it covers.
-struct BarRows {
-  int top;
-  int bottom;
-  std::vector<std::pair<int, int>> spans;
-};
-
-std::vector<BarRows> barRows(const std::vector<BarElement>& bars, int q) {
-  std::map<std::pair<int, int>, std::vector<std::pair<int, int>>> groups;
-  for (const BarElement& bar : bars) {
-    if (!bar.black) continue;
-    const DotRect box =
-        DotRect::covering(bar.left, bar.top, bar.left + bar.width, bar.top + bar.height)
-            .translated(q, q);
-    if (box.isEmpty()) continue;
-    groups[{box.top, box.bottom}].emplace_back(box.left, box.right);
-  }
-  std::vector<BarRows> rows;
-  rows.reserve(groups.size());
-  for (auto& [range, spans] : groups) rows.push_back({range.first, range.second, std::move(spans)});
-  return rows;
-}
-
 }  // namespace
 
 DotScene DotSymbol::scene(const EncodeConfig& config, const std::optional<LabelCaption>& caption,
@@ -83,12 +58,8 @@ DotScene DotSymbol::scene(const EncodeConfig& config, const std::optional<LabelC
   const DotRect symbolRect{0, 0, static_cast<int>(drawing.width),
                            static_cast<int>(drawing.height)};
   const auto q = static_cast<int>(drawing.quiet);
-  symbol.add(symbolRect, symbolRect, [rows = barRows(drawing.layout.bars, q)](DotBand& band) {
-    const DotRect visible = band.visible();
-    for (const BarRows& group : rows) {
-      if (group.bottom > visible.top && group.top < visible.bottom)
-        band.fillSpans(group.spans, group.top, group.bottom);
-    }
+  symbol.add(symbolRect, symbolRect, [bars = DotBars(drawing.layout.bars, q, q)](DotBand& band) {
+    bars.paint(band);
   });
   if (is2D(config.symbology) && config.logoSideMm > 0) {
     if (const std::optional<DotLogo> dotLogo = DotLogo::make(config, drawing, logo))

@@ -45,9 +45,10 @@ std::string imageBytes(const QImage& image, const char* format) {
 }
 
 TEST(PdfExporter, PageIsCutToTheLabelCaptionAndRulers) {
-  // A 174-dot QR Code at 300 DPI with a 9-character caption: 8 cells of 2.2 mm type fit its
-  // 138.6 dots between the margins, so two lines in a band of 30 + 68 + 18 dots, the label as
-  // wide as the symbol; the rulers add 16 mm to each side.
+  // A 174-dot QR Code at 300 DPI with a 9-character caption: a caption is never wrapped under
+  // 12 cells, so it is one line of 9 cells of 15.64 dots (2.2 mm type) with 17.7-dot margins,
+  // 176.2 dots: the label widens to 177 dots over a band of 30 + 34 + 18 dots; the rulers add
+  // 16 mm to each side.
   TempDir dir;
   const EncodeConfig config{.symbology = Symbology::qrCode, .data = "KELM-0001"};
   const SizeResult size = Sizer::compute(config);
@@ -57,8 +58,8 @@ TEST(PdfExporter, PageIsCutToTheLabelCaptionAndRulers) {
   const auto pages = pdfPageSizes(dir / "code.pdf");
   ASSERT_EQ(pages.size(), 1u);
   const double dot = 25.4 / 300;
-  EXPECT_NEAR(pages[0].widthPt, (174 * dot + 16) * kPt, 0.01);
-  EXPECT_NEAR(pages[0].heightPt, ((174 + 30 + 68 + 18) * dot + 16) * kPt, 0.01);
+  EXPECT_NEAR(pages[0].widthPt, (177 * dot + 16) * kPt, 0.01);
+  EXPECT_NEAR(pages[0].heightPt, ((174 + 30 + 34 + 18) * dot + 16) * kPt, 0.01);
 }
 
 // The 1D human-readable line is Courier text; the caption is drawn as the print faces' outlines,
@@ -121,9 +122,16 @@ TEST(PdfExporter, SymbolScansAtItsPlaceOnThePage) {
     const SizeResult size = Sizer::compute(c.config);
     const QImage page = test::rasterisedPage(pdf, 1);
     ASSERT_FALSE(page.isNull());
-    // The symbol box is the page's top-left w × h mm.
+    // The symbol box is w × h mm at the top of the label, centred on whole dots across it (the
+    // page less its 16 mm of rulers).
+    const auto pages = pdfPageSizes(pdf);
+    ASSERT_EQ(pages.size(), 1u);
+    const double dot = 25.4 / c.config.dpi;
+    const auto labelDots = std::lround((pages[0].widthPt / kPt - 16) / dot);
+    const double symbolLeft = static_cast<double>((labelDots - size.drawn.widthPx) / 2) * dot;
     const test::Scan scan = test::scan(
-        test::cropMm(page, 0, 0, size.physical.widthMm, size.physical.heightMm), c.format);
+        test::cropMm(page, symbolLeft, 0, size.physical.widthMm, size.physical.heightMm),
+        c.format);
     EXPECT_TRUE(scan.valid) << c.config.data;
     EXPECT_EQ(scan.text, c.config.data);
   }

@@ -49,7 +49,10 @@ TEST(ZplNative, EverySymbologyIsOneWellFormedLabelWithModulesOfTheXDimension) {
       const auto size = singleSizeFor(settings);
       ASSERT_TRUE(size && size->hasSize());
       const SizeReport report = workspaceReport(settings, size, std::nullopt, std::nullopt);
-      EXPECT_EQ(zplNumber(labels[0], "^PW"), report.size->widthPx);
+      // The label the readout states: the symbol's width, or its caption's where that is wider.
+      ASSERT_TRUE(report.captionedLabel);
+      EXPECT_EQ(zplNumber(labels[0], "^PW"), report.captionedLabel->widthPx);
+      EXPECT_EQ(zplNumber(labels[0], "^LL"), report.captionedLabel->heightPx);
       EXPECT_GE(*zplNumber(labels[0], "^LL"), size->drawn.heightPx);
       const std::int64_t m = Dpi::moduleDots(0.33, dpi);
       EXPECT_EQ(zplNumber(labels[0], c.command), m) << labels[0];
@@ -59,6 +62,28 @@ TEST(ZplNative, EverySymbologyIsOneWellFormedLabelWithModulesOfTheXDimension) {
       }
     }
   }
+}
+
+// A 5.6 mm Data Matrix's caption is not wrapped to the symbol's width (a line or two of one
+// character, or a ^FB field that shows only the first few): it stands on lines of 12 characters,
+// every character sent, the label widened to hold them (under 20 mm, not 80).
+TEST(ZplNative, ANarrowSymbolsCaptionIsSentWholeOnLinesOfTwelve) {
+  const std::string payload = "11234567890123456789";
+  const AppSettings settings = singleCode(Symbology::dataMatrix, payload, 300, 0.254);
+  const std::vector<std::string> labels = zplLabels(*zpl::nativeZpl(settings));
+  ASSERT_EQ(labels.size(), 1u);
+  const std::string& label = labels[0];
+  const double widthMm = static_cast<double>(*zplNumber(label, "^PW")) / 300 * 25.4;
+  EXPECT_GT(widthMm, 12 * 1233.0 / 2048 * 2.2);  // 12 cells of 2.2 mm type
+  EXPECT_LT(widthMm, 20);
+  EXPECT_LT(static_cast<double>(*zplNumber(label, "^LL")) / 300 * 25.4, 20);
+  std::vector<std::string> lines;
+  for (std::size_t at = label.find("^A0N"); at != std::string::npos;
+       at = label.find("^A0N", at + 1)) {
+    const std::size_t data = label.find("^FD", at) + 3;
+    lines.push_back(label.substr(data, label.find("^FS", data) - data));
+  }
+  EXPECT_EQ(lines, (std::vector<std::string>{"112345678901", "23456789"}));
 }
 
 TEST(ZplNative, Gs1128CarriesFnc1AfterVariableLengthValues) {
