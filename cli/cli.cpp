@@ -117,8 +117,8 @@ int run(const std::vector<Command>& all, const std::vector<std::string>& args, s
 }
 
 std::vector<Command> commands() {
-  return {sizeCommand(),   logCommand(),   projectCommand(),
-          exportCommand(), printCommand(), serialsCommand()};
+  return {sizeCommand(),   logCommand(),      projectCommand(), exportCommand(),
+          printCommand(),  serialsCommand(), registerCommand(), epcisCommand()};
 }
 
 }  // namespace kelm::cli

@@ -50,5 +50,7 @@ Command logCommand();
 Command exportCommand();
 Command printCommand();
 Command serialsCommand();
+Command registerCommand();
+Command epcisCommand();
 
 }  // namespace kelm::cli

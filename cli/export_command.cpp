@@ -18,6 +18,7 @@
 #include "labels/batch.h"
 #include "output_format.h"
 #include "per_file_option.h"
+#include "recorded_run.h"
 #include "sizing/sizer.h"
 #include "state/atomic_file.h"
 #include "state/derived_values.h"
@@ -217,13 +218,17 @@ int exportFile(const Arguments& args, Streams& io) {
       refusal && !native && !args.has(kForceOption)) {
     return refuse(*refusal + "; --force exports it anyway");
   }
-  if (native) {
-    writeWarnings(workspace, "kelm export", io.err);
-    return exportNativeZpl(workspace, output, io);
-  }
-  if (format != OutputFormat::png && format != OutputFormat::zpl)
-    return exportVector(workspace, request, io);
-  return exportDots(workspace, request, io);
+  // A serialized run's serials are issued in the register before anything is written.
+  return recordedRun(args, workspace, "kelm export", output, RecordedAs::exported, io,
+                     [&](const Workspace& issued) {
+    if (native) {
+      writeWarnings(issued, "kelm export", io.err);
+      return exportNativeZpl(issued, output, io);
+    }
+    if (format != OutputFormat::png && format != OutputFormat::zpl)
+      return exportVector(issued, request, io);
+    return exportDots(issued, request, io);
+  });
 }
 
 }  // namespace
@@ -273,7 +278,8 @@ Command exportCommand() {
                            "(needed for -o - but a PNG)"},
                   {.name = kForceOption, .help = "export a logo over its budget anyway"},
                   perFileOptionSpec("items a PDF of a serial-list run holds at most (default "
-                                    "5000)")},
+                                    "5000)"),
+                  registerOptionSpec(), reprintOptionSpec()},
       .maxPositionals = 1,
       .run = [](const Arguments& args, Streams& io) { return exportFile(args, io); },
   };

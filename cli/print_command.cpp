@@ -11,6 +11,7 @@
 #include "formats/zpl/zpl_native.h"
 #include "render/render_error.h"
 #include "output_format.h"
+#include "recorded_run.h"
 #include "printing/cups_queues.h"
 #include "printing/design_print.h"
 #include "printing/print_error.h"
@@ -87,6 +88,9 @@ int printPages(const Workspace& workspace, const printing::PrintTarget& target, 
   return kExitOk;
 }
 
+int sendWorkspace(const Workspace& workspace, const printing::PrintTarget& target, bool native,
+                  Streams& io);
+
 int printWorkspace(const Arguments& args, Streams& io) {
   const std::string printer = args.value(kPrinterOption);
   if (printer.empty()) {
@@ -115,7 +119,21 @@ int printWorkspace(const Arguments& args, Streams& io) {
   const bool native = raw && settings.zplMode == ZplMode::native;
   if (const auto refusal = logoRefusal(settings); refusal && !native && !args.has(kForceOption))
     return refuse(*refusal + "; --force prints it anyway");
-  if (!raw) return printPages(workspace, target, io);
+  // A serialized run's serials are issued in the register before anything is sent, and become
+  // "printed" once the printer has taken the whole job.
+  return recordedRun(args, workspace, "kelm print", printer, RecordedAs::printed, io,
+                     [&](const Workspace& issued) { return sendWorkspace(issued, target, native, io); });
+}
+
+int sendWorkspace(const Workspace& workspace, const printing::PrintTarget& target, bool native,
+                  Streams& io) {
+  const AppSettings& settings = workspace.settings;
+  const auto refuse = [&](const std::string& reason) {
+    writeWarnings(workspace, "kelm print", io.err);
+    io.err << "kelm print: " << shownText(reason) << "\n";
+    return kExitNothing;
+  };
+  if (!target.takesZpl()) return printPages(workspace, target, io);
   // A label printer's ZPL, natively or as graphic fields, is sent as it is made.
   std::optional<ZplPrinter> job;
   try {
@@ -166,7 +184,8 @@ Command printCommand() {
                    .takesValue = true,
                    .help = "the CUPS queue, or socket://HOST:PORT for a raw port"},
                   {.name = kListOption, .help = "name the CUPS printers and exit"},
-                  {.name = kForceOption, .help = "print a logo over its budget anyway"}},
+                  {.name = kForceOption, .help = "print a logo over its budget anyway"},
+                  registerOptionSpec(), reprintOptionSpec()},
       .maxPositionals = 1,
       .run =
           [](const Arguments& args, Streams& io) {

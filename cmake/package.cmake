@@ -31,6 +31,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # for, the print fonts are read from their files, and Qt finds its platforms as plugins.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "libcups2, fonts-dejavu-core, fonts-droid-fallback, fonts-symbola, qt6-qpa-plugins")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "cups-client")
+# libpq is opened only when a serial register names a PostgreSQL server.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "cups-client, libpq5")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

@@ -37,6 +37,15 @@ struct AppSettings {
   std::string serialListPath;
   // How a ZPL export draws the label.
   ZplMode zplMode = ZplMode::graphic;
+  // The serial register that records what exports and prints issue: empty for none, "default"
+  // for the one in the user's data folder, a file, or a postgresql:// connection URI.
+  std::string registerLocation;
+  // A run of running numbers starts after the last number the register issued for its GTIN.
+  SequenceStart sequenceStart = SequenceStart::fromStart;
+  // Where commissioning events happen, as SGLN pure-identity URIs (urn:epc:id:sgln:…); empty
+  // leaves them out of the EPCIS document.
+  std::string epcisReadPoint;
+  std::string epcisBizLocation;
 
   // Fields to change; an absent one keeps its value. `logoImagePath` is the one field that can
   // be cleared: give it as an empty inner optional (see kClearPath).

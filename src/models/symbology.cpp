@@ -70,6 +70,11 @@ std::string_view enumName(ZplMode v) {
   return v == ZplMode::graphic ? "graphic" : "native";
 }
 
+// Stored as the boolean it reads as: serialization.continue=true.
+std::string_view enumName(SequenceStart v) {
+  return v == SequenceStart::fromStart ? "false" : "true";
+}
+
 std::string_view enumName(DataSourceKind v) {
   switch (v) {
     case DataSourceKind::rawText:
@@ -160,6 +165,10 @@ std::string_view label(SerialSource v) {
 
 std::string_view label(ZplMode v) {
   return v == ZplMode::graphic ? "Graphic field" : "Printer barcodes";
+}
+
+std::string_view label(SequenceStart v) {
+  return v == SequenceStart::fromStart ? "From the start number" : "After the last issued";
 }
 
 std::string_view label(DataSourceKind v) {

@@ -17,6 +17,9 @@ enum class SerialSource { sequence, list };
 // How a ZPL label draws: one graphic field of the exported raster, or the printer's own barcode
 // commands and fonts.
 enum class ZplMode { graphic, native };
+// Where a run of running numbers starts: at its own start, or after the last number the serial
+// register issued for its GTIN (serialization.continue=true).
+enum class SequenceStart { fromStart, afterRegister };
 enum class DataSourceKind { rawText, sgtin, nsn };
 enum class SgtinFormat { elementString, digitalLink, epcTagUri };
 
@@ -56,6 +59,10 @@ struct EnumValues<ZplMode> {
   static constexpr std::array all{ZplMode::graphic, ZplMode::native};
 };
 template <>
+struct EnumValues<SequenceStart> {
+  static constexpr std::array all{SequenceStart::fromStart, SequenceStart::afterRegister};
+};
+template <>
 struct EnumValues<DataSourceKind> {
   static constexpr std::array all{DataSourceKind::rawText, DataSourceKind::sgtin,
                                   DataSourceKind::nsn};
@@ -74,6 +81,7 @@ std::string_view enumName(LabelArrangement v);
 std::string_view enumName(PageFormat v);
 std::string_view enumName(SerialSource v);
 std::string_view enumName(ZplMode v);
+std::string_view enumName(SequenceStart v);
 std::string_view enumName(DataSourceKind v);
 std::string_view enumName(SgtinFormat v);
 
@@ -85,6 +93,7 @@ std::string_view label(LabelArrangement v);
 std::string_view label(PageFormat v);
 std::string_view label(SerialSource v);
 std::string_view label(ZplMode v);
+std::string_view label(SequenceStart v);
 std::string_view label(DataSourceKind v);
 std::string_view label(SgtinFormat v);
 

@@ -56,7 +56,11 @@ std::vector<ProjectMember> buildMembers() {
       {"serialization", "pageFormat", field(&S::pageFormat)},
       {"serialization", "source", field(&S::serialSource)},
       {"serialization", "listPath", field(&S::serialListPath)},
+      {"serialization", "register", field(&S::registerLocation)},
+      {"serialization", "continue", field(&S::sequenceStart)},
       {"zpl", "mode", field(&S::zplMode)},
+      {"epcis", "readPoint", field(&S::epcisReadPoint)},
+      {"epcis", "bizLocation", field(&S::epcisBizLocation)},
   };
 }
 

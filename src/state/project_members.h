@@ -28,7 +28,7 @@ struct FieldAccess {
 using MemberField =
     std::variant<FieldAccess<AppMode>, FieldAccess<Symbology>, FieldAccess<QrEcLevel>,
                  FieldAccess<LabelArrangement>, FieldAccess<PageFormat>, FieldAccess<SerialSource>,
-                 FieldAccess<ZplMode>,
+                 FieldAccess<ZplMode>, FieldAccess<SequenceStart>,
                  FieldAccess<DataSourceKind>, FieldAccess<SgtinFormat>, FieldAccess<std::string>,
                  FieldAccess<double>, FieldAccess<std::int64_t>,
                  FieldAccess<std::optional<std::string>>>;
@@ -44,9 +44,9 @@ struct ProjectMember {
   std::string expected() const;
 };
 
-// The seven sections, in the order a file holds them.
-inline constexpr std::array<std::string_view, 7> kProjectSections{
-    "workspace", "data", "print", "logo", "label", "serialization", "zpl"};
+// The eight sections, in the order a file holds them.
+inline constexpr std::array<std::string_view, 8> kProjectSections{
+    "workspace", "data", "print", "logo", "label", "serialization", "zpl", "epcis"};
 
 // Every member, section by section, in the order a file holds them.
 const std::vector<ProjectMember>& projectMembers();

@@ -32,10 +32,13 @@ std::string singleElements(const AppSettings& s) {
 }  // namespace
 
 std::string csvField(std::string_view text) {
-  const bool quoted = text.find_first_of(",\"\r\n") != std::string_view::npos ||
+  // A leading ' is marked too, so that the one rule reads every field back exactly.
+  const bool formula =
+      !text.empty() && std::string_view("=+-@'\t\r").find(text.front()) != std::string_view::npos;
+  const bool quoted = formula || text.find_first_of(",\"\r\n") != std::string_view::npos ||
                       (!text.empty() && (text.front() == ' ' || text.back() == ' '));
   if (!quoted) return std::string(text);
-  std::string field = "\"";
+  std::string field = formula ? "\"'" : "\"";
   for (char c : text) {
     if (c == '"') field += '"';
     field += c;

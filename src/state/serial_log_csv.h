@@ -17,8 +17,11 @@
 
 namespace kelm {
 
-// One CSV field: quoted, with its quotation marks doubled, when it holds a comma, a quotation
-// mark or a line break, or starts or ends with a space; otherwise as it is.
+// One CSV field, safe to open in a spreadsheet: a field that begins with = + - @ ' a tab or a
+// carriage return (which a spreadsheet would run as a formula, or eat) is written after a ' and
+// quoted, so it shows as text; reading it back, drop the first ' of a field that begins with one.
+// Otherwise quoted, with its quotation marks doubled, when it holds a comma, a quotation mark or a
+// line break, or starts or ends with a space; else as it is.
 std::string csvField(std::string_view text);
 
 // One item of the log: its serial, its GS1 data, its payloads and where it is printed.

@@ -77,7 +77,7 @@ TEST(ProjectIoEncode, MembersInFileOrder) {
   for (const auto& [key, value] : map.items())
     keys.push_back(key);
   EXPECT_EQ(keys, (std::vector<std::string>{"format", "version", "workspace", "data", "print",
-                                            "logo", "label", "serialization", "zpl"}));
+                                            "logo", "label", "serialization", "zpl", "epcis"}));
   std::vector<std::string> dataKeys;
   for (const auto& [key, value] : map["data"].items())
     dataKeys.push_back(key);
@@ -459,7 +459,7 @@ TEST(ProjectMembers, EmptyImagePathClearsIt) {
 }
 
 TEST(ProjectMembers, NamesAreExactAndUnique) {
-  EXPECT_EQ(projectMembers().size(), 34u);
+  EXPECT_EQ(projectMembers().size(), 38u);
   for (const ProjectMember& m : projectMembers()) {
     EXPECT_EQ(findProjectMember(m.name()), &m) << m.name();
   }

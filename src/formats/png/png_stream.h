@@ -21,16 +21,19 @@ struct PngCoding {
   PngColourType colourType = PngColourType::grey;
   int bitDepth = 8;
   PngFilter filter = PngFilter::up;
-  bool runLength = false;  // zlib's run-length strategy instead of its default
+  // zlib's run-length strategy instead of its default, for image data too large to pack whole
+  // (see png_deflate.h).
+  bool runLength = false;
   // 1-bit rows given with a set bit for black (as printers and ZPL hold dots), written the other
   // way round as PNG's grey has it.
   bool setBitIsBlack = false;
 };
 
 // Bi-level rasters are runs of black and white dots, rows repeating each module's height: the Up
-// filter with zlib's run-length strategy, measured against Paeth, None, Sub and adaptive
-// filtering at zlib levels 1 to 9, was the fastest by a wide margin and within a few per cent of
-// the smallest.
+// filter, measured against Paeth, None, Sub and adaptive filtering, was the fastest by a wide
+// margin and within a few per cent of the smallest. Streamed, zlib's run-length strategy keeps
+// pace with the painter and packs the long runs of a high resolution nearly as well as its best
+// level.
 inline constexpr PngCoding kBilevelPng{PngColourType::grey, 1, PngFilter::up, true, false};
 
 // Row y of the image packed for the coding, valid until the next call; null when it cannot be had

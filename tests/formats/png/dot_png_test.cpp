@@ -276,6 +276,67 @@ TEST(DotPng, ABlackAndWhiteExportIsSmallerThanItsDots) {
   EXPECT_LT(png.size(), 246u * 31u / 2u);
 }
 
+// zlib's smallest stream for `raw` over its three strategies at level 9: an independent measure
+// of what the filtered rows can be packed into.
+std::size_t zlibBestSize(const Bytes& raw) {
+  std::size_t best = std::numeric_limits<std::size_t>::max();
+  for (const int strategy : {Z_DEFAULT_STRATEGY, Z_FILTERED, Z_RLE}) {
+    uLongf size = compressBound(static_cast<uLong>(raw.size()));
+    Bytes packed(size);
+    z_stream stream{};
+    EXPECT_EQ(deflateInit2(&stream, 9, Z_DEFLATED, 15, 9, strategy), Z_OK);
+    stream.next_in = const_cast<unsigned char*>(raw.data());
+    stream.avail_in = static_cast<uInt>(raw.size());
+    stream.next_out = packed.data();
+    stream.avail_out = static_cast<uInt>(packed.size());
+    EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
+    best = std::min<std::size_t>(best, stream.total_out);
+    deflateEnd(&stream);
+  }
+  return best;
+}
+
+std::size_t imageDataSize(const std::vector<Chunk>& chunks) {
+  std::size_t size = 0;
+  for (const Chunk& chunk : chunks) size += chunk.type == "IDAT" ? chunk.data.size() : 0;
+  return size;
+}
+
+// Labels as exported, from a small one held whole to a large one streamed: every PNG's image
+// data is within 15 % of zlib's best on the very same rows.
+TEST(DotPng, ImageDataIsNearZlibsBestOnTheSameRows) {
+  const std::string link = "https://id.gs1.org/01/80614141123458/21/6789";
+  std::string long_text;
+  while (long_text.size() < 1200) long_text += link + "/";
+  const LogoPixels red = filledLogo(QColor(200, 30, 30));
+  struct Case {
+    const char* name;
+    EncodeConfig config;
+    std::string caption;
+    const LogoPixels* logo;
+  };
+  const Case cases[] = {
+      {"default QR at 300 DPI", {.data = link, .dpi = 300}, link, nullptr},
+      {"Data Matrix at 600 DPI", {.symbology = Symbology::dataMatrix, .data = link, .dpi = 600},
+       link, nullptr},
+      {"a long caption at 300 DPI", {.data = long_text, .dpi = 300}, long_text, nullptr},
+      {"QR at 1200 DPI, streamed", {.data = long_text, .dpi = 1200}, long_text, nullptr},
+      {"Code 128 at 1200 DPI, streamed",
+       {.symbology = Symbology::code128, .data = "KELM-0001234567", .dpi = 1200}, "", nullptr},
+      {"a colour logo", {.data = link, .dpi = 600, .logoSideMm = 5}, link, &red},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::optional<LabelCaption> caption =
+        c.caption.empty() ? std::nullopt : std::optional(LabelCaption{c.caption, ""});
+    const DotScene scene = DotSymbol::scene(c.config, caption, font(), 0, c.logo);
+    const std::vector<Chunk> chunks = chunksOf(encodePng(scene, c.config.dpi));
+    const std::size_t best = zlibBestSize(inflateImageData(chunks));
+    EXPECT_LE(static_cast<double>(imageDataSize(chunks)), 1.15 * static_cast<double>(best))
+        << imageDataSize(chunks) << " bytes where zlib's best is " << best;
+  }
+}
+
 TEST(DotPng, DecodesToTheModelsDots) {
   const auto checker = [](int x, int y) { return (x + y) % 2 == 0; };
   const auto edges = [](int x, int y) { return x == 0 || y == 0 || x % 8 == 7; };
