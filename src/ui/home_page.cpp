@@ -34,6 +34,8 @@ namespace kelm {
 namespace {
 
 constexpr const char* kGeometryKey = "window/geometry";
+// Room left for a window frame the system has not drawn yet, in pixels a side.
+constexpr int kFrameAllowance = 16;
 constexpr const char* kSplitterKey = "window/sidebars";
 constexpr const char* kSidebarWidthsKey = "window/sidebarWidths";
 const FileTypeGroup kSerialListType{"Serial list", {"csv", "txt"}};
@@ -257,20 +259,53 @@ void HomePage::buildPanes() {
 void HomePage::restoreWindowSettings() {
   const QSettings settings;
   if (!restoreGeometry(settings.value(kGeometryKey).toByteArray())) resize(1280, 820);
-  if (!splitter_->restoreState(settings.value(kSplitterKey).toByteArray())) {
-    // Sizes are shared out in proportion to the splitter's width: give it the window's first, so
-    // the sidebars start at their own widths and the centre takes the rest.
-    splitter_->resize(width(), splitter_->height());
-    splitter_->setSizes({kInputsInitialWidth,
-                         width() - kInputsInitialWidth - SerializationLog::kInitialWidth,
-                         SerializationLog::kInitialWidth});
-  }
+  // A size remembered on a larger screen, or the first start's, must not run off this one.
+  fitToScreen();
+  splitterRestored_ = splitter_->restoreState(settings.value(kSplitterKey).toByteArray());
+  if (!splitterRestored_) shareOutSplitter();
   const QList<QVariant> widths = settings.value(kSidebarWidthsKey).toList();
   if (widths.size() == 3) {
     for (int i : {0, 2})
       if (widths[i].toInt() > 0) shutWidths_[i] = widths[i].toInt();
   }
   refreshSidebarActions();
+}
+
+void HomePage::shareOutSplitter() {
+  // Sizes are shared out in proportion to the splitter's width: give it the window's first, so
+  // the sidebars start at their own widths and the centre takes the rest.
+  splitter_->resize(width(), splitter_->height());
+  splitter_->setSizes({kInputsInitialWidth,
+                       width() - kInputsInitialWidth - SerializationLog::kInitialWidth,
+                       SerializationLog::kInitialWidth});
+}
+
+// The first show shares the splitter out again at the width the window is shown at, which a
+// caller (or the screen) may have changed since it was made.
+void HomePage::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (shown_) return;
+  shown_ = true;
+  if (!splitterRestored_) {
+    shareOutSplitter();
+    refreshSidebarActions();
+  }
+}
+
+void HomePage::fitToScreen() {
+  const QScreen* shown = screen();
+  if (shown == nullptr) return;
+  const QRect room = shown->availableGeometry();
+  // Before the window is shown its frame is unknown: leave room for a title bar and borders.
+  const QSize frame = (frameGeometry().size() - geometry().size())
+                          .expandedTo(QSize(kFrameAllowance, 3 * kFrameAllowance));
+  const QSize fitted = size().boundedTo(room.size() - frame).expandedTo(minimumSizeHint());
+  if (fitted != size()) resize(fitted);
+  const QRect outer(pos(), size() + frame);
+  if (!room.contains(outer)) {
+    move(std::clamp(outer.left(), room.left(), std::max(room.left(), room.right() + 1 - outer.width())),
+         std::clamp(outer.top(), room.top(), std::max(room.top(), room.bottom() + 1 - outer.height())));
+  }
 }
 
 void HomePage::saveWindowSettings() const {

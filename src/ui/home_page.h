@@ -98,6 +98,7 @@ class HomePage : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 
@@ -106,6 +107,12 @@ class HomePage : public QMainWindow {
   void buildToolbar();
   void buildPanes();
   void restoreWindowSettings();
+  // Shrinks and moves the window into its screen's available area, frame included.
+  void fitToScreen();
+  // Gives the sidebars their own widths and the centre the rest of the window's width.
+  void shareOutSplitter();
+  bool splitterRestored_ = false;
+  bool shown_ = false;
   void saveWindowSettings() const;
   void refreshHistoryActions();
   void refreshSidebarActions();

@@ -76,6 +76,16 @@ QString fileName(const std::filesystem::path& path) {
   return QString::fromStdString(utf::sanitize(path.filename().string()));
 }
 
+// "W × H px" from a PNG's header, which the PNG writer always puts first.
+std::string pixelSize(const std::vector<unsigned char>& png) {
+  if (png.size() < 24) return {};
+  const auto number = [&png](std::size_t at) {
+    return (static_cast<unsigned long>(png[at]) << 24) | (png[at + 1] << 16) | (png[at + 2] << 8) |
+           png[at + 3];
+  };
+  return std::to_string(number(16)) + " × " + std::to_string(number(20)) + " px";
+}
+
 QString count(std::size_t n) {
   return QString::number(static_cast<qulonglong>(n));
 }
@@ -180,9 +190,13 @@ void HomePage::deliver(const QString& command, SavedFile file,
       std::make_shared<std::string>(file.bytesFor ? file.bytesFor(*path) : std::move(file.bytes));
   runInBackground(
       this, [path = *path, bytes] { writeFileAtomic(path, *bytes); },
-      [this, command, path = *path, written = std::move(written)](std::exception_ptr error) {
+      [this, command, path = *path, summary = file.summary,
+       written = std::move(written)](std::exception_ptr error) {
         if (error) return failWith(command, error);
         if (written) written(path);
+        statusBar()->showMessage(
+            (command == "Save" ? "Saved " : "Wrote ") + fileName(path) +
+            (summary.empty() ? QString() : " (" + QString::fromStdString(summary) + ")") + ".");
         finish(command, {CommandOutcome::Status::done, {}});
       });
 }
@@ -194,7 +208,9 @@ void HomePage::exportPng() {
       [settings](const ExportProgress&) -> std::optional<SavedFile> {
         const auto png = ExportActions::pngExport(settings);
         if (!png) return std::nullopt;
-        return SavedFile{text(*png), kPngType, "code.png"};
+        SavedFile file{text(*png), kPngType, "code.png"};
+        file.summary = pixelSize(*png);
+        return file;
       },
       [settings] { return nothingToRender(settings); }, false);
 }
@@ -356,6 +372,7 @@ void HomePage::writeProject(const QString& command, const std::filesystem::path&
       [this, command, path, settings](std::exception_ptr error) {
         if (error) return failWith(command, error);
         markSaved(path, settings);
+        statusBar()->showMessage("Saved " + fileName(path) + ".");
         finish(command, {CommandOutcome::Status::done, {}});
       });
 }

@@ -19,6 +19,8 @@ struct SavedFile {
   // When set, the bytes for the path the user chose replace `bytes` (a project names its logo
   // relative to where it is saved).
   std::function<std::string(const std::filesystem::path&)> bytesFor;
+  // What the status bar adds to the name once the file is written ("246 × 246 px"); may be empty.
+  std::string summary;
 };
 
 // What an export action produced, offered to the save dialog as it describes itself.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -95,6 +96,9 @@ TEST_F(Window, ToolbarMenuAndSidebars) {
     }
   }
 
+  // Shown first on a screen wide enough, the sidebars open at their own widths.
+  page.resize(1280, 800);
+  page.show();
   const QList<int> sizes = page.splitter()->sizes();
   ASSERT_EQ(sizes.size(), 3);
   EXPECT_EQ(sizes[0], 360);
@@ -117,7 +121,9 @@ TEST_F(Window, PngWrittenCancelledAndFailed) {
   EXPECT_EQ(dialogs.asked[0].type.extensions, std::vector<std::string>{"png"});
   const auto expected = *ExportActions::pngExport(settings());
   EXPECT_EQ(readText(out), std::string(expected.begin(), expected.end()));
-  EXPECT_TRUE(status().isEmpty());
+  // Success is said, with the size the file holds.
+  const QImage written(QString::fromStdString(out.string()));
+  EXPECT_EQ(status(), QString("Wrote code.png (%1 × %2 px).").arg(written.width()).arg(written.height()));
 
   // Cancelled: nothing written, nothing said.
   std::filesystem::remove(out);
@@ -180,6 +186,7 @@ TEST_F(Window, SaveWritesTheProjectAndClearsTheUnsavedMark) {
   EXPECT_EQ(dialogs.asked[0].type.label, "Kelm Project");
   EXPECT_EQ(dialogs.asked[0].type.extensions, (std::vector<std::string>{"kelm", "json"}));
   EXPECT_EQ(readText(out), ProjectIo::encode(settings()));
+  EXPECT_EQ(status(), "Saved design.kelm.");
   EXPECT_FALSE(page.hasUnsavedChanges());
   EXPECT_FALSE(page.isWindowModified());
   EXPECT_TRUE(page.windowTitle().contains(QString::fromStdString(out.string())));

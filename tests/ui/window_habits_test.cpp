@@ -449,5 +449,36 @@ TEST_F(Habits, TheLogSheetSavesTheReconciliationCsv) {
   EXPECT_NE(readText(out).find("L1"), std::string::npos);
 }
 
+// The window opens inside the screen's available height, its frame and status bar included, and
+// no wider than the screen unless its panes' least widths need more: at the first start (which
+// asks for more than a small screen has) and with a size remembered on a larger screen. The
+// offscreen platform's screen is 800 × 800.
+TEST(WindowGeometry, OpensWithinTheScreensAvailableArea) {
+  QWidget larger;
+  larger.resize(1900, 1150);
+  larger.move(600, 400);
+  for (const bool remembered : {false, true}) {
+    SCOPED_TRACE(remembered ? "remembered 1900 × 1150" : "first start");
+    QSettings().remove("window");
+    if (remembered) QSettings().setValue("window/geometry", larger.saveGeometry());
+    AppState state;
+    FakeDialogs dialogs;
+    HomePage page{state, dialogs};
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    const QRect room = page.screen()->availableGeometry();
+    ASSERT_LT(room.height(), 820);
+    const QRect frame = page.frameGeometry();
+    EXPECT_GE(frame.top(), room.top());
+    EXPECT_LE(frame.bottom(), room.bottom()) << frame.height() << " px tall";
+    EXPECT_LE(frame.width(), std::max(room.width(), page.minimumSizeHint().width() + 8));
+    EXPECT_GE(frame.left(), room.left());
+    const QRect bar(page.statusBar()->mapToGlobal(QPoint(0, 0)), page.statusBar()->size());
+    EXPECT_LE(bar.bottom(), room.bottom());
+    page.hide();
+  }
+  QSettings().remove("window");
+}
+
 }  // namespace
 }  // namespace kelm
