@@ -1,12 +1,14 @@
-// Runs of a million items as `kelm` makes them, each with its peak resident memory: the readout of
-// a 1,000,000-row list with a lot a row, and ZPL written label by label to a file, 300,000
+// Runs of a million items as `kelm` makes them, each with its peak resident memory: the readout and
+// the CSV log of a 1,000,000-row list with a lot a row, and ZPL written label by label to a file, 300,000
 // graphic labels and 1,000,000 native ones. None of these holds its whole run in memory.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -29,9 +31,18 @@ std::filesystem::path listDirectory(std::size_t rows, bool lots) {
   return pattern;
 }
 
+// Standard output that takes everything and keeps nothing: a log of a million rows is measured,
+// not the memory of holding it.
+class DiscardedOutput : public std::streambuf {
+ protected:
+  int overflow(int c) override { return traits_type::not_eof(c); }
+  std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+};
+
 // `kelm ARGS` in this process.
 void runKelm(benchmark::State& state, const std::vector<std::string>& args) {
-  std::ostringstream out;
+  DiscardedOutput discarded;
+  std::ostream out(&discarded);
   std::ostringstream err;
   if (kelm::cli::run(kelm::cli::commands(), args, out, err) != 0)
     state.SkipWithError(err.str().c_str());
@@ -57,11 +68,24 @@ void sizeOfAListWithALotARow(benchmark::State& state) {
 }
 BENCHMARK(sizeOfAListWithALotARow)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1)->Repetitions(3);
 
+void csvLogOfAListWithALotARow(benchmark::State& state) {
+  const std::filesystem::path dir = listDirectory(1'000'000, true);
+  std::vector<std::string> args = listRun(dir, {"--csv"});
+  args.insert(args.begin(), "log");
+  kelm::bench::resetPeakMemory();
+  for (auto _ : state) runKelm(state, args);
+  state.counters["peak_MiB"] = kelm::bench::peakMemoryMiB();
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(csvLogOfAListWithALotARow)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1)->Repetitions(3);
+
 void zplOfALongRun(benchmark::State& state, const std::string& mode) {
   const auto items = static_cast<std::size_t>(state.range(0));
   const std::filesystem::path dir = listDirectory(items, false);
   std::vector<std::string> args =
-      listRun(dir, {"--set", "zpl.mode=" + mode, "-o", (dir / "run.zpl").string()});
+      // Data Matrix: a GS1 QR Code has no native form (^BQ takes no FNC1).
+      listRun(dir, {"--set", "workspace.twoDSymbology=dataMatrix", "--set", "zpl.mode=" + mode,
+                    "-o", (dir / "run.zpl").string()});
   args.insert(args.begin(), "export");
   kelm::bench::resetPeakMemory();
   for (auto _ : state) runKelm(state, args);

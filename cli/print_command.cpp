@@ -1,4 +1,6 @@
 // kelm print: the design on a printer (printing/design_print says what each kind of printer gets).
+#include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -14,6 +16,8 @@
 #include "recorded_run.h"
 #include "printing/cups_queues.h"
 #include "printing/design_print.h"
+#include "printing/job_log.h"
+#include "printing/sha256.h"
 #include "printing/print_error.h"
 #include "printing/raw_socket.h"
 #include "symbols/encoder_error.h"
@@ -27,6 +31,7 @@ namespace {
 constexpr std::string_view kPrinterOption = "--printer";
 constexpr std::string_view kListOption = "--list";
 constexpr std::string_view kForceOption = "--force";
+constexpr std::string_view kLogPathOption = "--log-path";
 
 int listPrinters(Streams& io) {
   try {
@@ -57,13 +62,53 @@ void warnOfPrintedLogo(const std::optional<std::string>& problem, std::ostream& 
   if (problem) err << "kelm print: warning: printed without the logo: " << shownText(*problem) << "\n";
 }
 
+// The printer asked for, or the one lp would use: PRINTER, LPDEST, then CUPS's default queue.
+std::string chosenPrinter(const Arguments& args) {
+  if (const std::string printer = args.value(kPrinterOption); !printer.empty()) return printer;
+  for (const char* variable : {"PRINTER", "LPDEST"}) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && value[0] != '\0') return value;
+  }
+  try {
+    for (const printing::Queue& q : printing::listQueues())
+      if (q.isDefault) return q.name;
+  } catch (const printing::PrintError&) {
+    // No scheduler to ask: the usage message below says what to give instead.
+  }
+  return {};
+}
+
+// The record of a print being made; a refusal unless the job says otherwise.
+printing::JobRecord startRecord(const Arguments& args, const std::string& printer) {
+  printing::JobRecord record;
+  record.time = printing::utcNow();
+  record.printer = printer;
+  record.outcome = "refused";
+  if (!args.positionals.empty()) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(args.positionals[0], error);
+    record.design = (error ? std::filesystem::path(args.positionals[0]) : absolute).string();
+    record.designSha256 = printing::fileSha256(args.positionals[0]);
+  }
+  return record;
+}
+
+// Appends the record; a log that cannot be written is said, and fails no print.
+int logged(const printing::JobRecord& record, int exit, Streams& io) {
+  if (const auto problem = printing::appendJobRecord(record))
+    io.err << "kelm print: warning: the job was not recorded: " << shownText(*problem) << "\n";
+  return exit;
+}
+
 // A page printer's job: the PDF the workspace's export writes, sent whole (its memory does not
 // grow with a list run's labels as ZPL's would: a sheet holds many).
-int printPages(const Workspace& workspace, const printing::PrintTarget& target, Streams& io) {
+int printPages(const Workspace& workspace, const printing::PrintTarget& target, Streams& io,
+               printing::JobRecord& record) {
   const AppSettings& settings = workspace.settings;
   const auto refuse = [&](const std::string& reason) {
     writeWarnings(workspace, "kelm print", io.err);
     io.err << "kelm print: " << shownText(reason) << "\n";
+    record.message = reason;
     return kExitNothing;
   };
   std::optional<printing::PageJob> pages;
@@ -79,37 +124,35 @@ int printPages(const Workspace& workspace, const printing::PrintTarget& target, 
   if (!pages) return refuse(nothingToShow(settings).value_or("the workspace has nothing to print"));
   writeWarnings(workspace, "kelm print", io.err);
   warnOfPrintedLogo(pages->logoProblem, io.err);
+  record.items = printing::jobItems(settings, printing::printedItemCount(settings));
   try {
-    io.out << printing::sendPages(target, *pages, "Kelm label") << "\n";
+    const printing::Sent sent = printing::sendPages(target, *pages, "Kelm label");
+    record.outcome = "sent";
+    record.jobId = sent.jobId;
+    record.bytes = pages->pdf.size();
+    io.out << sent.message << "\n";
   } catch (const printing::PrintError& e) {
     io.err << "kelm print: " << shownText(e.what()) << "\n";
+    record.outcome = "failed";
+    record.message = e.what();
+    record.accepted = printing::JobItems{};
     return kExitNothing;
   }
   return kExitOk;
 }
 
 int sendWorkspace(const Workspace& workspace, const printing::PrintTarget& target, bool native,
-                  Streams& io);
+                  Streams& io, printing::JobRecord& record);
 
-int printWorkspace(const Arguments& args, Streams& io) {
-  const std::string printer = args.value(kPrinterOption);
-  if (printer.empty()) {
-    throw UsageError("--printer NAME is required: a CUPS queue (kelm print --list names them) or "
-                     "socket://HOST:PORT");
-  }
-  const Workspace workspace = loadWorkspace(args);
+int printLabels(const Arguments& args, const Workspace& workspace,
+                const printing::PrintTarget& target, Streams& io, printing::JobRecord& record) {
   const AppSettings& settings = workspace.settings;
   const auto refuse = [&](const std::string& reason) {
     writeWarnings(workspace, "kelm print", io.err);
     io.err << "kelm print: " << shownText(reason) << "\n";
+    record.message = reason;
     return kExitNothing;
   };
-  printing::PrintTarget target;
-  try {
-    target = printing::PrintTarget::of(printer);
-  } catch (const printing::PrintError& e) {
-    return refuse(e.what());
-  }
   const bool raw = target.takesZpl();
   // A page printer gets what the PDF shows; a label printer the ZPL label.
   const OutputFormat format = raw ? OutputFormat::zpl : OutputFormat::pdf;
@@ -121,21 +164,34 @@ int printWorkspace(const Arguments& args, Streams& io) {
     return refuse(*refusal + "; --force prints it anyway");
   // A serialized run's serials are issued in the register before anything is sent, and become
   // "printed" once the printer has taken the whole job.
-  return recordedRun(args, workspace, "kelm print", printer, RecordedAs::printed, io,
-                     [&](const Workspace& issued) { return sendWorkspace(issued, target, native, io); });
+  return recordedRun(args, workspace, "kelm print", target.printer, RecordedAs::printed, io,
+                     [&](const Workspace& issued) {
+                       return sendWorkspace(issued, target, native, io, record);
+                     });
 }
 
 int sendWorkspace(const Workspace& workspace, const printing::PrintTarget& target, bool native,
-                  Streams& io) {
+                  Streams& io, printing::JobRecord& record) {
   const AppSettings& settings = workspace.settings;
   const auto refuse = [&](const std::string& reason) {
     writeWarnings(workspace, "kelm print", io.err);
     io.err << "kelm print: " << shownText(reason) << "\n";
+    record.message = reason;
     return kExitNothing;
   };
-  if (!target.takesZpl()) return printPages(workspace, target, io);
+  if (!target.takesZpl()) return printPages(workspace, target, io, record);
   // A label printer's ZPL, natively or as graphic fields, is sent as it is made.
   std::optional<ZplPrinter> job;
+  // What the printer took of a job that ended early, for the record.
+  const auto failed = [&](const std::string& reason) {
+    record.outcome = "failed";
+    record.message = reason;
+    if (job) {
+      record.bytes = job->sent();
+      record.items = printing::jobItems(settings, job->labelsWritten());
+      record.accepted = printing::jobItems(settings, job->labelsAccepted());
+    }
+  };
   try {
     const PrintLogo logo = native ? PrintLogo{} : PrintLogo::of(settings);
     // The printer is reached before anything is made for it.
@@ -145,6 +201,10 @@ int sendWorkspace(const Workspace& workspace, const printing::PrintTarget& targe
     if (!made)
       return refuse(nothingToShow(settings).value_or("the workspace has nothing to print"));
     const std::string sent = job->finish();
+    record.outcome = "sent";
+    record.jobId = job->jobId();
+    record.bytes = job->sent();
+    record.items = printing::jobItems(settings, job->labelsWritten());
     writeWarnings(workspace, "kelm print", io.err);
     warnOfPrintedLogo(logo.problem, io.err);
     io.out << sent << "\n";
@@ -153,15 +213,41 @@ int sendWorkspace(const Workspace& workspace, const printing::PrintTarget& targe
     io.err << "kelm print: " << shownText(e.what());
     if (job) io.err << "; " << job->labelsTaken();
     io.err << "\n";
+    failed(e.what());
     return kExitNothing;
   } catch (const zpl::ZplError& e) {
+    failed(e.what());
     return refuse(withLabelsTaken(e.what(), job));
   } catch (const EncoderError& e) {
+    failed(e.what());
     return refuse(withLabelsTaken(e.what(), job));
   } catch (const RenderError& e) {
+    failed(e.what());
     return refuse(withLabelsTaken(e.what(), job));
   }
   return kExitOk;
+}
+
+int printWorkspace(const Arguments& args, Streams& io) {
+  const std::string printer = chosenPrinter(args);
+  if (printer.empty()) {
+    throw UsageError("--printer NAME is required (no PRINTER, LPDEST or CUPS default queue): a "
+                     "CUPS queue (kelm print --list names them) or socket://HOST:PORT");
+  }
+  const Workspace workspace = loadWorkspace(args);
+  printing::JobRecord record = startRecord(args, printer);
+  printing::PrintTarget target;
+  try {
+    target = printing::PrintTarget::of(printer);
+  } catch (const printing::PrintError& e) {
+    writeWarnings(workspace, "kelm print", io.err);
+    io.err << "kelm print: " << shownText(e.what()) << "\n";
+    record.message = e.what();
+    return logged(record, kExitNothing, io);
+  }
+  record.deviceUri = target.deviceUri;
+  const int exit = printLabels(args, workspace, target, io, record);
+  return logged(record, exit, io);
 }
 
 }  // namespace
@@ -171,25 +257,33 @@ Command printCommand() {
       .name = "print",
       .summary = "print the workspace on a label printer or an ordinary printer",
       .usage = "[PROJECT] [--set SECTION.KEY=VALUE]... --printer NAME|socket://HOST:PORT "
-               "[--force]\n       kelm print --list",
+               "[--force]\n       kelm print --list\n       kelm print --log-path",
       .description =
           "Prints the design. A label printer gets the ZPL 'kelm export -o OUT.zpl' writes, as "
           "a raw\njob: through a CUPS queue without a driver, or straight to the printer's raw "
           "port\n(--printer socket://HOST:9100). Any other CUPS queue is sent a PDF, never scaled "
           "to fit:\na serialized run as the sheet 'kelm export -o OUT.pdf' writes, a single code "
           "or label on\na page of its exact size holding the PNG's dots. CUPS is asked where "
-          "CUPS_SERVER points.\n--list names the CUPS printers and what each takes.",
+          "CUPS_SERVER points.\n--list names the CUPS printers and what each takes. Without --printer, "
+          "PRINTER, LPDEST\nor CUPS's default queue is used. Every print appends a line to the "
+          "job log (--log-path\nnames it): printer, job, design and its SHA-256, items, bytes and "
+          "how it ended.",
       .options = {setOptionSpec(),
                   {.name = kPrinterOption,
                    .takesValue = true,
                    .help = "the CUPS queue, or socket://HOST:PORT for a raw port"},
                   {.name = kListOption, .help = "name the CUPS printers and exit"},
+                  {.name = kLogPathOption, .help = "print the job log's path and exit"},
                   {.name = kForceOption, .help = "print a logo over its budget anyway"},
                   registerOptionSpec(), reprintOptionSpec()},
       .maxPositionals = 1,
       .run =
           [](const Arguments& args, Streams& io) {
             if (args.has(kListOption)) return listPrinters(io);
+            if (args.has(kLogPathOption)) {
+              io.out << printing::jobLogPath().string() << "\n";
+              return kExitOk;
+            }
             return printWorkspace(args, io);
           },
   };

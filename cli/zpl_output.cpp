@@ -57,6 +57,7 @@ void ZplPrinter::write(std::string_view text, std::size_t labels) {
     queue_->write(text);
   }
   sent_ += text.size();
+  labelsWritten_ = labels;
   if (pieces_.empty() || pieces_.back().second != labels) {
     pieces_.emplace_back(sent_, labels);
   } else {
@@ -70,20 +71,30 @@ std::string ZplPrinter::finish() {
   const std::string size = std::to_string(sent_) + " bytes of ZPL";
   if (port_) {
     port_->finish();
+    labelsTaken_ = labelsWritten_;
+    pieces_.clear();
     return "sent " + size + " to " + quotedText(target_.printer);
   }
   const int job = queue_->finish();
+  jobId_ = job;
+  labelsTaken_ = labelsWritten_;
+  pieces_.clear();
   return "sent " + size + " to CUPS queue " + quotedText(target_.printer) + " as job " +
          std::to_string(job);
 }
 
-std::string ZplPrinter::labelsTaken() {
+std::size_t ZplPrinter::labelsAccepted() {
   // A CUPS queue spools what it took; what the printer then prints is the queue's to say.
   const std::uint64_t taken = port_ ? port_->acknowledged() : queue_->sent();
   while (!pieces_.empty() && pieces_.front().first <= taken) {
     labelsTaken_ = pieces_.front().second;
     pieces_.pop_front();
   }
+  return labelsTaken_;
+}
+
+std::string ZplPrinter::labelsTaken() {
+  labelsAccepted();
   if (labelsTaken_ == 0) return "no label reached the printer whole";
   if (labelsTaken_ == 1) return "the first label reached the printer whole";
   return "the first " + std::to_string(labelsTaken_) + " labels reached the printer whole";

@@ -50,6 +50,11 @@ class ZplPrinter : public zpl::ZplSink {
   std::string labelsTaken();
   // The bytes handed to the printer so far.
   std::uint64_t sent() const { return sent_; }
+  // The labels complete in what was handed over, and in what the printer took.
+  std::size_t labelsWritten() const { return labelsWritten_; }
+  std::size_t labelsAccepted();
+  // The CUPS job's id, once finish() has ended it.
+  std::optional<int> jobId() const { return jobId_; }
 
  private:
   printing::PrintTarget target_;
@@ -59,6 +64,8 @@ class ZplPrinter : public zpl::ZplSink {
   // The end of each piece not yet known to be taken, with the labels complete at its end.
   std::deque<std::pair<std::uint64_t, std::size_t>> pieces_;
   std::size_t labelsTaken_ = 0;
+  std::size_t labelsWritten_ = 0;
+  std::optional<int> jobId_;
 };
 
 }  // namespace kelm::cli

@@ -1,7 +1,9 @@
 // The ZPL writer's text escaping with any bytes: a label whose QR Code payload and caption hold
-// them is read back by a ZPL command parser as the same commands a plain label has, and each
-// field's data, its \XX escapes decoded, is the bytes given. Nothing in the data can end a field
-// early or start a command of its own.
+// them is read back by a ZPL command parser as the commands a plain label has (the caption's, one
+// group a line, as many as it breaks into), the payload's field data, its \XX escapes decoded, is
+// the bytes given, and field data made of any caption reads back as it. Nothing in the data can
+// end a field early or start a command of its own.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "formats/zpl/zpl_code.h"
+#include "formats/zpl/zpl_error.h"
 #include "formats/zpl/zpl_native.h"
 
 namespace {
@@ -95,6 +98,16 @@ std::vector<std::string> withoutFh(std::vector<std::string> names) {
   return names;
 }
 
+// A plain label's commands with its one caption line's group given `lines` times.
+std::vector<std::string> withCaptionLines(const std::vector<std::string>& plain, std::size_t lines) {
+  const auto symbolEnd = std::find(plain.begin(), plain.end(), "^FS") + 1;
+  const auto captionEnd = std::find(symbolEnd, plain.end(), "^FS") + 1;
+  std::vector<std::string> names(plain.begin(), symbolEnd);
+  for (std::size_t i = 0; i < lines; ++i) names.insert(names.end(), symbolEnd, captionEnd);
+  names.insert(names.end(), captionEnd, plain.end());
+  return names;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -103,13 +116,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string payload(reinterpret_cast<const char*>(data) + 1, split);
   const std::string caption(reinterpret_cast<const char*>(data) + 1 + split, size - 1 - split);
   if (payload.empty() || caption.empty()) return 0;
-  const std::string zpl = labelOf(payload, caption).text();
+  std::string zpl;
+  try {
+    zpl = labelOf(payload, caption).text();
+  } catch (const kelm::zpl::ZplError&) {
+    return 0;  // refused by name: a caption of so many lines that the label passes 32000 dots
+  }
   const Reading got = read(zpl);
   const Reading plain = read(labelOf("A", "B").text());
-  if (withoutFh(got.names) != withoutFh(plain.names)) std::abort();
-  if (got.fields.size() != 2) std::abort();
+  if (got.fields.empty() || plain.fields.size() != 2) std::abort();
+  if (withoutFh(got.names) != withCaptionLines(withoutFh(plain.names), got.fields.size() - 1))
+    std::abort();
   if (got.fields[0] != "MA," + payload) std::abort();
-  if (got.fields[1] != caption) std::abort();
   // The field data alone, as a run's recall sends it, reads back too.
   const Reading field = read(kelm::zpl::fieldData(caption));
   if (field.fields.size() != 1 || field.fields[0] != caption) std::abort();

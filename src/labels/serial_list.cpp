@@ -199,31 +199,41 @@ class ValueSetTable {
 
   // The number of the set holding `values`, added to the list when it is new.
   std::size_t setOf(const std::vector<std::string>& values) {
-    if (2 * (list_.valueSets().size() + 1) > slots_.size()) grow();
-    for (std::size_t at = hashOf(values) & (slots_.size() - 1);; at = (at + 1) & (slots_.size() - 1)) {
+    if (2 * (list_.valueSetCount() + 1) > slots_.size()) grow();
+    const std::size_t hash = hashOf([&](std::size_t i) { return std::string_view(values[i]); });
+    for (std::size_t at = hash & (slots_.size() - 1);; at = (at + 1) & (slots_.size() - 1)) {
       if (slots_[at] == kEmpty) {
         const std::size_t set = list_.addValueSet(values);
         slots_[at] = static_cast<std::uint32_t>(set);
         return set;
       }
-      if (list_.valueSets()[slots_[at]] == values) return slots_[at];
+      if (holds(slots_[at], values)) return slots_[at];
     }
   }
 
  private:
   static constexpr std::uint32_t kEmpty = UINT32_MAX;
 
-  static std::size_t hashOf(const std::vector<std::string>& values) {
+  template <class Value>
+  std::size_t hashOf(Value value) const {
     std::size_t hash = 0;
-    for (const std::string& value : values)
-      hash = hash * 1000003u ^ std::hash<std::string_view>()(value);
+    for (std::size_t i = 0; i < list_.ais.size(); ++i)
+      hash = hash * 1000003u ^ std::hash<std::string_view>()(value(i));
     return hash;
+  }
+
+  bool holds(std::size_t set, const std::vector<std::string>& values) const {
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      if (list_.value(set, i) != values[i]) return false;
+    }
+    return true;
   }
 
   void grow() {
     std::vector<std::uint32_t> larger(2 * slots_.size(), kEmpty);
-    for (std::size_t set = 0; set < list_.valueSets().size(); ++set) {
-      std::size_t at = hashOf(list_.valueSets()[set]) & (larger.size() - 1);
+    for (std::size_t set = 0; set < list_.valueSetCount(); ++set) {
+      std::size_t at = hashOf([&](std::size_t i) { return list_.value(set, i); }) &
+                       (larger.size() - 1);
       while (larger[at] != kEmpty) at = (at + 1) & (larger.size() - 1);
       larger[at] = static_cast<std::uint32_t>(set);
     }
@@ -262,9 +272,19 @@ std::optional<Repeat> firstRepeat(const SerialList& list) {
 
 }  // namespace
 
-std::size_t SerialList::addValueSet(std::vector<std::string> values) {
-  valueSets_.push_back(std::move(values));
-  return valueSets_.size() - 1;
+std::size_t SerialList::addValueSet(const std::vector<std::string>& values) {
+  for (const std::string& value : values) {
+    values_ += value;
+    valueEnds_.push_back(static_cast<std::uint32_t>(values_.size()));
+  }
+  return setCount_++;
+}
+
+std::vector<std::string> SerialList::values(std::size_t set) const {
+  std::vector<std::string> out;
+  out.reserve(ais.size());
+  for (std::size_t i = 0; i < ais.size(); ++i) out.emplace_back(value(set, i));
+  return out;
 }
 
 void SerialList::add(std::size_t line, std::string_view serial, std::size_t set) {
@@ -285,6 +305,8 @@ void SerialList::shrinkToFit() {
   ends_.shrink_to_fit();
   lines_.shrink_to_fit();
   sets_.shrink_to_fit();
+  values_.shrink_to_fit();
+  valueEnds_.shrink_to_fit();
 }
 
 SerialListError::SerialListError(std::size_t line, std::size_t column, const std::string& message)

@@ -24,8 +24,9 @@ struct SerialListItem {
   bool operator==(const SerialListItem&) const = default;
 };
 
-// The rows, stored compactly: a million rows take a few bytes beyond their serials, since rows
-// that hold the same values (one lot, one expiry) share one copy of them.
+// The rows, stored compactly: a million rows take a few bytes beyond their serials and values,
+// since rows that hold the same values (one lot, one expiry) share one copy of them, and the
+// values of every set lie in one block (a list with a lot a row is not a million vectors).
 class SerialList {
  public:
   // The AI of each column besides the serial ("10", "17", "11"), in the order of the values.
@@ -37,16 +38,25 @@ class SerialList {
     return std::string_view(serials_).substr(start, ends_[row] - start);
   }
   std::size_t line(std::size_t row) const { return lines_[row]; }
-  // Which of valueSets() the row holds.
+  // Which of the value sets the row holds.
   std::size_t valueSet(std::size_t row) const { return sets_[row]; }
-  // Every distinct set of values the rows hold, in order of first appearance.
-  const std::vector<std::vector<std::string>>& valueSets() const { return valueSets_; }
+  // How many distinct sets of values the rows hold; they are numbered in order of first
+  // appearance.
+  std::size_t valueSetCount() const { return setCount_; }
+  // Value `column` (of `ais`) of set `set`.
+  std::string_view value(std::size_t set, std::size_t column) const {
+    const std::size_t at = set * ais.size() + column;
+    const std::size_t start = at == 0 ? 0 : valueEnds_[at - 1];
+    return std::string_view(values_).substr(start, valueEnds_[at] - start);
+  }
+  // The values of set `set`, one for each of `ais`.
+  std::vector<std::string> values(std::size_t set) const;
   SerialListItem item(std::size_t row) const {
-    return {line(row), std::string(serial(row)), valueSets_[valueSet(row)]};
+    return {line(row), std::string(serial(row)), values(valueSet(row))};
   }
 
   // Adds a set of values, one for each of `ais`, that rows can hold; returns its index.
-  std::size_t addValueSet(std::vector<std::string> values);
+  std::size_t addValueSet(const std::vector<std::string>& values);
   // Adds a row holding value set `set`.
   void add(std::size_t line, std::string_view serial, std::size_t set);
   // Room for `rows` rows, and no room beyond the rows there are.
@@ -60,7 +70,9 @@ class SerialList {
   std::vector<std::uint32_t> ends_;    // where each serial ends in serials_
   std::vector<std::uint32_t> lines_;
   std::vector<std::uint32_t> sets_;
-  std::vector<std::vector<std::string>> valueSets_;
+  std::string values_;                  // every set's values, one after another
+  std::vector<std::uint32_t> valueEnds_;  // where each value ends in values_, ais.size() a set
+  std::size_t setCount_ = 0;
 };
 
 // The list is unusable; what() names the line, and the column where one is at fault.

@@ -242,7 +242,7 @@ std::size_t SerialRun::groupOf(std::size_t index) const {
 
 AppSettings SerialRun::groupSettings(std::size_t group) const {
   if (!list_) return settings_;
-  return rowSettings(settings_, list_->ais, list_->valueSets()[group]);
+  return rowSettings(settings_, list_->ais, list_->values(group));
 }
 
 namespace {
@@ -272,8 +272,7 @@ std::optional<std::string> sequenceRefusal(const AppSettings& s) {
 // every digit one width): each set's shape, numbered, so that such sets are checked and measured
 // once, not once a row.
 std::vector<std::uint32_t> valueShapes(const SerialList& list) {
-  const auto& sets = list.valueSets();
-  std::vector<std::uint32_t> shapes(sets.size());
+  std::vector<std::uint32_t> shapes(list.valueSetCount());
   const auto lot = std::find(list.ais.begin(), list.ais.end(), "10");
   if (lot == list.ais.end()) {
     for (std::size_t i = 0; i < shapes.size(); ++i) shapes[i] = static_cast<std::uint32_t>(i);
@@ -282,10 +281,15 @@ std::vector<std::uint32_t> valueShapes(const SerialList& list) {
   const auto lotColumn = static_cast<std::size_t>(lot - list.ais.begin());
   std::unordered_map<std::string, std::uint32_t> ids;
   std::string key;
-  for (std::size_t set = 0; set < sets.size(); ++set) {
+  for (std::size_t set = 0; set < shapes.size(); ++set) {
     key.clear();
-    for (std::size_t i = 0; i < sets[set].size(); ++i) {
-      key += i == lotColumn ? digitShape(sets[set][i]) : sets[set][i];
+    for (std::size_t i = 0; i < list.ais.size(); ++i) {
+      const std::string_view value = list.value(set, i);
+      if (i == lotColumn) {
+        key += digitShape(value);
+      } else {
+        key += value;
+      }
       key += '\x1F';  // no value holds a control character
     }
     shapes[set] = ids.emplace(key, static_cast<std::uint32_t>(ids.size())).first->second;
@@ -340,7 +344,7 @@ std::variant<SerialList, std::string> checkedList(const AppSettings& s) {
     const std::size_t row = longestRow[shape];
     const std::string where = "Serial list " + quotedPath(s.serialListPath) + ", line " +
                               std::to_string(list.line(firstRow[shape])) + ": ";
-    const AppSettings rows = rowSettings(s, list.ais, list.valueSets()[list.valueSet(row)]);
+    const AppSettings rows = rowSettings(s, list.ais, list.values(list.valueSet(row)));
     const std::string serial(list.serial(row));
     if (auto refusal = symbolsRefusal(s, rows, serial)) {
       // A fault of the design's own data is the design's, not the list's line.
@@ -439,7 +443,7 @@ std::string SerialRun::itemRefusal(std::size_t index, const std::string& reason)
 std::vector<std::size_t> SerialRun::firstOfEachGroup() const {
   if (!list_) return {0};
   std::vector<std::size_t> firsts;
-  std::vector<bool> seen(list_->valueSets().size());
+  std::vector<bool> seen(list_->valueSetCount());
   for (std::size_t i = 0; i < size_; ++i) {
     if (seen[list_->valueSet(i)]) continue;
     seen[list_->valueSet(i)] = true;

@@ -53,7 +53,9 @@ CupsLibrary load() {
   KELM_RESOLVE(ippErrorString);
   KELM_RESOLVE(ippFindAttribute);
   KELM_RESOLVE(ippFirstAttribute);
+  KELM_RESOLVE(ippGetBoolean);
   KELM_RESOLVE(ippGetGroupTag);
+  KELM_RESOLVE(ippGetInteger);
   KELM_RESOLVE(ippGetName);
   KELM_RESOLVE(ippGetString);
   KELM_RESOLVE(ippNewRequest);

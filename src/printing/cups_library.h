@@ -27,7 +27,9 @@ struct CupsLibrary {
   decltype(&::ippErrorString) ippErrorString;
   decltype(&::ippFindAttribute) ippFindAttribute;
   decltype(&::ippFirstAttribute) ippFirstAttribute;
+  decltype(&::ippGetBoolean) ippGetBoolean;
   decltype(&::ippGetGroupTag) ippGetGroupTag;
+  decltype(&::ippGetInteger) ippGetInteger;
   decltype(&::ippGetName) ippGetName;
   decltype(&::ippGetString) ippGetString;
   decltype(&::ippNewRequest) ippNewRequest;

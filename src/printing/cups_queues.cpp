@@ -94,7 +94,9 @@ std::vector<Queue> listQueues() {
   const Http http = connectScheduler(cups);
   ipp_t* request = cups.ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
   static const char* const kAttributes[] = {"printer-name", "printer-make-and-model",
-                                            "device-uri", "printer-info"};
+                                            "device-uri", "printer-info",
+                                            "printer-state", "printer-is-accepting-jobs",
+                                            "printer-state-message"};
   cups.ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                      static_cast<int>(std::size(kAttributes)), nullptr, kAttributes);
   const Ipp response = owned(cups, cups.cupsDoRequest(http.get(), request, "/"));
@@ -128,6 +130,10 @@ std::vector<Queue> listQueues() {
     if (name == "printer-make-and-model") current.makeAndModel = attributeText(cups, a);
     if (name == "device-uri") current.deviceUri = attributeText(cups, a);
     if (name == "printer-info") current.info = attributeText(cups, a);
+    if (name == "printer-state")
+      current.stopped = cups.ippGetInteger(a, 0) == IPP_PSTATE_STOPPED;
+    if (name == "printer-is-accepting-jobs") current.acceptingJobs = cups.ippGetBoolean(a, 0) != 0;
+    if (name == "printer-state-message") current.stateMessage = attributeText(cups, a);
   }
   if (open && !current.name.empty()) queues.push_back(current);
   for (Queue& q : queues) q.isDefault = q.name == defaultName;

@@ -17,6 +17,11 @@ struct Queue {
   std::string deviceUri;
   std::string info;
   bool isDefault = false;
+  // A stopped (disabled) queue keeps its jobs without printing them; one not accepting jobs
+  // refuses them.
+  bool stopped = false;
+  bool acceptingJobs = true;
+  std::string stateMessage;
 
   // A queue without a driver passes jobs to the printer as they are: the kind a ZPL label
   // printer is set up with, and the one Kelm sends ZPL to. Any other queue prints pages.

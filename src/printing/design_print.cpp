@@ -3,8 +3,11 @@
 #include "exports/dot_exports.h"
 #include "exports/vector_exports.h"
 #include "formats/pdf/raster_pdf.h"
+#include "labels/serial_run.h"
+#include "symbols/encoder_error.h"
 #include "models/message_text.h"
 #include "models/number_format.h"
+#include "printing/print_error.h"
 #include "printing/raw_socket.h"
 
 namespace kelm::printing {
@@ -23,8 +26,19 @@ std::string millimetres(int dots, double dpi) {
 }  // namespace
 
 PrintTarget PrintTarget::of(const std::string& printer) {
-  if (parseSocketUri(printer)) return {printer, Kind::rawPort};
-  return {printer, findQueue(printer).takesRaw() ? Kind::rawQueue : Kind::pageQueue};
+  if (parseSocketUri(printer)) return {printer, Kind::rawPort, printer};
+  const Queue queue = findQueue(printer);
+  const std::string why = queue.stateMessage.empty() ? "" : " (" + excerpt(queue.stateMessage) + ")";
+  if (queue.stopped) {
+    throw PrintError("CUPS queue " + quoted(queue.name) + " is stopped" + why +
+                     ": it would hold the job unprinted; 'cupsenable " + queue.name +
+                     "' starts it");
+  }
+  if (!queue.acceptingJobs) {
+    throw PrintError("CUPS queue " + quoted(queue.name) + " is not accepting jobs" + why +
+                     "; 'cupsaccept " + queue.name + "' opens it");
+  }
+  return {printer, queue.takesRaw() ? Kind::rawQueue : Kind::pageQueue, queue.deviceUri};
 }
 
 std::optional<PageJob> pageJob(const AppSettings& settings) {
@@ -58,7 +72,7 @@ std::string sendZpl(const PrintTarget& target, const std::string& zpl) {
          std::to_string(job);
 }
 
-std::string sendPages(const PrintTarget& target, const PageJob& job, const std::string& title) {
+Sent sendPages(const PrintTarget& target, const PageJob& job, const std::string& title) {
   const int id = printPdf(
       target.printer,
       std::string_view(reinterpret_cast<const char*>(job.pdf.data()), job.pdf.size()), title,
@@ -66,8 +80,41 @@ std::string sendPages(const PrintTarget& target, const PageJob& job, const std::
   const std::string what =
       job.pages == 0 ? std::string("the sheet")
                      : std::to_string(job.pages) + (job.pages == 1 ? " page" : " pages");
-  return "sent " + what + " to CUPS queue " + quoted(target.printer) + " as job " +
-         std::to_string(id);
+  return {"sent " + what + " to CUPS queue " + quoted(target.printer) + " as job " +
+              std::to_string(id),
+          id};
+}
+
+namespace {
+
+std::string serialAt(const SerialRun& run, std::size_t index) {
+  std::string serial;
+  run.forEach(index, index + 1, [&](std::size_t, const BatchItem& item) { serial = item.serial(); });
+  return serial;
+}
+
+}  // namespace
+
+JobItems jobItems(const AppSettings& settings, std::size_t count) {
+  JobItems items{count, std::nullopt, std::nullopt};
+  if (count == 0 || !isSerial(settings.mode)) return items;
+  const std::variant<SerialRun, std::string> made = SerialRun::of(settings);
+  const SerialRun* run = std::get_if<SerialRun>(&made);
+  if (run == nullptr || count > run->size()) return items;
+  try {
+    items.firstSerial = serialAt(*run, 0);
+    items.lastSerial = serialAt(*run, count - 1);
+  } catch (const EncoderError&) {
+    // An item that cannot be made was never printed; the count says how far the job went.
+  }
+  return items;
+}
+
+std::size_t printedItemCount(const AppSettings& settings) {
+  if (!isSerial(settings.mode)) return 1;
+  const std::variant<SerialRun, std::string> made = SerialRun::of(settings);
+  const SerialRun* run = std::get_if<SerialRun>(&made);
+  return run == nullptr ? 0 : run->size();
 }
 
 }  // namespace kelm::printing

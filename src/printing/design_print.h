@@ -12,6 +12,7 @@
 
 #include "models/app_settings.h"
 #include "printing/cups_queues.h"
+#include "printing/job_log.h"
 
 namespace kelm::printing {
 
@@ -19,10 +20,12 @@ struct PrintTarget {
   enum class Kind { rawPort, rawQueue, pageQueue };
   std::string printer;  // the queue's name, or the "socket://HOST:PORT" given
   Kind kind = Kind::rawQueue;
+  std::string deviceUri;  // where the printer is: the queue's device, or the raw port itself
 
   bool takesZpl() const { return kind != Kind::pageQueue; }
   // What `printer` names: a raw port, or a CUPS queue asked for its driver. Throws PrintError
-  // for a queue CUPS does not have or a scheduler it cannot reach.
+  // for a queue CUPS does not have, a scheduler it cannot reach, and a queue that is stopped or
+  // refuses jobs (a job sent there would not print, whatever "sent" said).
   static PrintTarget of(const std::string& printer);
 };
 
@@ -42,8 +45,22 @@ std::optional<PageJob> pageJob(const AppSettings& settings);
 // bytes of ZPL to CUPS queue 'zebra' as job 3"). Throws PrintError.
 std::string sendZpl(const PrintTarget& target, const std::string& zpl);
 
-// Sends the page job to the queue; returns what was done ("sent 2 pages to 'office' as job 4").
-// Throws PrintError.
-std::string sendPages(const PrintTarget& target, const PageJob& job, const std::string& title);
+// What a page job or a label run handed over: the message ("sent 2 pages to 'office' as job 4")
+// and the CUPS job's id.
+struct Sent {
+  std::string message;
+  std::optional<int> jobId;
+};
+
+// Sends the page job to the queue. Throws PrintError.
+Sent sendPages(const PrintTarget& target, const PageJob& job, const std::string& title);
+
+// The first `count` items of the workspace's print for the job log: a serialized run's first and
+// last serials (its items made again, only those two), otherwise the count alone.
+JobItems jobItems(const AppSettings& settings, std::size_t count);
+
+// The number of items the workspace prints: a serialized run's size, otherwise 1; 0 for a run
+// that cannot be made.
+std::size_t printedItemCount(const AppSettings& settings);
 
 }  // namespace kelm::printing

@@ -58,11 +58,13 @@ IssueRequest issueRequestFor(const AppSettings& settings, JobFacts facts, bool r
     const int expiryColumn = column("17");
     IssuedSerial item;
     for (std::size_t row = 0; row < list->size(); ++row) {
-      const auto& values = list->valueSets()[list->valueSet(row)];
+      const std::size_t set = list->valueSet(row);
+      const auto value = [&](int column) {
+        return column < 0 ? std::string_view() : list->value(set, static_cast<std::size_t>(column));
+      };
       item.serial = std::string(list->serial(row));
-      item.lot = lotColumn >= 0 && !values[lotColumn].empty() ? values[lotColumn] : lot;
-      item.expiry = expiryColumn >= 0 && !values[expiryColumn].empty() ? values[expiryColumn]
-                                                                       : expiry;
+      item.lot = value(lotColumn).empty() ? lot : std::string(value(lotColumn));
+      item.expiry = value(expiryColumn).empty() ? expiry : std::string(value(expiryColumn));
       sink(item);
     }
   };

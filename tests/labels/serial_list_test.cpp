@@ -107,8 +107,9 @@ TEST(SerialList, RowsOfOneSetOfValuesShareThem) {
   }
   const SerialList list = parseSerialList(bytes);
   ASSERT_EQ(list.size(), 3000u);
-  EXPECT_EQ(list.valueSets(),
-            (std::vector<std::vector<std::string>>{{"L1", "271231"}, {"L2", "271231"}}));
+  ASSERT_EQ(list.valueSetCount(), 2u);
+  EXPECT_EQ(list.values(0), (std::vector<std::string>{"L1", "271231"}));
+  EXPECT_EQ(list.values(1), (std::vector<std::string>{"L2", "271231"}));
   EXPECT_EQ(list.valueSet(999), 0u);
   EXPECT_EQ(list.valueSet(1000), 1u);
   EXPECT_EQ(list.valueSet(2999), 0u);

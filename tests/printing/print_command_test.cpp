@@ -28,6 +28,7 @@ class PrintCommand : public ::testing::Test {
   // A scheduler that cannot be set up fails every test with the reason (an exception here would
   // have GoogleTest report the tests as skipped).
   static void SetUpTestSuite() {
+    dataFolder_ = std::make_unique<testing::TempDir>();
     try {
       cups_ = std::make_unique<PrivateCups>();
       label_ = std::make_unique<PrinterListener>();
@@ -51,7 +52,8 @@ class PrintCommand : public ::testing::Test {
   static ChildOutcome kelm(const std::vector<std::string>& args,
                            const std::string& server = "") {
     ChildSetup setup;
-    setup.environment = {"CUPS_SERVER=" + (server.empty() ? cups_->socket() : server)};
+    setup.environment = {"CUPS_SERVER=" + (server.empty() ? cups_->socket() : server),
+                         "XDG_DATA_HOME=" + dataFolder_->path().string()};
     return testing::runBinary(KELM_BINARY, args, {}, {}, setup);
   }
   // What `kelm export` writes for the same arguments.
@@ -71,12 +73,22 @@ class PrintCommand : public ::testing::Test {
   static std::unique_ptr<PrinterListener> label_;
   static std::unique_ptr<PrinterListener> office_;
   static std::string setupFailure_;
+  static std::unique_ptr<testing::TempDir> dataFolder_;
+
+  // The job log's last record.
+  static nlohmann::json lastRecord() {
+    std::ifstream log(dataFolder_->path() / "kelm/jobs.jsonl");
+    std::string line, last;
+    while (std::getline(log, line)) last = line;
+    return last.empty() ? nlohmann::json() : nlohmann::json::parse(last);
+  }
 };
 
 std::unique_ptr<PrivateCups> PrintCommand::cups_;
 std::unique_ptr<PrinterListener> PrintCommand::label_;
 std::unique_ptr<PrinterListener> PrintCommand::office_;
 std::string PrintCommand::setupFailure_;
+std::unique_ptr<testing::TempDir> PrintCommand::dataFolder_;
 
 TEST_F(PrintCommand, ListNamesTheQueuesAndWhatTheyTake) {
   const ChildOutcome list = kelm({"print", "--list"});
@@ -146,6 +158,50 @@ TEST_F(PrintCommand, OfficeQueueGetsAPageOfTheDesignsSize) {
       images.out, std::regex("image\\s+" + std::to_string((widthPx + 7) / 8 * 8) + "\\s+" +
                              std::to_string(heightPx) + "\\s+gray\\s+1\\s+1")))
       << images.out;
+}
+
+// A job record for every print: what went where, from which design file, and how it ended.
+TEST_F(PrintCommand, EveryPrintIsRecorded) {
+  const testing::TempDir dir;
+  const std::string project = (dir / "run.kelm").string();
+  const ChildOutcome saved = kelm({"project", "--set", "workspace.mode=comboSerial", "--set",
+                                   "serialization.count=3", "--set", "zpl.mode=native"});
+  ASSERT_EQ(saved.status, 0) << saved.err;
+  testing::writeText(project, saved.out);
+  const ChildOutcome path = kelm({"print", "--log-path"});
+  EXPECT_EQ(path.out, (dataFolder_->path() / "kelm/jobs.jsonl").string() + "\n");
+  const ChildOutcome result = kelm({"print", project, "--printer", "zebra"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  const std::string zpl = label_->nextJob();
+  const nlohmann::json record = lastRecord();
+  EXPECT_EQ(record["outcome"], "sent");
+  EXPECT_EQ(record["printer"], "zebra");
+  EXPECT_EQ(record["deviceUri"], label_->uri());
+  EXPECT_TRUE(result.out.ends_with("as job " + std::to_string(record["jobId"].get<int>()) + "\n"));
+  EXPECT_EQ(record["design"], project);
+  const ChildOutcome sum = testing::runBinary("/usr/bin/sha256sum", {project});
+  EXPECT_EQ(record["designSha256"], sum.out.substr(0, 64));
+  EXPECT_EQ(record["items"], nlohmann::json::parse(
+                                 R"({"count":3,"firstSerial":"00001","lastSerial":"00003"})"));
+  EXPECT_EQ(record["bytes"], zpl.size());
+}
+
+// A stopped queue would hold the job unprinted: refused, said, recorded, nothing sent.
+TEST_F(PrintCommand, AStoppedQueueIsNotSentTheJob) {
+  PrinterListener printer;
+  cups_->addRawQueue("paused", printer.uri());
+  ASSERT_EQ(cups_->run("cupsdisable paused"), 0);
+  const ChildOutcome result = kelm({"print", "--printer", "paused", "--set", "zpl.mode=native"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_TRUE(result.err.starts_with("kelm print: CUPS queue 'paused' is stopped")) << result.err;
+  EXPECT_EQ(lastRecord()["outcome"], "refused");
+  EXPECT_EQ(cups_->run("cupsenable paused && cupsreject paused"), 0);
+  const ChildOutcome rejecting = kelm({"print", "--printer", "paused", "--set", "zpl.mode=native"});
+  EXPECT_EQ(rejecting.status, 1);
+  EXPECT_TRUE(rejecting.err.starts_with("kelm print: CUPS queue 'paused' is not accepting jobs"))
+      << rejecting.err;
+  EXPECT_EQ(printer.nextJob(2), "");
 }
 
 TEST_F(PrintCommand, APrinterThatDoesNotExist) {

@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <functional>
 #include <regex>
 #include <string>
@@ -82,10 +84,18 @@ void holdUntilClosed(int fd) {
   }
 }
 
+// The job log of the tests' prints: kept apart from the user's.
+const testing::TempDir& dataFolder() {
+  static const testing::TempDir dir;
+  return dir;
+}
+
 ChildOutcome print(const std::string& uri, const std::vector<std::string>& more = {}) {
   std::vector<std::string> args = {"print", "--printer", uri, "--set", "zpl.mode=native"};
   args.insert(args.end(), more.begin(), more.end());
-  ChildOutcome outcome = testing::runBinary(KELM_BINARY, args);
+  testing::ChildSetup setup;
+  setup.environment = {"XDG_DATA_HOME=" + dataFolder().path().string()};
+  ChildOutcome outcome = testing::runBinary(KELM_BINARY, args, {}, {}, setup);
   commandEnded = true;
   return outcome;
 }
@@ -134,8 +144,23 @@ TEST(RawPort, APrinterThatStopsReadingNamesTheLabelsItTook) {
   ASSERT_TRUE(std::regex_search(result.err, taken,
                                 std::regex("the first (\\d+) labels reached the printer whole")))
       << result.err;
-  EXPECT_GT(std::stoi(taken[1]), 100);
-  EXPECT_LT(std::stoi(taken[1]), 20000);
+  const int labels = std::stoi(taken[1]);
+  EXPECT_GT(labels, 100);
+  EXPECT_LT(labels, 20000);
+  // The job log's last record names the last label the printer took whole: the list's line.
+  std::ifstream log(dataFolder() / "kelm/jobs.jsonl");
+  std::string line, last;
+  while (std::getline(log, line)) last = line;
+  ASSERT_FALSE(last.empty());
+  const nlohmann::json record = nlohmann::json::parse(last);
+  EXPECT_EQ(record["outcome"], "failed");
+  EXPECT_EQ(record["printer"], printer.uri());
+  EXPECT_EQ(record["accepted"]["count"], labels);
+  EXPECT_EQ(record["accepted"]["firstSerial"], "S100000");
+  EXPECT_EQ(record["accepted"]["lastSerial"], "S" + std::to_string(100000 + labels - 1));
+  EXPECT_EQ(record["items"]["firstSerial"], "S100000");
+  EXPECT_GE(record["items"]["count"].get<int>(), labels);
+  EXPECT_GE(record["bytes"].get<int>(), 200000);
 }
 
 TEST(RawPort, APrinterThatTakesTheJobIsSentItWhole) {

@@ -12,9 +12,12 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -116,6 +119,16 @@ TEST(InterruptedPrint, TheRegisterHoldsWhatWasSentAfterAKillAndRecordsTheReprint
   }
   const std::string book = (dir / "register.sqlite").string();
   const std::string log = (dir / "kelm.log").string();
+  // Each print's job record goes to this test's folder, never the user's data folder.
+  const std::string dataHome = (dir / "data").string();
+  const char* savedDataHome = std::getenv("XDG_DATA_HOME");
+  const std::optional<std::string> restoreDataHome =
+      savedDataHome ? std::optional<std::string>(savedDataHome) : std::nullopt;
+  ::setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
+  const std::shared_ptr<void> restore(nullptr, [&restoreDataHome](void*) {
+    if (restoreDataHome) ::setenv("XDG_DATA_HOME", restoreDataHome->c_str(), 1);
+    else ::unsetenv("XDG_DATA_HOME");
+  });
   const auto print = [&](const std::string& printer, bool reprint) {
     std::vector<std::string> args{"print", "--printer", printer, "--register", book, "--set",
                                   "workspace.mode=twoDSerial", "--set",

@@ -8,6 +8,7 @@
 #include <exception>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <type_traits>
 #include <vector>
@@ -18,7 +19,8 @@ namespace kelm {
 // in order of i on the calling thread. A `make` that also takes the worker's number (0 to
 // workers - 1) is given it, so each thread can keep scratch state of its own. At most `window` results wait at once, which bounds the
 // memory. The first exception, from make or consume, stops the work and is rethrown here once
-// every thread has finished.
+// every thread has finished. Threads the system refuses are done without; with none, everything is
+// made on the calling thread.
 template <class Make, class Consume>
 void orderedParallel(std::size_t count, unsigned workers, std::size_t window, Make&& make,
                      Consume&& consume) {
@@ -71,8 +73,20 @@ void orderedParallel(std::size_t count, unsigned workers, std::size_t window, Ma
   std::exception_ptr failure;
   {
     std::vector<std::jthread> threads;
-    for (unsigned t = 0; t < std::max(workers, 1u); ++t)
-      threads.emplace_back(work, t);
+    // Room first: a vector that failed to grow with threads running would leave them waiting.
+    threads.reserve(std::max(workers, 1u));
+    for (unsigned t = 0; t < std::max(workers, 1u); ++t) {
+      try {
+        threads.emplace_back(work, t);
+      } catch (const std::system_error&) {
+        break;  // the system gives no more threads (no memory for a stack): fewer do the work
+      }
+    }
+    if (threads.empty()) {
+      // Not one thread: the work is done here, in order.
+      for (std::size_t i = 0; i < count; ++i) consume(i, call(i, 0u));
+      return;
+    }
     try {
       for (std::size_t i = 0; i < count; ++i) {
         std::optional<Result> result;

@@ -1,5 +1,7 @@
 #include "formats/zpl/zpl_code.h"
 
+#include <new>
+
 #include <zlib.h>
 
 #include <array>
@@ -97,7 +99,9 @@ struct Deflater::Stream {
 constexpr int kLevel = 3;
 
 Deflater::Deflater() : stream_(std::make_unique<Stream>()) {
-  if (deflateInit(&stream_->z, kLevel) != Z_OK) throw ZplError("zlib could not start deflating");
+  const int started = deflateInit(&stream_->z, kLevel);
+  if (started == Z_MEM_ERROR) throw std::bad_alloc();  // said as memory, not as zlib's fault
+  if (started != Z_OK) throw ZplError("zlib could not start deflating");
 }
 
 Deflater::~Deflater() {

@@ -1,11 +1,15 @@
 #include "render/dots/mono_font.h"
 
+#include <sys/stat.h>
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
 #include FT_OUTLINE_H
 
 #include <array>
+#include <memory>
+#include <new>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -37,6 +41,14 @@ constexpr std::array<FaceFile, 5> kFaceFiles{{
     {"/usr/share/fonts-droid-fallback/truetype/DroidSansFallback.ttf", "fonts-droid-fallback"},
     {"/usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf", "fonts-symbola"},
 }};
+
+bool lacksMemoryFor(const char* path) {
+  struct stat info {};
+  if (::stat(path, &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  // Twice the file: the face's own tables come on top of its bytes.
+  const std::unique_ptr<char[]> room(new (std::nothrow) char[2 * static_cast<std::size_t>(info.st_size) + 1]);
+  return room == nullptr;
+}
 
 }  // namespace
 
@@ -75,10 +87,18 @@ struct MonoFont::Faces {
 
 std::shared_ptr<const MonoFont> MonoFont::open() {
   auto faces = std::make_unique<Faces>();
-  if (FT_Init_FreeType(&faces->library) != 0) throw RenderError("The font engine did not start.");
+  // Memory the engine cannot have is said as such, not as a font missing.
+  const FT_Error started = FT_Init_FreeType(&faces->library);
+  if (started == FT_Err_Out_Of_Memory) throw std::bad_alloc();
+  if (started != 0) throw RenderError("The font engine did not start.");
   for (std::size_t i = 0; i < kFaceFiles.size(); ++i) {
-    if (FT_New_Face(faces->library, kFaceFiles[i].path, 0, &faces->faces[i]) != 0) {
+    if (const FT_Error error = FT_New_Face(faces->library, kFaceFiles[i].path, 0, &faces->faces[i]);
+        error != 0) {
       faces->faces[i] = nullptr;
+      if (error == FT_Err_Out_Of_Memory) throw std::bad_alloc();
+      // FreeType reports a face it had no memory to map or read as a stream or format fault: a
+      // readable file whose size in memory cannot be had now is said as memory.
+      if (lacksMemoryFor(kFaceFiles[i].path)) throw std::bad_alloc();
       throw RenderError("The print font " + std::string(kFaceFiles[i].path) +
                         " cannot be read (package " + kFaceFiles[i].package + ").");
     }
