@@ -124,4 +124,32 @@ void PdfContent::append(HPDF_Page page, std::string_view content) {
   }
 }
 
+void PdfContent::appendPath(std::string& out, const std::vector<MonoFont::PathOp>& ops,
+                            double scaleX, double scaleY, double left, double top) {
+  const auto point = [&](double x, double y) {
+    appendNumber(out, left + x * scaleX);
+    out += ' ';
+    appendNumber(out, top + y * scaleY);
+    out += ' ';
+  };
+  for (const MonoFont::PathOp& op : ops) {
+    switch (op.op) {
+      case 'M':
+        point(op.x[0], op.y[0]);
+        out += "m\n";
+        break;
+      case 'L':
+        point(op.x[0], op.y[0]);
+        out += "l\n";
+        break;
+      case 'C':
+        for (int k = 0; k < 3; ++k) point(op.x[k], op.y[k]);
+        out += "c\n";
+        break;
+      default:
+        out += "h\n";
+    }
+  }
+}
+
 }  // namespace kelm

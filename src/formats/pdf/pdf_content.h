@@ -7,6 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include <vector>
+
+#include "render/dots/mono_font.h"
 #include "symbols/barcode_elements.h"
 #include "symbols/module_matrix.h"
 
@@ -29,6 +32,9 @@ class PdfContent {
   // A number with at most kDecimals decimals, without trailing zeros ("12", "0.5",
   // "0.35433071").
   static void appendNumber(std::string& out, double value);
+  // Appends `ops` as path operators, each point at (left + x × scaleX, top + y × scaleY).
+  static void appendPath(std::string& out, const std::vector<MonoFont::PathOp>& ops,
+                         double scaleX, double scaleY, double left, double top);
 
   // The dark bars of `layout` in DeviceGray black, one rectangle per bar, under one
   // transformation and inside q … Q, so that nothing else on the page is affected.

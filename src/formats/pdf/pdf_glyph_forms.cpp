@@ -21,30 +21,7 @@ void require(bool ok) {
 // The outline in ems, y up, filled non-zero, as a form's content.
 std::string outlineContent(const std::vector<MonoFont::PathOp>& ops) {
   std::string out;
-  const auto point = [&](double x, double y) {
-    PdfContent::appendNumber(out, x);
-    out += ' ';
-    PdfContent::appendNumber(out, y);
-    out += ' ';
-  };
-  for (const MonoFont::PathOp& op : ops) {
-    switch (op.op) {
-      case 'M':
-        point(op.x[0], op.y[0]);
-        out += "m\n";
-        break;
-      case 'L':
-        point(op.x[0], op.y[0]);
-        out += "l\n";
-        break;
-      case 'C':
-        for (int k = 0; k < 3; ++k) point(op.x[k], op.y[k]);
-        out += "c\n";
-        break;
-      default:
-        out += "h\n";
-    }
-  }
+  PdfContent::appendPath(out, ops, 1, 1, 0, 0);
   return out + "f\n";
 }
 

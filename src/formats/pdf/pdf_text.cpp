@@ -87,30 +87,7 @@ std::string PdfText::outlineContent(const CaptionOutline& outline, double points
                                    double leftPt, double topPt) {
   if (outline.ops.empty()) return {};
   std::string out = "q 0 g\n";
-  const auto point = [&](double x, double y) {
-    PdfContent::appendNumber(out, leftPt + x * pointsPerDot);
-    out += ' ';
-    PdfContent::appendNumber(out, topPt - y * pointsPerDot);
-    out += ' ';
-  };
-  for (const MonoFont::PathOp& op : outline.ops) {
-    switch (op.op) {
-      case 'M':
-        point(op.x[0], op.y[0]);
-        out += "m\n";
-        break;
-      case 'L':
-        point(op.x[0], op.y[0]);
-        out += "l\n";
-        break;
-      case 'C':
-        for (int k = 0; k < 3; ++k) point(op.x[k], op.y[k]);
-        out += "c\n";
-        break;
-      default:
-        out += "h\n";
-    }
-  }
+  PdfContent::appendPath(out, outline.ops, pointsPerDot, -pointsPerDot, leftPt, topPt);
   return out + "f\nQ\n";
 }
 
