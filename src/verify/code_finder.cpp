@@ -101,6 +101,64 @@ bool looksLikeCode(const Island& island, double dpi) {
   return share > 0.25 && share < 0.75;
 }
 
+struct Decoded {
+  ZXing::Results results;
+  std::vector<bool> turned;  // read from the crop turned a quarter
+};
+
+GrayImage turnedQuarter(const GrayImage& crop) {
+  GrayImage quarter(crop.height, crop.width);
+  for (int y = 0; y < crop.height; ++y) {
+    for (int x = 0; x < crop.width; ++x) quarter.at(crop.height - 1 - y, x) = crop.at(x, y);
+  }
+  return quarter;
+}
+
+// Whites out a found linear code, so the next read finds another: zxing-cpp places it on the
+// rows it read, so the whole height of its columns goes.
+void whiteOut(GrayImage& image, const ZXing::Position& position) {
+  int left = image.width, right = 0;
+  for (const auto& p : position) {
+    left = std::min(left, p.x);
+    right = std::max(right, p.x);
+  }
+  const int margin = std::max(4, (right - left) / 20);
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = std::max(0, left - margin); x < std::min(image.width, right + margin + 1); ++x) {
+      image.at(x, y) = 255;
+    }
+  }
+}
+
+// Matrix codes are read all at once; linear codes one at a time, each whited out before the next
+// (zxing-cpp 1.4 asserts when it merges several linear results of one image), lying and then
+// turned a quarter.
+Decoded decodeIsland(const GrayImage& crop, ZXing::DecodeHints hints) {
+  Decoded out;
+  const ZXing::ImageView view(crop.pixels.data(), crop.width, crop.height, ZXing::ImageFormat::Lum);
+  hints.setFormats(kKelmFormats & ZXing::BarcodeFormat::MatrixCodes);
+  for (ZXing::Result& r : ZXing::ReadBarcodes(view, hints)) {
+    out.results.push_back(std::move(r));
+    out.turned.push_back(false);
+  }
+  hints.setFormats(kKelmFormats & ZXing::BarcodeFormat::LinearCodes).setMaxNumberOfSymbols(1);
+  for (const bool turn : {false, true}) {
+    GrayImage image = turn ? turnedQuarter(crop) : crop;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+      const ZXing::ImageView linearView(image.pixels.data(), image.width, image.height, ZXing::ImageFormat::Lum);
+      ZXing::Result r = ZXing::ReadBarcode(linearView, hints);
+      if (r.format() == ZXing::BarcodeFormat::None) break;
+      const bool valid = r.isValid();
+      whiteOut(image, r.position());
+      out.results.push_back(std::move(r));
+      out.turned.push_back(turn);
+      if (!valid) break;
+    }
+    if (std::any_of(out.results.begin(), out.results.end(), [](const ZXing::Result& r) { return r.isValid(); })) break;
+  }
+  return out;
+}
+
 }  // namespace
 
 PagePoint FoundCode::centre() const {
@@ -145,7 +203,9 @@ std::vector<FoundCode> findCodes(const GrayImage& page) {
   const auto hints = ZXing::DecodeHints()
                          .setFormats(kKelmFormats)
                          .setTryHarder(true)
-                         .setTryRotate(true)
+                         // zxing-cpp 1.4 asserts when its rotated pass finds a linear code
+                         // again; rotated codes get a pass of their own below.
+                         .setTryRotate(false)
                          .setReturnErrors(true)
                          .setMaxNumberOfSymbols(16);
   for (const Island& island : islandsOf(page, threshold)) {
@@ -160,8 +220,8 @@ std::vector<FoundCode> findCodes(const GrayImage& page) {
       std::copy_n(&page.pixels[static_cast<std::size_t>(island.top + y) * page.width + island.left],
                   width, &crop.at(pad, pad + y));
     }
-    const ZXing::ImageView view(crop.pixels.data(), crop.width, crop.height, ZXing::ImageFormat::Lum);
-    const ZXing::Results results = ZXing::ReadBarcodes(view, hints);
+    Decoded decoded = decodeIsland(crop, hints);
+    const ZXing::Results& results = decoded.results;
     bool anyReadable = false;
     std::string problem;
     for (const ZXing::Result& result : results) {
@@ -180,11 +240,22 @@ std::vector<FoundCode> findCodes(const GrayImage& page) {
       code.ecLevel = result.ecLevel();
       const auto& position = result.position();
       for (int i = 0; i < 4; ++i) {
-        code.corners[i] = {position[i].x + 0.5 - pad + island.left,
-                           position[i].y + 0.5 - pad + island.top};
+        // A point (x, y) of the turned crop is (y, height - 1 - x) of the crop.
+        const bool turned = decoded.turned[static_cast<std::size_t>(&result - results.data())];
+        const double x = turned ? position[i].y : position[i].x;
+        const double y = turned ? crop.height - 1 - position[i].x : position[i].y;
+        code.corners[i] = {x + 0.5 - pad + island.left, y + 0.5 - pad + island.top};
       }
-      found.push_back(std::move(code));
+      // zxing-cpp 1.4 may report one matrix symbol twice.
+      const PagePoint centre = code.centre();
+      const bool again = std::any_of(found.begin(), found.end(), [&](const FoundCode& other) {
+        const PagePoint c = other.centre();
+        return other.readable && other.format == code.format && other.bytes == code.bytes &&
+               std::hypot(c.x - centre.x, c.y - centre.y) <
+                   std::hypot(code.corners[0].x - code.corners[2].x, code.corners[0].y - code.corners[2].y) / 2;
+      });
       anyReadable = true;
+      if (!again) found.push_back(std::move(code));
     }
     if (!anyReadable && looksLikeCode(island, page.dpi)) {
       FoundCode code;
