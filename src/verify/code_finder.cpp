@@ -214,11 +214,23 @@ std::vector<FoundCode> findCodes(const GrayImage& page) {
     if (width < 8 || height < 8) continue;
     // The island alone on white, with a margin of a fifth of its size for the decoder's quiet
     // zone; its neighbours' ink stays out.
+    // Its levels are stretched to the full range, as a scanner's gain control would, so a print
+    // of low contrast still decodes (it is graded from the page, not from the crop).
     const int pad = std::max(16, std::max(width, height) / 5);
+    int darkest = 255, lightest = 0;
+    for (int y = island.top; y < island.bottom; ++y) {
+      for (int x = island.left; x < island.right; ++x) {
+        darkest = std::min<int>(darkest, page.at(x, y));
+        lightest = std::max<int>(lightest, page.at(x, y));
+      }
+    }
+    const int range = std::max(1, lightest - darkest);
     GrayImage crop(width + 2 * pad, height + 2 * pad);
     for (int y = 0; y < height; ++y) {
-      std::copy_n(&page.pixels[static_cast<std::size_t>(island.top + y) * page.width + island.left],
-                  width, &crop.at(pad, pad + y));
+      const std::uint8_t* row = &page.pixels[static_cast<std::size_t>(island.top + y) * page.width + island.left];
+      for (int x = 0; x < width; ++x) {
+        crop.at(pad + x, pad + y) = static_cast<std::uint8_t>(std::clamp((row[x] - darkest) * 255 / range, 0, 255));
+      }
     }
     Decoded decoded = decodeIsland(crop, hints);
     const ZXing::Results& results = decoded.results;

@@ -185,7 +185,7 @@ std::optional<CodewordMap> dataMatrixCodewordMap(int side) {
   const auto& sizes = DataMatrixCapacity::sizes();
   const auto size = std::find_if(sizes.begin(), sizes.end(), [&](const DmSize& s) { return s.size == side; });
   if (size == sizes.end()) return std::nullopt;
-  const int regions = side <= 26 ? 1 : side <= 48 ? 2 : side <= 96 ? 4 : 6;
+  const int regions = side <= 26 ? 1 : side <= 52 ? 2 : side <= 104 ? 4 : 6;
   const int regionData = side / regions - 2;
   const int mapping = regionData * regions;
   DataMatrixPlacement placement(mapping, mapping);

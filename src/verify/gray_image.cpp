@@ -1,5 +1,6 @@
 #include "verify/gray_image.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kelm {
@@ -11,9 +12,9 @@ double GrayImage::sample(double x, double y) const {
   const int y0 = static_cast<int>(std::floor(fy));
   const double ax = fx - x0;
   const double ay = fy - y0;
+  // Past the edge the paper goes on as the edge is.
   const auto value = [&](int px, int py) -> double {
-    if (px < 0 || py < 0 || px >= width || py >= height) return 255.0;
-    return at(px, py);
+    return at(std::clamp(px, 0, width - 1), std::clamp(py, 0, height - 1));
   };
   return (1 - ay) * ((1 - ax) * value(x0, y0) + ax * value(x0 + 1, y0)) +
          ay * ((1 - ax) * value(x0, y0 + 1) + ax * value(x0 + 1, y0 + 1));

@@ -27,7 +27,7 @@ struct GrayImage {
     return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
                   static_cast<std::size_t>(x)];
   }
-  // Reflectance at a point between samples, bilinearly; outside the image it is white paper.
+  // Reflectance at a point between samples, bilinearly; outside the image, the nearest edge's.
   double sample(double x, double y) const;
   bool empty() const { return width <= 0 || height <= 0; }
 };

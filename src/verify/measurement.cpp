@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 #include "symbols/datamatrix_capacity.h"
 #include "verify/scan_profile.h"
@@ -19,15 +20,70 @@ PagePoint unit(PagePoint a) {
   return l > 0 ? PagePoint{a.x / l, a.y / l} : PagePoint{1, 0};
 }
 
-// The nearest side a matrix symbology allows to `modules`.
-int allowedSide(Symbology symbology, double modules) {
+// Every side the symbology allows, smallest first.
+std::vector<int> candidateSides(Symbology symbology) {
+  std::vector<int> sides;
   if (symbology == Symbology::qrCode) {
-    const int version = std::clamp(static_cast<int>(std::lround((modules - 17) / 4)), 1, 40);
-    return 4 * version + 17;
+    for (int version = 1; version <= 40; ++version) sides.push_back(4 * version + 17);
+  } else {
+    for (const DmSize& size : DataMatrixCapacity::sizes()) sides.push_back(size.size);
   }
-  int best = 10;
-  for (const DmSize& size : DataMatrixCapacity::sizes()) {
-    if (std::abs(size.size - modules) < std::abs(best - modules)) best = size.size;
+  return sides;
+}
+
+// Whether module (row, column) of an n × n grid in orientation `o` is dark, as the symbology's
+// fixed patterns have it; -1 where they say nothing.
+int patternModule(Symbology symbology, int n, int row, int column) {
+  if (symbology == Symbology::dataMatrix) {
+    if (column == 0 || row == n - 1) return 1;                  // the L
+    if (row == 0) return column % 2 == 0 ? 1 : 0;              // top clock track
+    if (column == n - 1) return (n - 1 - row) % 2 == 0 ? 1 : 0;  // right clock track
+    return -1;
+  }
+  // QR: three finders with their separators, and the timing patterns between them.
+  const auto finder = [](int r, int c) -> int {
+    if (r == 7 || c == 7) return 0;  // separator
+    const int ring = std::max(std::abs(r - 3), std::abs(c - 3));
+    return ring == 2 ? 0 : 1;
+  };
+  if (row <= 7 && column <= 7) return finder(row, column);
+  if (row <= 7 && column >= n - 8) return finder(row, n - 1 - column);
+  if (row >= n - 8 && column <= 7) return finder(n - 1 - row, column);
+  if (row == 6) return column % 2 == 0 ? 1 : 0;
+  if (column == 6) return row % 2 == 0 ? 1 : 0;
+  return -1;
+}
+
+// The share of fixed-pattern modules sampled as they should be, in the best of the eight
+// orientations.
+double structureScore(const GrayImage& page, PagePoint origin, PagePoint width, PagePoint height, int n,
+                      Symbology symbology, int threshold) {
+  std::vector<std::uint8_t> dark(static_cast<std::size_t>(n) * n);
+  for (int r = 0; r < n; ++r) {
+    for (int c = 0; c < n; ++c) {
+      const PagePoint p = origin + ((c + 0.5) / n) * width + ((r + 0.5) / n) * height;
+      dark[static_cast<std::size_t>(r) * n + c] = page.sample(p.x, p.y) < threshold;
+    }
+  }
+  double best = 0;
+  for (int o = 0; o < 8; ++o) {
+    int right = 0, counted = 0;
+    for (int r = 0; r < n; ++r) {
+      for (int c = 0; c < n; ++c) {
+        int rr = r, cc = c;
+        for (int t = 0; t < o % 4; ++t) {
+          const int nr = cc;
+          cc = n - 1 - rr;
+          rr = nr;
+        }
+        if (o >= 4) cc = n - 1 - cc;
+        const int expected = patternModule(symbology, n, rr, cc);
+        if (expected < 0) continue;
+        ++counted;
+        right += dark[static_cast<std::size_t>(r) * n + c] == expected;
+      }
+    }
+    if (counted > 0) best = std::max(best, static_cast<double>(right) / counted);
   }
   return best;
 }
@@ -171,17 +227,21 @@ std::optional<SymbolGrid> matrixGrid(const GrayImage& page, const FoundCode& cod
   const PagePoint origin = tl + aMin * u + bMin * v;
   const PagePoint width = (aMax - aMin) * u;
   const PagePoint height = (bMax - bMin) * v;
-  // The module count from the pitch of the edges along rows and columns across the symbol.
-  std::vector<Edges> lines;
-  for (int i = 1; i < 10; ++i) {
-    const PagePoint rowStart = origin + (i / 10.0) * height;
-    const PagePoint columnStart = origin + (i / 10.0) * width;
-    lines.push_back(edgesOf(scanProfile(page, rowStart, rowStart + width).reflectance, threshold / 255.0));
-    lines.push_back(edgesOf(scanProfile(page, columnStart, columnStart + height).reflectance, threshold / 255.0));
+  // The module count: the size whose fixed patterns the samples show best (QR's finders and
+  // timing patterns, Data Matrix's L and clock tracks), in any of the eight orientations; a
+  // multiple of the true size would sample each module twice and break the alternating tracks.
+  int side = 0;
+  double bestScore = -1;
+  const double edge = std::max(length(width), length(height));
+  for (const int candidate : candidateSides(*code.symbology)) {
+    if (edge / candidate < 1.5) break;
+    const double score = structureScore(page, origin, width, height, candidate, *code.symbology, threshold);
+    if (score > bestScore + 1e-9) {
+      bestScore = score;
+      side = candidate;
+    }
   }
-  const double pitch = modulePitch(lines);
-  if (pitch <= 0) return std::nullopt;
-  const int side = allowedSide(*code.symbology, length(width) / pitch);
+  if (side == 0 || bestScore < 0.8) return std::nullopt;
   SymbolGrid grid;
   grid.origin = origin;
   grid.columns = side;
