@@ -33,6 +33,31 @@ constexpr std::string_view kListOption = "--list";
 constexpr std::string_view kForceOption = "--force";
 constexpr std::string_view kLogPathOption = "--log-path";
 
+// The job's options, each the project's setting of the same name for this print.
+struct SettingOption {
+  std::string_view option;
+  std::string_view member;
+  std::string_view help;
+};
+constexpr SettingOption kSettingOptions[] = {
+    {"--copies", "printer.copies", "copies of the whole job (printer.copies)"},
+    {"--title", "printer.jobTitle", "the job's title in the CUPS queue (printer.jobTitle)"},
+    {"--quantity", "printer.quantity", "a label printer prints each label N times: ^PQ"},
+    {"--darkness", "printer.darkness", "a label printer's darkness adjusted by -30…30: ^MD"},
+    {"--speed", "printer.speed", "a label printer's speed, 1…14 inches a second: ^PR"},
+    {"--media-type", "printer.mediaType", "thermalTransfer or directThermal: ^MT"},
+    {"--media-tracking", "printer.mediaTracking", "gap, mark or continuous: ^MN"},
+};
+
+// The arguments with each job option given as the --set it stands for, after the others.
+Arguments withSettingOptions(Arguments args) {
+  for (const SettingOption& o : kSettingOptions) {
+    if (!args.has(o.option)) continue;
+    args.values["--set"].push_back(std::string(o.member) + "=" + args.value(o.option));
+  }
+  return args;
+}
+
 int listPrinters(Streams& io) {
   try {
     const std::vector<printing::Queue> queues = printing::listQueues();
@@ -126,7 +151,7 @@ int printPages(const Workspace& workspace, const printing::PrintTarget& target, 
   warnOfPrintedLogo(pages->logoProblem, io.err);
   record.items = printing::jobItems(settings, printing::printedItemCount(settings));
   try {
-    const printing::Sent sent = printing::sendPages(target, *pages, "Kelm label");
+    const printing::Sent sent = printing::sendPages(target, *pages, printing::jobTitle(settings));
     record.outcome = "sent";
     record.jobId = sent.jobId;
     record.bytes = pages->pdf.size();
@@ -159,6 +184,10 @@ int printLabels(const Arguments& args, const Workspace& workspace,
   if (const auto reason = nothingToExport(settings, OutputFormat::zpl))
     return refuse(*reason);
   if (const auto reason = zplRefusal(settings, format)) return refuse(*reason);
+  if (const auto reason = printing::jobRefusal(settings)) return refuse(*reason);
+  if (const auto reason = printing::resolutionRefusal(target, settings.dpi);
+      reason && !args.has(kForceOption))
+    return refuse(*reason + "; --force prints it anyway");
   const bool native = raw && settings.zplMode == ZplMode::native;
   if (const auto refusal = logoRefusal(settings); refusal && !native && !args.has(kForceOption))
     return refuse(*refusal + "; --force prints it anyway");
@@ -194,12 +223,18 @@ int sendWorkspace(const Workspace& workspace, const printing::PrintTarget& targe
   };
   try {
     const PrintLogo logo = native ? PrintLogo{} : PrintLogo::of(settings);
-    // The printer is reached before anything is made for it.
-    job.emplace(target);
-    const bool made = native ? zpl::writeNativeZpl(settings, *job)
-                             : DotExports::writeGraphicZpl(settings, *job, {}, &logo);
-    if (!made)
-      return refuse(nothingToShow(settings).value_or("the workspace has nothing to print"));
+    // The printer is reached before anything is made for it. A CUPS queue repeats the job for
+    // its copies; a raw port is sent each copy.
+    const bool port = target.kind == printing::PrintTarget::Kind::rawPort;
+    job.emplace(target, printing::jobTitle(settings),
+                port ? std::vector<printing::JobOption>{} : printing::copiesOption(settings));
+    for (std::int64_t copy = 0; copy < (port ? settings.jobCopies : 1); ++copy) {
+      job->startCopy();
+      const bool made = native ? zpl::writeNativeZpl(settings, *job)
+                               : DotExports::writeGraphicZpl(settings, *job, {}, &logo);
+      if (!made)
+        return refuse(nothingToShow(settings).value_or("the workspace has nothing to print"));
+    }
     const std::string sent = job->finish();
     record.outcome = "sent";
     record.jobId = job->jobId();
@@ -234,8 +269,10 @@ int printWorkspace(const Arguments& args, Streams& io) {
     throw UsageError("--printer NAME is required (no PRINTER, LPDEST or CUPS default queue): a "
                      "CUPS queue (kelm print --list names them) or socket://HOST:PORT");
   }
-  const Workspace workspace = loadWorkspace(args);
+  const Workspace workspace = loadWorkspace(withSettingOptions(args));
   printing::JobRecord record = startRecord(args, printer);
+  record.title = printing::jobTitle(workspace.settings);
+  record.copies = workspace.settings.jobCopies;
   printing::PrintTarget target;
   try {
     target = printing::PrintTarget::of(printer);
@@ -257,7 +294,8 @@ Command printCommand() {
       .name = "print",
       .summary = "print the workspace on a label printer or an ordinary printer",
       .usage = "[PROJECT] [--set SECTION.KEY=VALUE]... --printer NAME|socket://HOST:PORT "
-               "[--force]\n       kelm print --list\n       kelm print --log-path",
+               "[--copies N] [--title TEXT]\n         [--quantity N] [--darkness N] [--speed N] "
+               "[--media-type TYPE] [--media-tracking HOW] [--force]\n       kelm print --list\n       kelm print --log-path",
       .description =
           "Prints the design. A label printer gets the ZPL 'kelm export -o OUT.zpl' writes, as "
           "a raw\njob: through a CUPS queue without a driver, or straight to the printer's raw "
@@ -267,14 +305,26 @@ Command printCommand() {
           "CUPS_SERVER points.\n--list names the CUPS printers and what each takes. Without --printer, "
           "PRINTER, LPDEST\nor CUPS's default queue is used. Every print appends a line to the "
           "job log (--log-path\nnames it): printer, job, design and its SHA-256, items, bytes and "
-          "how it ended.",
+          "how it ended.\nA label printer's settings (--darkness, --speed, --media-type, --media-tracking, "
+          "--quantity)\nare written into the ZPL as ^MD, ^PR, ^MT, ^MN and ^PQ; each option is the "
+          "project's\nprinter.* setting for this print. A queue whose driver states its resolution "
+          "prints only\na design at it (a page printer: at a whole multiple of it) unless --force.",
       .options = {setOptionSpec(),
                   {.name = kPrinterOption,
                    .takesValue = true,
                    .help = "the CUPS queue, or socket://HOST:PORT for a raw port"},
                   {.name = kListOption, .help = "name the CUPS printers and exit"},
                   {.name = kLogPathOption, .help = "print the job log's path and exit"},
-                  {.name = kForceOption, .help = "print a logo over its budget anyway"},
+                  {.name = kForceOption,
+                   .help = "print a logo over its budget, or at another resolution than the "
+                           "printer's, anyway"},
+                  {.name = kSettingOptions[0].option, .takesValue = true, .help = kSettingOptions[0].help},
+                  {.name = kSettingOptions[1].option, .takesValue = true, .help = kSettingOptions[1].help},
+                  {.name = kSettingOptions[2].option, .takesValue = true, .help = kSettingOptions[2].help},
+                  {.name = kSettingOptions[3].option, .takesValue = true, .help = kSettingOptions[3].help},
+                  {.name = kSettingOptions[4].option, .takesValue = true, .help = kSettingOptions[4].help},
+                  {.name = kSettingOptions[5].option, .takesValue = true, .help = kSettingOptions[5].help},
+                  {.name = kSettingOptions[6].option, .takesValue = true, .help = kSettingOptions[6].help},
                   registerOptionSpec(), reprintOptionSpec()},
       .maxPositionals = 1,
       .run =

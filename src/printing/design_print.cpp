@@ -1,5 +1,7 @@
 #include "printing/design_print.h"
 
+#include <cmath>
+
 #include "exports/dot_exports.h"
 #include "exports/vector_exports.h"
 #include "formats/pdf/raster_pdf.h"
@@ -16,6 +18,11 @@ namespace {
 
 std::string quoted(const std::string& text) {
   return "'" + excerpt(text) + "'";
+}
+
+std::string lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
 }
 
 // Enough decimals that the page is the raster's size to far below a dot.
@@ -38,12 +45,63 @@ PrintTarget PrintTarget::of(const std::string& printer) {
     throw PrintError("CUPS queue " + quoted(queue.name) + " is not accepting jobs" + why +
                      "; 'cupsaccept " + queue.name + "' opens it");
   }
-  return {printer, queue.takesRaw() ? Kind::rawQueue : Kind::pageQueue, queue.deviceUri};
+  if (const auto language = queue.otherLanguage(); language && queue.takesRaw()) {
+    const std::string& says =
+        lower(queue.makeAndModel).find(lower(*language)) != std::string::npos ? queue.makeAndModel
+                                                                               : queue.info;
+    throw PrintError("CUPS queue " + quoted(queue.name) + " is " + quoted(says) +
+                     ", a printer of " + *language + ", not of the ZPL Kelm sends; name a ZPL "
+                     "printer's queue");
+  }
+  PrintTarget target{printer, queue.takesRaw() ? Kind::rawQueue : Kind::pageQueue,
+                     queue.deviceUri, queue};
+  return target;
+}
+
+namespace {
+
+std::string dpiText(double dpi) {
+  return fixedDecimal(dpi, std::abs(dpi - std::round(dpi)) < 1e-9 ? 0 : 1);
+}
+
+}  // namespace
+
+std::optional<std::string> resolutionRefusal(const PrintTarget& target, double designDpi) {
+  if (!target.queue || !target.queue->resolutionDpi || !(designDpi > 0)) return std::nullopt;
+  const double printer = *target.queue->resolutionDpi;
+  // A label printer sold as 203 DPI prints 8 dots a millimetre, as does a design at 203.2 DPI.
+  const double ratio = printer / designDpi;
+  const bool agrees = target.takesZpl() ? std::abs(ratio - 1) < 0.002
+                                        : ratio > 0.998 &&
+                                              std::abs(ratio - std::round(ratio)) < 0.002;
+  if (agrees) return std::nullopt;
+  return "the design is at " + dpiText(designDpi) + " DPI; CUPS queue " +
+         quoted(target.queue->name) + " prints at " + dpiText(printer) + " DPI" +
+         (target.takesZpl() ? "" : ", not a whole multiple of it") +
+         ", so its dots would not be the design's";
+}
+
+std::vector<JobOption> copiesOption(const AppSettings& settings) {
+  if (settings.jobCopies == 1) return {};
+  return {{"copies", std::to_string(settings.jobCopies)}};
+}
+
+std::string jobTitle(const AppSettings& settings) {
+  return settings.jobTitle.empty() ? std::string("Kelm label") : settings.jobTitle;
+}
+
+std::optional<std::string> jobRefusal(const AppSettings& settings) {
+  if (settings.jobCopies < 1 || settings.jobCopies > 9999) {
+    return "printer.copies is " + std::to_string(settings.jobCopies) +
+           "; a job prints 1 to 9999 copies";
+  }
+  return std::nullopt;
 }
 
 std::optional<PageJob> pageJob(const AppSettings& settings) {
   // Never scaled to the paper: the print is only true at its own size.
   std::vector<JobOption> options{{"print-scaling", "none"}, {"fit-to-page", "false"}};
+  for (JobOption& option : copiesOption(settings)) options.push_back(std::move(option));
   if (isSerial(settings.mode)) {
     std::optional<ExportedFile> sheet = VectorExports::batchPdf(settings);
     if (!sheet) return std::nullopt;
@@ -100,10 +158,11 @@ JobItems jobItems(const AppSettings& settings, std::size_t count) {
   if (count == 0 || !isSerial(settings.mode)) return items;
   const std::variant<SerialRun, std::string> made = SerialRun::of(settings);
   const SerialRun* run = std::get_if<SerialRun>(&made);
-  if (run == nullptr || count > run->size()) return items;
+  if (run == nullptr || run->size() == 0) return items;
   try {
     items.firstSerial = serialAt(*run, 0);
-    items.lastSerial = serialAt(*run, count - 1);
+    // Copies of a run print it again from its start.
+    items.lastSerial = serialAt(*run, (count - 1) % run->size());
   } catch (const EncoderError&) {
     // An item that cannot be made was never printed; the count says how far the job went.
   }
