@@ -32,6 +32,7 @@ constexpr std::string_view kPrinterOption = "--printer";
 constexpr std::string_view kListOption = "--list";
 constexpr std::string_view kForceOption = "--force";
 constexpr std::string_view kLogPathOption = "--log-path";
+constexpr std::string_view kPagesOption = "--pages";
 
 // The job's options, each the project's setting of the same name for this print.
 struct SettingOption {
@@ -127,8 +128,8 @@ int logged(const printing::JobRecord& record, int exit, Streams& io) {
 
 // A page printer's job: the PDF the workspace's export writes, sent whole (its memory does not
 // grow with a list run's labels as ZPL's would: a sheet holds many).
-int printPages(const Workspace& workspace, const printing::PrintTarget& target, Streams& io,
-               printing::JobRecord& record) {
+int printPages(const Workspace& workspace, const printing::PrintTarget& target,
+               const std::string& pageRanges, Streams& io, printing::JobRecord& record) {
   const AppSettings& settings = workspace.settings;
   const auto refuse = [&](const std::string& reason) {
     writeWarnings(workspace, "kelm print", io.err);
@@ -138,7 +139,9 @@ int printPages(const Workspace& workspace, const printing::PrintTarget& target, 
   };
   std::optional<printing::PageJob> pages;
   try {
-    pages = printing::pageJob(settings);
+    pages = printing::pageJob(settings, target.queue ? &*target.queue : nullptr, pageRanges);
+  } catch (const printing::PrintError& e) {
+    return refuse(e.what());
   } catch (const EncoderError& e) {
     return refuse(e.what());
   } catch (const RenderError& e) {
@@ -166,8 +169,9 @@ int printPages(const Workspace& workspace, const printing::PrintTarget& target, 
   return kExitOk;
 }
 
-int sendWorkspace(const Workspace& workspace, const printing::PrintTarget& target, bool native,
-                  Streams& io, printing::JobRecord& record);
+int sendWorkspace(const Arguments& args, const Workspace& workspace,
+                  const printing::PrintTarget& target, bool native, Streams& io,
+                  printing::JobRecord& record);
 
 int printLabels(const Arguments& args, const Workspace& workspace,
                 const printing::PrintTarget& target, Streams& io, printing::JobRecord& record) {
@@ -185,6 +189,9 @@ int printLabels(const Arguments& args, const Workspace& workspace,
     return refuse(*reason);
   if (const auto reason = zplRefusal(settings, format)) return refuse(*reason);
   if (const auto reason = printing::jobRefusal(settings)) return refuse(*reason);
+  if (raw && args.has(kPagesOption))
+    return refuse("--pages chooses among the sheet pages a page printer prints; a label printer "
+                  "prints labels");
   if (const auto reason = printing::resolutionRefusal(target, settings.dpi);
       reason && !args.has(kForceOption))
     return refuse(*reason + "; --force prints it anyway");
@@ -195,12 +202,13 @@ int printLabels(const Arguments& args, const Workspace& workspace,
   // "printed" once the printer has taken the whole job.
   return recordedRun(args, workspace, "kelm print", target.printer, RecordedAs::printed, io,
                      [&](const Workspace& issued) {
-                       return sendWorkspace(issued, target, native, io, record);
+                       return sendWorkspace(args, issued, target, native, io, record);
                      });
 }
 
-int sendWorkspace(const Workspace& workspace, const printing::PrintTarget& target, bool native,
-                  Streams& io, printing::JobRecord& record) {
+int sendWorkspace(const Arguments& args, const Workspace& workspace,
+                  const printing::PrintTarget& target, bool native, Streams& io,
+                  printing::JobRecord& record) {
   const AppSettings& settings = workspace.settings;
   const auto refuse = [&](const std::string& reason) {
     writeWarnings(workspace, "kelm print", io.err);
@@ -208,7 +216,8 @@ int sendWorkspace(const Workspace& workspace, const printing::PrintTarget& targe
     record.message = reason;
     return kExitNothing;
   };
-  if (!target.takesZpl()) return printPages(workspace, target, io, record);
+  if (!target.takesZpl())
+    return printPages(workspace, target, args.value(kPagesOption), io, record);
   // A label printer's ZPL, natively or as graphic fields, is sent as it is made.
   std::optional<ZplPrinter> job;
   // What the printer took of a job that ended early, for the record.
@@ -269,6 +278,10 @@ int printWorkspace(const Arguments& args, Streams& io) {
     throw UsageError("--printer NAME is required (no PRINTER, LPDEST or CUPS default queue): a "
                      "CUPS queue (kelm print --list names them) or socket://HOST:PORT");
   }
+  if (args.has(kPagesOption) && !printing::validPageRanges(args.value(kPagesOption))) {
+    throw UsageError("--pages takes pages and page ranges from 1, such as 1-3,7; got " +
+                     quotedText(args.value(kPagesOption)));
+  }
   const Workspace workspace = loadWorkspace(withSettingOptions(args));
   printing::JobRecord record = startRecord(args, printer);
   record.title = printing::jobTitle(workspace.settings);
@@ -295,13 +308,15 @@ Command printCommand() {
       .summary = "print the workspace on a label printer or an ordinary printer",
       .usage = "[PROJECT] [--set SECTION.KEY=VALUE]... --printer NAME|socket://HOST:PORT "
                "[--copies N] [--title TEXT]\n         [--quantity N] [--darkness N] [--speed N] "
-               "[--media-type TYPE] [--media-tracking HOW] [--force]\n       kelm print --list\n       kelm print --log-path",
+               "[--media-type TYPE] [--media-tracking HOW] [--pages RANGES] [--force]\n       kelm print --list\n       kelm print --log-path",
       .description =
           "Prints the design. A label printer gets the ZPL 'kelm export -o OUT.zpl' writes, as "
           "a raw\njob: through a CUPS queue without a driver, or straight to the printer's raw "
           "port\n(--printer socket://HOST:9100). Any other CUPS queue is sent a PDF, never scaled "
           "to fit:\na serialized run as the sheet 'kelm export -o OUT.pdf' writes, a single code "
-          "or label on\na page of its exact size holding the PNG's dots. CUPS is asked where "
+          "or label on\na page of its exact size holding the PNG's dots (centred on the queue's own "
+          "paper when its\ndriver takes no custom size; one outside the driver's custom range is "
+          "refused). CUPS is asked where "
           "CUPS_SERVER points.\n--list names the CUPS printers and what each takes. Without --printer, "
           "PRINTER, LPDEST\nor CUPS's default queue is used. Every print appends a line to the "
           "job log (--log-path\nnames it): printer, job, design and its SHA-256, items, bytes and "
@@ -318,6 +333,9 @@ Command printCommand() {
                   {.name = kForceOption,
                    .help = "print a logo over its budget, or at another resolution than the "
                            "printer's, anyway"},
+                  {.name = kPagesOption,
+                   .takesValue = true,
+                   .help = "a page printer prints only these sheet pages of a run: 1-3,7"},
                   {.name = kSettingOptions[0].option, .takesValue = true, .help = kSettingOptions[0].help},
                   {.name = kSettingOptions[1].option, .takesValue = true, .help = kSettingOptions[1].help},
                   {.name = kSettingOptions[2].option, .takesValue = true, .help = kSettingOptions[2].help},

@@ -98,24 +98,88 @@ std::optional<std::string> jobRefusal(const AppSettings& settings) {
   return std::nullopt;
 }
 
-std::optional<PageJob> pageJob(const AppSettings& settings) {
+bool validPageRanges(std::string_view ranges) {
+  if (ranges.empty()) return false;
+  // Runs of "N" or "N-M" (N ≤ M), comma-separated, every page from 1.
+  std::size_t at = 0;
+  while (at <= ranges.size()) {
+    const std::size_t comma = std::min(ranges.find(',', at), ranges.size());
+    const std::string_view part = ranges.substr(at, comma - at);
+    const std::size_t dash = part.find('-');
+    const auto page = [](std::string_view digits) -> long long {
+      if (digits.empty() || digits.size() > 9) return 0;
+      long long n = 0;
+      for (char c : digits) {
+        if (c < '0' || c > '9') return 0;
+        n = n * 10 + (c - '0');
+      }
+      return n;
+    };
+    const long long first = page(part.substr(0, dash));
+    const long long last = dash == std::string_view::npos ? first : page(part.substr(dash + 1));
+    if (first < 1 || last < first) return false;
+    at = comma + 1;
+  }
+  return true;
+}
+
+namespace {
+
+std::string mmText(double mm) {
+  std::string text = fixedDecimal(mm, 1);
+  if (text.ends_with(".0")) text.resize(text.size() - 2);
+  return text;
+}
+
+}  // namespace
+
+std::optional<PageJob> pageJob(const AppSettings& settings, const Queue* queue,
+                               const std::string& pageRanges) {
   // Never scaled to the paper: the print is only true at its own size.
   std::vector<JobOption> options{{"print-scaling", "none"}, {"fit-to-page", "false"}};
   for (JobOption& option : copiesOption(settings)) options.push_back(std::move(option));
   if (isSerial(settings.mode)) {
+    if (!pageRanges.empty()) options.push_back({"page-ranges", pageRanges});
     std::optional<ExportedFile> sheet = VectorExports::batchPdf(settings);
     if (!sheet) return std::nullopt;
     options.push_back({"media", settings.pageFormat == PageFormat::letter ? "Letter" : "A4"});
     // The sheet's pages are counted by the caller's reader; the job says only that it was sent.
     return PageJob{std::move(sheet->bytes), std::move(options), 0, std::move(sheet->logoProblem)};
   }
+  if (!pageRanges.empty()) {
+    throw PrintError("page ranges choose among a serialized run's sheet pages; a single code or "
+                     "label is one page");
+  }
   const PrintLogo logo = PrintLogo::of(settings);
   const std::optional<DotScene> scene = DotExports::labelScene(settings, MonoFont::open(), 0, &logo);
   if (!scene) return std::nullopt;
+  const PaperSize label{scene->width() * 25.4 / settings.dpi, scene->height() * 25.4 / settings.dpi};
+  const std::string labelText = mmText(label.widthMm) + " × " + mmText(label.heightMm) + " mm";
   RasterPdf pdf("Kelm label");
-  pdf.addPage(*scene, settings.dpi);
-  options.push_back({"media", "Custom." + millimetres(scene->width(), settings.dpi) + "x" +
-                                  millimetres(scene->height(), settings.dpi) + "mm"});
+  const std::optional<CustomRange> range =
+      queue == nullptr ? std::nullopt : customRangeOf(queue->mediaSupported);
+  const std::optional<PaperSize> paper =
+      queue == nullptr ? std::nullopt : pwgSize(queue->mediaDefault);
+  if (range || !paper) {
+    if (range && !range->holds(label)) {
+      throw PrintError("the label is " + labelText + "; CUPS queue " + quoted(queue->name) +
+                       " takes pages of " + range->text() + " only");
+    }
+    pdf.addPage(*scene, settings.dpi);
+    options.push_back({"media", "Custom." + millimetres(scene->width(), settings.dpi) + "x" +
+                                    millimetres(scene->height(), settings.dpi) + "mm"});
+  } else {
+    // A driver without custom sizes: the label at its size in the middle of the queue's paper.
+    if (label.widthMm > paper->widthMm + 0.01 || label.heightMm > paper->heightMm + 0.01) {
+      throw PrintError("the label is " + labelText + ", larger than the " +
+                       mmText(paper->widthMm) + " × " + mmText(paper->heightMm) +
+                       " mm paper of CUPS queue " + quoted(queue->name) +
+                       ", whose driver takes no other size");
+    }
+    pdf.addCentredPage(*scene, settings.dpi, paper->widthMm * 72 / 25.4,
+                       paper->heightMm * 72 / 25.4);
+    options.push_back({"media", queue->mediaDefault});
+  }
   return PageJob{pdf.save(), std::move(options), 1, logo.problem};
 }
 

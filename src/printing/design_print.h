@@ -53,9 +53,18 @@ struct PageJob {
   std::optional<std::string> logoProblem;  // why a drawn logo was left out
 };
 
-// The page job of the workspace, or none when it has nothing to print. Throws EncoderError,
+// The page job of the workspace for `queue` (its paper and custom sizes), or none when it has
+// nothing to print. A serialized run is its sheet PDF on A4 or Letter, `pageRanges` ("1-3,7")
+// printing only those pages. A single code or label is a page of its exact size where the
+// driver takes custom sizes, and centred at its exact size on the queue's default paper where it
+// takes none. Throws PrintError for a label outside the driver's custom range (naming it) or
+// larger than the paper, and for page ranges on anything but a sheet; EncoderError,
 // RenderError and PdfError.
-std::optional<PageJob> pageJob(const AppSettings& settings);
+std::optional<PageJob> pageJob(const AppSettings& settings, const Queue* queue = nullptr,
+                               const std::string& pageRanges = {});
+
+// Whether `ranges` is a list of pages and page ranges CUPS takes ("1-3,7"): every page from 1.
+bool validPageRanges(std::string_view ranges);
 
 // Sends ZPL to a label printer's raw port or raw CUPS queue; returns what was done ("sent 812
 // bytes of ZPL to CUPS queue 'zebra' as job 3"). Throws PrintError.

@@ -253,7 +253,6 @@ class PrivateCups {
     admin(name, "lpadmin -p " + name + " -E -v " + uri + " -D '" + description + "'");
   }
 
- private:
   // Runs an lpadmin command line; a scheduler still settling after its start (busy with another
   // scheduler's start on a loaded machine) is given a few more tries.
   void admin(const std::string& name, const std::string& command) const {
@@ -267,6 +266,7 @@ class PrivateCups {
                              std::string(std::istreambuf_iterator<char>(file), {}) + log());
   }
 
+ private:
   TempDir dir_;
   pid_t pid_ = -1;
 };
