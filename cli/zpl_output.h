@@ -17,10 +17,13 @@
 #include "printing/design_print.h"
 #include "printing/raw_socket.h"
 #include "state/atomic_file.h"
+#include "stop_on_signals.h"
 
 namespace kelm::cli {
 
 // "-" is standard output; any other name a file, replaced only by commit(). Throws FileError.
+// SIGINT, SIGTERM, SIGHUP or SIGQUIT while it is open stop the job at the next piece or at
+// commit() with ExportInterrupted; the unfinished file goes with the output.
 class ZplOutput : public zpl::ZplSink {
  public:
   ZplOutput(const std::string& output, std::ostream& out);
@@ -30,10 +33,14 @@ class ZplOutput : public zpl::ZplSink {
 
  private:
   void flush();
+  void stopIfAsked() const;
 
+  StopOnSignals stop_;
   std::ostream& out_;
   std::optional<AtomicFileWriter> file_;
   std::string buffer_;
+  std::size_t labelsSent_ = 0;    // complete labels that reached standard output
+  std::size_t labelsWritten_ = 0;  // complete labels handed to write()
 };
 
 // A printer taking a job as it is made. A raw port is connected at once, so a printer that does not
