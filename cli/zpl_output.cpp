@@ -55,15 +55,18 @@ void ZplOutput::commit() {
   if (const auto failure = outputFailure(out_)) throw FileWriteError("standard output", *failure);
 }
 
-ZplPrinter::ZplPrinter(const printing::PrintTarget& target) : target_(target) {
+ZplPrinter::ZplPrinter(const printing::PrintTarget& target, const std::string& title,
+                       const std::vector<printing::JobOption>& options)
+    : target_(target) {
   if (target.kind == printing::PrintTarget::Kind::rawPort) {
     port_ = std::make_unique<printing::RawConnection>(*printing::parseSocketUri(target.printer));
   } else {
-    queue_ = std::make_unique<printing::RawJob>(target.printer, "Kelm label");
+    queue_ = std::make_unique<printing::RawJob>(target.printer, title, options);
   }
 }
 
-void ZplPrinter::write(std::string_view text, std::size_t labels) {
+void ZplPrinter::write(std::string_view text, std::size_t labelsOfCopy) {
+  const std::size_t labels = labelBase_ + labelsOfCopy;
   if (port_) {
     port_->send(text);
   } else {

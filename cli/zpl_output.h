@@ -48,7 +48,11 @@ class ZplOutput : public zpl::ZplSink {
 // printing::PrintError.
 class ZplPrinter : public zpl::ZplSink {
  public:
-  explicit ZplPrinter(const printing::PrintTarget& target);
+  // A CUPS queue's job is titled `title` and given `options` (copies); a raw port knows neither.
+  ZplPrinter(const printing::PrintTarget& target, const std::string& title = "Kelm label",
+             const std::vector<printing::JobOption>& options = {});
+  // What is written from here on is the next copy of the job: its labels count on from the last.
+  void startCopy() { labelBase_ = labelsWritten_; }
   void write(std::string_view text, std::size_t labels) override;
   // Ends the job and says what was sent ("sent 1434 bytes of ZPL to 'zebra' as job 7").
   std::string finish();
@@ -72,6 +76,7 @@ class ZplPrinter : public zpl::ZplSink {
   std::deque<std::pair<std::uint64_t, std::size_t>> pieces_;
   std::size_t labelsTaken_ = 0;
   std::size_t labelsWritten_ = 0;
+  std::size_t labelBase_ = 0;
   std::optional<int> jobId_;
 };
 
