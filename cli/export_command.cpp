@@ -15,6 +15,7 @@
 #include "formats/zpl/zpl_error.h"
 #include "formats/zpl/zpl_label.h"
 #include "formats/zpl/zpl_native.h"
+#include "stop_on_signals.h"
 #include "labels/batch.h"
 #include "output_format.h"
 #include "per_file_option.h"
@@ -179,6 +180,8 @@ int exportNativeZpl(const Workspace& workspace, const std::string& output, Strea
     return fail(e.what());
   } catch (const FileError& e) {
     return fail("cannot " + e.action() + " " + quotedText(e.path().string()) + ": " + e.reason());
+  } catch (const ExportInterrupted& e) {
+    return fail(e.what());
   }
   return kExitOk;
 }

@@ -1,9 +1,7 @@
 #include "file_export.h"
 
-#include <signal.h>
 
 #include <algorithm>
-#include <csignal>
 #include <exception>
 #include <new>
 #include <variant>
@@ -20,6 +18,7 @@
 #include "progress_meter.h"
 #include "render/render_error.h"
 #include "state/atomic_file.h"
+#include "stop_on_signals.h"
 #include "state/derived_values.h"
 #include "symbols/encoder_error.h"
 #include "workspace_loader.h"
@@ -28,45 +27,6 @@
 
 namespace kelm::cli {
 namespace {
-
-// Set by SIGINT, SIGTERM, SIGHUP or SIGQUIT while a split run is written: the file under way is finished and the
-// run stops there, naming the files that are complete. A signal handler can only set a flag.
-volatile std::sig_atomic_t stopRequested = 0;
-extern "C" void requestStop(int) {
-  stopRequested = 1;
-}
-
-// Catches SIGINT, SIGTERM, SIGHUP and SIGQUIT for its lifetime, then restores what was there before.
-class StopOnSignals {
- public:
-  StopOnSignals() {
-    stopRequested = 0;
-    struct sigaction action {};
-    action.sa_handler = requestStop;
-    action.sa_flags = SA_RESTART;
-    sigemptyset(&action.sa_mask);
-    ::sigaction(SIGINT, &action, &previousInt_);
-    ::sigaction(SIGTERM, &action, &previousTerm_);
-    // A closed terminal and a quit key end a run as SIGTERM does, not in silence.
-    ::sigaction(SIGHUP, &action, &previousHup_);
-    ::sigaction(SIGQUIT, &action, &previousQuit_);
-  }
-  StopOnSignals(const StopOnSignals&) = delete;
-  StopOnSignals& operator=(const StopOnSignals&) = delete;
-  ~StopOnSignals() {
-    ::sigaction(SIGINT, &previousInt_, nullptr);
-    ::sigaction(SIGTERM, &previousTerm_, nullptr);
-    ::sigaction(SIGHUP, &previousHup_, nullptr);
-    ::sigaction(SIGQUIT, &previousQuit_, nullptr);
-  }
-  bool stopped() const { return stopRequested != 0; }
-
- private:
-  struct sigaction previousInt_ {};
-  struct sigaction previousTerm_ {};
-  struct sigaction previousHup_ {};
-  struct sigaction previousQuit_ {};
-};
 
 // A serial-list run's sheet, `perFile` items a file, each file a complete sheet written
 // atomically. Only the list stays for the whole run: each file's items, payloads and document are
@@ -88,6 +48,7 @@ int exportListRun(const AppSettings& settings, const ExportRequest& request, Str
     return std::to_string(written.size()) + of + " files were completed, " +
            quotedText(written.front()) + " to " + quotedText(written.back());
   };
+  // A signal finishes the file under way and stops the run there, naming the files complete.
   const StopOnSignals stop;
   ProgressMeter progress(io.err, io.errIsTerminal, run.size());
   try {
@@ -153,6 +114,9 @@ int exportGraphicZpl(const Workspace& workspace, const ExportRequest& request, S
     });
   } catch (const zpl::ZplError& e) {
     io.err << "kelm export: " << shownText(e.what()) << "\n";
+    return kExitNothing;
+  } catch (const ExportInterrupted& e) {
+    io.err << "kelm export: " << e.what() << "\n";
     return kExitNothing;
   }
 }

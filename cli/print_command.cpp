@@ -32,6 +32,32 @@ constexpr std::string_view kPrinterOption = "--printer";
 constexpr std::string_view kListOption = "--list";
 constexpr std::string_view kForceOption = "--force";
 constexpr std::string_view kLogPathOption = "--log-path";
+constexpr std::string_view kPagesOption = "--pages";
+
+// The job's options, each the project's setting of the same name for this print.
+struct SettingOption {
+  std::string_view option;
+  std::string_view member;
+  std::string_view help;
+};
+constexpr SettingOption kSettingOptions[] = {
+    {"--copies", "printer.copies", "copies of the whole job (printer.copies)"},
+    {"--title", "printer.jobTitle", "the job's title in the CUPS queue (printer.jobTitle)"},
+    {"--quantity", "printer.quantity", "a label printer prints each label N times: ^PQ"},
+    {"--darkness", "printer.darkness", "a label printer's darkness adjusted by -30…30: ^MD"},
+    {"--speed", "printer.speed", "a label printer's speed, 1…14 inches a second: ^PR"},
+    {"--media-type", "printer.mediaType", "thermalTransfer or directThermal: ^MT"},
+    {"--media-tracking", "printer.mediaTracking", "gap, mark or continuous: ^MN"},
+};
+
+// The arguments with each job option given as the --set it stands for, after the others.
+Arguments withSettingOptions(Arguments args) {
+  for (const SettingOption& o : kSettingOptions) {
+    if (!args.has(o.option)) continue;
+    args.values["--set"].push_back(std::string(o.member) + "=" + args.value(o.option));
+  }
+  return args;
+}
 
 int listPrinters(Streams& io) {
   try {
@@ -102,8 +128,8 @@ int logged(const printing::JobRecord& record, int exit, Streams& io) {
 
 // A page printer's job: the PDF the workspace's export writes, sent whole (its memory does not
 // grow with a list run's labels as ZPL's would: a sheet holds many).
-int printPages(const Workspace& workspace, const printing::PrintTarget& target, Streams& io,
-               printing::JobRecord& record) {
+int printPages(const Workspace& workspace, const printing::PrintTarget& target,
+               const std::string& pageRanges, Streams& io, printing::JobRecord& record) {
   const AppSettings& settings = workspace.settings;
   const auto refuse = [&](const std::string& reason) {
     writeWarnings(workspace, "kelm print", io.err);
@@ -113,7 +139,9 @@ int printPages(const Workspace& workspace, const printing::PrintTarget& target, 
   };
   std::optional<printing::PageJob> pages;
   try {
-    pages = printing::pageJob(settings);
+    pages = printing::pageJob(settings, target.queue ? &*target.queue : nullptr, pageRanges);
+  } catch (const printing::PrintError& e) {
+    return refuse(e.what());
   } catch (const EncoderError& e) {
     return refuse(e.what());
   } catch (const RenderError& e) {
@@ -126,7 +154,7 @@ int printPages(const Workspace& workspace, const printing::PrintTarget& target, 
   warnOfPrintedLogo(pages->logoProblem, io.err);
   record.items = printing::jobItems(settings, printing::printedItemCount(settings));
   try {
-    const printing::Sent sent = printing::sendPages(target, *pages, "Kelm label");
+    const printing::Sent sent = printing::sendPages(target, *pages, printing::jobTitle(settings));
     record.outcome = "sent";
     record.jobId = sent.jobId;
     record.bytes = pages->pdf.size();
@@ -141,8 +169,9 @@ int printPages(const Workspace& workspace, const printing::PrintTarget& target, 
   return kExitOk;
 }
 
-int sendWorkspace(const Workspace& workspace, const printing::PrintTarget& target, bool native,
-                  Streams& io, printing::JobRecord& record);
+int sendWorkspace(const Arguments& args, const Workspace& workspace,
+                  const printing::PrintTarget& target, bool native, Streams& io,
+                  printing::JobRecord& record);
 
 int printLabels(const Arguments& args, const Workspace& workspace,
                 const printing::PrintTarget& target, Streams& io, printing::JobRecord& record) {
@@ -159,6 +188,13 @@ int printLabels(const Arguments& args, const Workspace& workspace,
   if (const auto reason = nothingToExport(settings, OutputFormat::zpl))
     return refuse(*reason);
   if (const auto reason = zplRefusal(settings, format)) return refuse(*reason);
+  if (const auto reason = printing::jobRefusal(settings)) return refuse(*reason);
+  if (raw && args.has(kPagesOption))
+    return refuse("--pages chooses among the sheet pages a page printer prints; a label printer "
+                  "prints labels");
+  if (const auto reason = printing::resolutionRefusal(target, settings.dpi);
+      reason && !args.has(kForceOption))
+    return refuse(*reason + "; --force prints it anyway");
   const bool native = raw && settings.zplMode == ZplMode::native;
   if (const auto refusal = logoRefusal(settings); refusal && !native && !args.has(kForceOption))
     return refuse(*refusal + "; --force prints it anyway");
@@ -166,12 +202,13 @@ int printLabels(const Arguments& args, const Workspace& workspace,
   // "printed" once the printer has taken the whole job.
   return recordedRun(args, workspace, "kelm print", target.printer, RecordedAs::printed, io,
                      [&](const Workspace& issued) {
-                       return sendWorkspace(issued, target, native, io, record);
+                       return sendWorkspace(args, issued, target, native, io, record);
                      });
 }
 
-int sendWorkspace(const Workspace& workspace, const printing::PrintTarget& target, bool native,
-                  Streams& io, printing::JobRecord& record) {
+int sendWorkspace(const Arguments& args, const Workspace& workspace,
+                  const printing::PrintTarget& target, bool native, Streams& io,
+                  printing::JobRecord& record) {
   const AppSettings& settings = workspace.settings;
   const auto refuse = [&](const std::string& reason) {
     writeWarnings(workspace, "kelm print", io.err);
@@ -179,7 +216,8 @@ int sendWorkspace(const Workspace& workspace, const printing::PrintTarget& targe
     record.message = reason;
     return kExitNothing;
   };
-  if (!target.takesZpl()) return printPages(workspace, target, io, record);
+  if (!target.takesZpl())
+    return printPages(workspace, target, args.value(kPagesOption), io, record);
   // A label printer's ZPL, natively or as graphic fields, is sent as it is made.
   std::optional<ZplPrinter> job;
   // What the printer took of a job that ended early, for the record.
@@ -194,12 +232,18 @@ int sendWorkspace(const Workspace& workspace, const printing::PrintTarget& targe
   };
   try {
     const PrintLogo logo = native ? PrintLogo{} : PrintLogo::of(settings);
-    // The printer is reached before anything is made for it.
-    job.emplace(target);
-    const bool made = native ? zpl::writeNativeZpl(settings, *job)
-                             : DotExports::writeGraphicZpl(settings, *job, {}, &logo);
-    if (!made)
-      return refuse(nothingToShow(settings).value_or("the workspace has nothing to print"));
+    // The printer is reached before anything is made for it. A CUPS queue repeats the job for
+    // its copies; a raw port is sent each copy.
+    const bool port = target.kind == printing::PrintTarget::Kind::rawPort;
+    job.emplace(target, printing::jobTitle(settings),
+                port ? std::vector<printing::JobOption>{} : printing::copiesOption(settings));
+    for (std::int64_t copy = 0; copy < (port ? settings.jobCopies : 1); ++copy) {
+      job->startCopy();
+      const bool made = native ? zpl::writeNativeZpl(settings, *job)
+                               : DotExports::writeGraphicZpl(settings, *job, {}, &logo);
+      if (!made)
+        return refuse(nothingToShow(settings).value_or("the workspace has nothing to print"));
+    }
     const std::string sent = job->finish();
     record.outcome = "sent";
     record.jobId = job->jobId();
@@ -234,8 +278,14 @@ int printWorkspace(const Arguments& args, Streams& io) {
     throw UsageError("--printer NAME is required (no PRINTER, LPDEST or CUPS default queue): a "
                      "CUPS queue (kelm print --list names them) or socket://HOST:PORT");
   }
-  const Workspace workspace = loadWorkspace(args);
+  if (args.has(kPagesOption) && !printing::validPageRanges(args.value(kPagesOption))) {
+    throw UsageError("--pages takes pages and page ranges from 1, such as 1-3,7; got " +
+                     quotedText(args.value(kPagesOption)));
+  }
+  const Workspace workspace = loadWorkspace(withSettingOptions(args));
   printing::JobRecord record = startRecord(args, printer);
+  record.title = printing::jobTitle(workspace.settings);
+  record.copies = workspace.settings.jobCopies;
   printing::PrintTarget target;
   try {
     target = printing::PrintTarget::of(printer);
@@ -257,24 +307,42 @@ Command printCommand() {
       .name = "print",
       .summary = "print the workspace on a label printer or an ordinary printer",
       .usage = "[PROJECT] [--set SECTION.KEY=VALUE]... --printer NAME|socket://HOST:PORT "
-               "[--force]\n       kelm print --list\n       kelm print --log-path",
+               "[--copies N] [--title TEXT]\n         [--quantity N] [--darkness N] [--speed N] "
+               "[--media-type TYPE] [--media-tracking HOW] [--pages RANGES] [--force]\n       kelm print --list\n       kelm print --log-path",
       .description =
           "Prints the design. A label printer gets the ZPL 'kelm export -o OUT.zpl' writes, as "
           "a raw\njob: through a CUPS queue without a driver, or straight to the printer's raw "
           "port\n(--printer socket://HOST:9100). Any other CUPS queue is sent a PDF, never scaled "
           "to fit:\na serialized run as the sheet 'kelm export -o OUT.pdf' writes, a single code "
-          "or label on\na page of its exact size holding the PNG's dots. CUPS is asked where "
+          "or label on\na page of its exact size holding the PNG's dots (centred on the queue's own "
+          "paper when its\ndriver takes no custom size; one outside the driver's custom range is "
+          "refused). CUPS is asked where "
           "CUPS_SERVER points.\n--list names the CUPS printers and what each takes. Without --printer, "
           "PRINTER, LPDEST\nor CUPS's default queue is used. Every print appends a line to the "
           "job log (--log-path\nnames it): printer, job, design and its SHA-256, items, bytes and "
-          "how it ended.",
+          "how it ended.\nA label printer's settings (--darkness, --speed, --media-type, --media-tracking, "
+          "--quantity)\nare written into the ZPL as ^MD, ^PR, ^MT, ^MN and ^PQ; each option is the "
+          "project's\nprinter.* setting for this print. A queue whose driver states its resolution "
+          "prints only\na design at it (a page printer: at a whole multiple of it) unless --force.",
       .options = {setOptionSpec(),
                   {.name = kPrinterOption,
                    .takesValue = true,
                    .help = "the CUPS queue, or socket://HOST:PORT for a raw port"},
                   {.name = kListOption, .help = "name the CUPS printers and exit"},
                   {.name = kLogPathOption, .help = "print the job log's path and exit"},
-                  {.name = kForceOption, .help = "print a logo over its budget anyway"},
+                  {.name = kForceOption,
+                   .help = "print a logo over its budget, or at another resolution than the "
+                           "printer's, anyway"},
+                  {.name = kPagesOption,
+                   .takesValue = true,
+                   .help = "a page printer prints only these sheet pages of a run: 1-3,7"},
+                  {.name = kSettingOptions[0].option, .takesValue = true, .help = kSettingOptions[0].help},
+                  {.name = kSettingOptions[1].option, .takesValue = true, .help = kSettingOptions[1].help},
+                  {.name = kSettingOptions[2].option, .takesValue = true, .help = kSettingOptions[2].help},
+                  {.name = kSettingOptions[3].option, .takesValue = true, .help = kSettingOptions[3].help},
+                  {.name = kSettingOptions[4].option, .takesValue = true, .help = kSettingOptions[4].help},
+                  {.name = kSettingOptions[5].option, .takesValue = true, .help = kSettingOptions[5].help},
+                  {.name = kSettingOptions[6].option, .takesValue = true, .help = kSettingOptions[6].help},
                   registerOptionSpec(), reprintOptionSpec()},
       .maxPositionals = 1,
       .run =

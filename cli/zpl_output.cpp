@@ -16,9 +16,20 @@ ZplOutput::ZplOutput(const std::string& output, std::ostream& out) : out_(out) {
   if (output != "-") file_.emplace(output);
 }
 
-void ZplOutput::write(std::string_view text, std::size_t) {
+void ZplOutput::write(std::string_view text, std::size_t labels) {
+  stopIfAsked();
   buffer_ += text;
+  labelsWritten_ = labels;
   if (buffer_.size() >= kBufferBytes) flush();
+}
+
+void ZplOutput::stopIfAsked() const {
+  if (!stop_.stopped()) return;
+  if (file_) throw ExportInterrupted("interrupted; no file was written");
+  throw ExportInterrupted("interrupted; standard output holds " +
+                          (labelsSent_ == 0 ? std::string("no complete label")
+                                            : "the first " + std::to_string(labelsSent_) +
+                                                  (labelsSent_ == 1 ? " label" : " labels")));
 }
 
 void ZplOutput::flush() {
@@ -29,11 +40,13 @@ void ZplOutput::flush() {
     if (!out_) {
       if (const auto failure = outputFailure(out_)) throw FileWriteError("standard output", *failure);
     }
+    labelsSent_ = labelsWritten_;
   }
   buffer_.clear();
 }
 
 void ZplOutput::commit() {
+  stopIfAsked();
   flush();
   if (file_) {
     file_->commit();
@@ -42,15 +55,18 @@ void ZplOutput::commit() {
   if (const auto failure = outputFailure(out_)) throw FileWriteError("standard output", *failure);
 }
 
-ZplPrinter::ZplPrinter(const printing::PrintTarget& target) : target_(target) {
+ZplPrinter::ZplPrinter(const printing::PrintTarget& target, const std::string& title,
+                       const std::vector<printing::JobOption>& options)
+    : target_(target) {
   if (target.kind == printing::PrintTarget::Kind::rawPort) {
     port_ = std::make_unique<printing::RawConnection>(*printing::parseSocketUri(target.printer));
   } else {
-    queue_ = std::make_unique<printing::RawJob>(target.printer, "Kelm label");
+    queue_ = std::make_unique<printing::RawJob>(target.printer, title, options);
   }
 }
 
-void ZplPrinter::write(std::string_view text, std::size_t labels) {
+void ZplPrinter::write(std::string_view text, std::size_t labelsOfCopy) {
+  const std::size_t labels = labelBase_ + labelsOfCopy;
   if (port_) {
     port_->send(text);
   } else {

@@ -17,10 +17,13 @@
 #include "printing/design_print.h"
 #include "printing/raw_socket.h"
 #include "state/atomic_file.h"
+#include "stop_on_signals.h"
 
 namespace kelm::cli {
 
 // "-" is standard output; any other name a file, replaced only by commit(). Throws FileError.
+// SIGINT, SIGTERM, SIGHUP or SIGQUIT while it is open stop the job at the next piece or at
+// commit() with ExportInterrupted; the unfinished file goes with the output.
 class ZplOutput : public zpl::ZplSink {
  public:
   ZplOutput(const std::string& output, std::ostream& out);
@@ -30,10 +33,14 @@ class ZplOutput : public zpl::ZplSink {
 
  private:
   void flush();
+  void stopIfAsked() const;
 
+  StopOnSignals stop_;
   std::ostream& out_;
   std::optional<AtomicFileWriter> file_;
   std::string buffer_;
+  std::size_t labelsSent_ = 0;    // complete labels that reached standard output
+  std::size_t labelsWritten_ = 0;  // complete labels handed to write()
 };
 
 // A printer taking a job as it is made. A raw port is connected at once, so a printer that does not
@@ -41,7 +48,11 @@ class ZplOutput : public zpl::ZplSink {
 // printing::PrintError.
 class ZplPrinter : public zpl::ZplSink {
  public:
-  explicit ZplPrinter(const printing::PrintTarget& target);
+  // A CUPS queue's job is titled `title` and given `options` (copies); a raw port knows neither.
+  ZplPrinter(const printing::PrintTarget& target, const std::string& title = "Kelm label",
+             const std::vector<printing::JobOption>& options = {});
+  // What is written from here on is the next copy of the job: its labels count on from the last.
+  void startCopy() { labelBase_ = labelsWritten_; }
   void write(std::string_view text, std::size_t labels) override;
   // Ends the job and says what was sent ("sent 1434 bytes of ZPL to 'zebra' as job 7").
   std::string finish();
@@ -65,6 +76,7 @@ class ZplPrinter : public zpl::ZplSink {
   std::deque<std::pair<std::uint64_t, std::size_t>> pieces_;
   std::size_t labelsTaken_ = 0;
   std::size_t labelsWritten_ = 0;
+  std::size_t labelBase_ = 0;
   std::optional<int> jobId_;
 };
 

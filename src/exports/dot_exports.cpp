@@ -9,6 +9,8 @@
 #include "formats/zpl/mono_bitmap.h"
 #include "exports/logo_file.h"
 #include "exports/run_items.h"
+#include "formats/zpl/zpl_control.h"
+#include "formats/zpl/zpl_error.h"
 #include "formats/zpl/zpl_label.h"
 #include "labels/batch.h"
 #include "labels/serial_run.h"
@@ -160,6 +162,17 @@ void DotExports::forEachLabel(const AppSettings& settings,
 bool DotExports::writeGraphicZpl(const AppSettings& settings, zpl::ZplSink& sink,
                                  const ExportProgress& progress, const PrintLogo* logo) {
   zpl::dotsPerMm(settings.dpi);
+  const zpl::PrinterControl control = zpl::PrinterControl::of(settings);
+  if (const auto refusal = zpl::controlRefusal(control)) throw zpl::ZplError(*refusal);
+  if (control.writesAnything()) {
+    zpl::ControlledSink controlled(sink, control);
+    return writeGraphicLabels(settings, controlled, progress, logo);
+  }
+  return writeGraphicLabels(settings, sink, progress, logo);
+}
+
+bool DotExports::writeGraphicLabels(const AppSettings& settings, zpl::ZplSink& sink,
+                                    const ExportProgress& progress, const PrintLogo* logo) {
   std::optional<PrintLogo> read;
   if (!logo) logo = &read.emplace(PrintLogo::of(settings));
   if (isSerial(settings.mode)) return writeGraphicRun(settings, sink, progress, *logo);

@@ -76,6 +76,11 @@ class DotExports {
   static bool writeGraphicZpl(const AppSettings& settings, zpl::ZplSink& sink,
                               const ExportProgress& progress = {},
                               const PrintLogo* logo = nullptr);
+
+ private:
+  // writeGraphicZpl without the printer's settings (formats/zpl/zpl_control.h).
+  static bool writeGraphicLabels(const AppSettings& settings, zpl::ZplSink& sink,
+                                 const ExportProgress& progress, const PrintLogo* logo);
 };
 
 }  // namespace kelm

@@ -85,7 +85,7 @@ Batch Batch::fromItems(std::vector<BatchItem> items, const Layout& layout) {
 
 void Batch::fitCaptions(const std::vector<BatchItem>& others) {
   if (!hasGrid()) return;
-  const double width = cellWidthMm();
+  const double width = SheetCell::contentWidthOf(cellWidthMm());
   twoDCaptionLines = std::max(
       twoDCaptionLines, mostCaptionLines(others, &BatchItem::twoDData, twoD && twoD->gs1, width));
   oneDCaptionLines = std::max(

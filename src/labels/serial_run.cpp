@@ -12,6 +12,7 @@
 #include "models/message_text.h"
 #include "symbols/barcode_factory.h"
 #include "symbols/payload_rules.h"
+#include "symbols/sgtin_run_encoders.h"
 
 namespace kelm {
 
@@ -46,28 +47,41 @@ std::string symbolPayload(const std::string& payload, bool elementString, bool g
   return elementString && !gs1Symbol ? gs1Shown(payload) : payload;
 }
 
+// An encoder that gives an empty payload for a serial it refuses: the element string for the log
+// leaves the symbols' own encoders to decide whether the item exists.
+Batch::PayloadEncoder forgiving(DataSourceInput::SerialEncoder encoder) {
+  return [encoder = std::move(encoder)](const std::string& serial) {
+    try {
+      return encoder(serial);
+    } catch (const std::exception&) {
+      return std::string();
+    }
+  };
+}
+
 // The element string of each serial, for the log; none where the design has no GS1 data.
 Batch::PayloadEncoder elementsEncoder(const AppSettings& s) {
   if (s.data.kind != DataSourceKind::sgtin) return {};
   try {
-    DataSourceInput::SerialEncoder encoder = s.data.serialEncoder(SgtinFormat::elementString);
-    return [encoder](const std::string& serial) {
-      try {
-        return encoder(serial);
-      } catch (const std::exception&) {
-        return std::string();  // the symbols' own encoders decide whether the item exists
-      }
-    };
+    return forgiving(s.data.serialEncoder(SgtinFormat::elementString));
   } catch (const std::exception&) {
     return {};
   }
 }
 
+// `encoder`'s payloads as a symbol of `symbology` takes them: an element string stays in bracket
+// form for a GS1 symbol and is plain text with its AIs in parentheses for any other.
+Batch::PayloadEncoder shownBy(const AppSettings& s, DataSourceInput::SerialEncoder encoder,
+                              std::optional<SgtinFormat> format, Symbology symbology) {
+  if (!s.data.isGs1ElementString(format) || carriesGs1(symbology)) return encoder;
+  return [encoder = std::move(encoder)](const std::string& serial) {
+    return gs1Shown(encoder(serial));
+  };
+}
+
 Batch::PayloadEncoder symbolEncoder(const AppSettings& s, std::optional<SgtinFormat> format,
                                     Symbology symbology) {
-  DataSourceInput::SerialEncoder encoder = s.data.serialEncoder(format);
-  if (!s.data.isGs1ElementString(format) || carriesGs1(symbology)) return encoder;
-  return [encoder](const std::string& serial) { return gs1Shown(encoder(serial)); };
+  return shownBy(s, s.data.serialEncoder(format), format, symbology);
 }
 
 // The payload of `serial` for a symbol, refused when no symbol of the symbology could hold it.
@@ -209,12 +223,27 @@ struct SerialRun::Group {
     group.elements = elementsEncoder(rows);
     return group;
   }
+
+  // The same for an SGTIN design, the rows' data being `head` (SgtinRunEncoders::rowHead).
+  static Group ofSgtin(const AppSettings& s, const SgtinRunEncoders& encoders,
+                       const Gs1Elements& head) {
+    Group group;
+    const auto symbol = [&](std::optional<SgtinFormat> format, Symbology symbology) {
+      return shownBy(s, encoders.encoder(head, format), format, symbology);
+    };
+    if (hasOneD(s.mode)) group.oneD = symbol(oneDFormatOf(s), s.oneDSymbology);
+    if (hasTwoD(s.mode)) group.twoD = symbol(twoDFormatOf(s), s.twoDSymbology);
+    group.elements = forgiving(encoders.encoder(head, SgtinFormat::elementString));
+    return group;
+  }
 };
 
 // Makes the items of a run one at a time, keeping the encoders of the last few groups.
 class SerialRun::Maker {
  public:
-  explicit Maker(const SerialRun& run) : run_(run) {}
+  explicit Maker(const SerialRun& run) : run_(run) {
+    if (run.settings_.data.kind == DataSourceKind::sgtin) sgtin_.emplace(run.settings_.data);
+  }
 
   BatchItem make(std::size_t index) {
     const Group& group = groupFor(run_.groupOf(index));
@@ -237,11 +266,21 @@ class SerialRun::Maker {
   const Group& groupFor(std::size_t index) {
     if (const auto at = groups_.find(index); at != groups_.end()) return at->second;
     if (groups_.size() >= kCachedGroups) groups_.clear();
-    return groups_.emplace(index, Group::of(run_.settings_, run_.groupSettings(index)))
-        .first->second;
+    return groups_.emplace(index, makeGroup(index)).first->second;
+  }
+
+  // A set of list values is checked for its own values alone: the design's data was checked
+  // when the maker was made.
+  Group makeGroup(std::size_t index) const {
+    if (!sgtin_) return Group::of(run_.settings_, run_.groupSettings(index));
+    const Gs1Elements head = run_.list_
+                                 ? sgtin_->rowHead(run_.list_->ais, run_.list_->values(index))
+                                 : sgtin_->rowHead({}, {});
+    return Group::ofSgtin(run_.settings_, *sgtin_, head);
   }
 
   const SerialRun& run_;
+  std::optional<SgtinRunEncoders> sgtin_;
   std::unordered_map<std::size_t, Group> groups_;
 };
 
@@ -519,6 +558,24 @@ std::vector<std::size_t> SerialRun::firstOfEachGroup() const {
     if (seen[list_->valueSet(i)]) continue;
     seen[list_->valueSet(i)] = true;
     firsts.push_back(i);
+  }
+  return firsts;
+}
+
+std::vector<std::size_t> SerialRun::firstOfEachAiSet() const {
+  if (!list_) return {0};
+  std::vector<std::size_t> firsts;
+  std::unordered_set<std::vector<bool>> seen;
+  std::vector<bool> filled(list_->ais.size());
+  std::vector<bool> setSeen(list_->valueSetCount());
+  for (std::size_t i = 0; i < size_; ++i) {
+    const std::size_t set = list_->valueSet(i);
+    if (setSeen[set]) continue;
+    setSeen[set] = true;
+    for (std::size_t column = 0; column < filled.size(); ++column) {
+      filled[column] = !list_->value(set, column).empty();
+    }
+    if (seen.insert(filled).second) firsts.push_back(i);
   }
   return firsts;
 }

@@ -63,6 +63,10 @@ class SerialRun {
   // The first item of each set of values a list's rows hold (one lot, one expiry, …), in run
   // order: the items of one set carry the same AIs. {0} for a run of running numbers.
   std::vector<std::size_t> firstOfEachGroup() const;
+  // The first item of each set of AIs the rows carry, in run order: rows whose list cells are
+  // blank in the same columns carry the same AIs, whatever their values. {0} for a run of running
+  // numbers.
+  std::vector<std::size_t> firstOfEachAiSet() const;
 
   using Visitor = std::function<void(std::size_t index, const BatchItem& item)>;
   // Calls visit for items [first, last) in order, each made as it is visited and gone after.

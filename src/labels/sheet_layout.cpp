@@ -25,7 +25,8 @@ std::string mmText(double mm) {
 
 SheetCell SheetCell::of(double symbolWidthMm, std::optional<Symbol> twoD,
                         std::optional<Symbol> oneD) {
-  SheetCell cell{.symbolWidthMm = symbolWidthMm, .widthMm = symbolWidthMm + 2 * kMarginMm};
+  const double content = contentWidthOf(symbolWidthMm);
+  SheetCell cell{.contentWidthMm = content, .widthMm = content + 2 * kMarginMm};
   double y = kMarginMm;
   const auto place = [&](const Symbol& symbol) {
     Part part{.heightMm = symbol.heightMm, .symbolTopMm = y, .textLines = symbol.textLines};
@@ -42,25 +43,34 @@ SheetCell SheetCell::of(double symbolWidthMm, std::optional<Symbol> twoD,
   return cell;
 }
 
+double SheetCell::captionLeastWidthMm() {
+  return static_cast<double>(CaptionMetrics::kMinCells) * CaptionMetrics::kCellEm * kTextSizePt /
+         kPointsPerMm;
+}
+
+double SheetCell::contentWidthOf(double symbolWidthMm) {
+  return std::max(symbolWidthMm, captionLeastWidthMm());
+}
+
 double SheetCell::textHeightMm(std::size_t lines) {
   return static_cast<double>(lines) * kLineSpacing * kTextSizePt / kPointsPerMm;
 }
 
-CaptionBox SheetCell::captionBox(const LabelCaption& caption, double symbolWidthMm) {
+CaptionBox SheetCell::captionBox(const LabelCaption& caption, double contentWidthMm) {
   CaptionBox box;
-  box.labelWidth = symbolWidthMm;
+  box.labelWidth = contentWidthMm;
   if (!caption.isNotEmpty()) return box;
   box.fontSize = kTextSizePt / kPointsPerMm;
   box.lineSpacing = kLineSpacing;
-  box.wrapWidth = symbolWidthMm;
-  box.layout = CaptionLayout(caption, CaptionLayout::capacity(symbolWidthMm, box.fontSize));
+  box.wrapWidth = contentWidthMm;
+  box.layout = CaptionLayout(caption, CaptionLayout::capacity(contentWidthMm, box.fontSize));
   box.blockWidth = static_cast<double>(box.layout.widestCells()) * box.cell();
   box.textHeight = textHeightMm(box.layout.lineCount());
   return box;
 }
 
-std::size_t SheetCell::captionLineCount(const LabelCaption& caption, double symbolWidthMm) {
-  return captionBox(caption, symbolWidthMm).layout.lineCount();
+std::size_t SheetCell::captionLineCount(const LabelCaption& caption, double contentWidthMm) {
+  return captionBox(caption, contentWidthMm).layout.lineCount();
 }
 
 SheetGrid SheetGrid::of(const SheetCell& cell, PageFormat format, std::int64_t requestedColumns,

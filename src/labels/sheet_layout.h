@@ -26,8 +26,9 @@ struct SheetPage {
 
 // One cell, top to bottom: the margin, the 2D symbol and its caption, a space, the 1D symbol and
 // its caption, the margin; each symbol centred across the cell, each caption wrapped at the
-// wider symbol's width. Every cell of a sheet is this size, its captions' room being that of the
-// longest.
+// cell's content width: the wider symbol's, but never under the captions' least width of
+// CaptionMetrics::kMinCells cells (a tiny Data Matrix would otherwise set a few characters a
+// line). Every cell of a sheet is this size, its captions' room being that of the longest.
 struct SheetCell {
   static constexpr double kMarginMm = 2;
   static constexpr double kSymbolToTextMm = 2;
@@ -50,19 +51,26 @@ struct SheetCell {
     std::size_t textLines = 0;
   };
 
-  double symbolWidthMm = 0;  // the wider symbol, its quiet zones included
+  // The room between the side margins: the wider symbol, its quiet zones included, or the
+  // captions' least width where that is wider.
+  double contentWidthMm = 0;
   std::optional<Part> twoD;
   std::optional<Part> oneD;
   double widthMm = 0;   // margins included: the columns' pitch
   double heightMm = 0;  // margins included: the rows' pitch
 
+  // A cell for symbols whose wider is `symbolWidthMm` wide, widened to the captions' least width.
   static SheetCell of(double symbolWidthMm, std::optional<Symbol> twoD, std::optional<Symbol> oneD);
+  // The content width of a cell whose wider symbol is `symbolWidthMm` wide.
+  static double contentWidthOf(double symbolWidthMm);
+  // CaptionMetrics::kMinCells cells of the sheet's caption grid.
+  static double captionLeastWidthMm();
 
   static double textHeightMm(std::size_t lines);
   // The caption as the cell sets it, in millimetres: on the caption grid every format uses, at
-  // 5 pt, wrapped at `symbolWidthMm`.
-  static CaptionBox captionBox(const LabelCaption& caption, double symbolWidthMm);
-  static std::size_t captionLineCount(const LabelCaption& caption, double symbolWidthMm);
+  // 5 pt, wrapped at the cell's content width `contentWidthMm`.
+  static CaptionBox captionBox(const LabelCaption& caption, double contentWidthMm);
+  static std::size_t captionLineCount(const LabelCaption& caption, double contentWidthMm);
 
   bool operator==(const SheetCell&) const = default;
 };

@@ -27,6 +27,13 @@ AppSettings AppSettings::copyWith(const Changes& c) const {
   if (c.serialSource) next.serialSource = *c.serialSource;
   if (c.serialListPath) next.serialListPath = *c.serialListPath;
   if (c.zplMode) next.zplMode = *c.zplMode;
+  if (c.jobCopies) next.jobCopies = *c.jobCopies;
+  if (c.jobTitle) next.jobTitle = *c.jobTitle;
+  if (c.darkness) next.darkness = *c.darkness;
+  if (c.printSpeed) next.printSpeed = *c.printSpeed;
+  if (c.mediaType) next.mediaType = *c.mediaType;
+  if (c.mediaTracking) next.mediaTracking = *c.mediaTracking;
+  if (c.labelQuantity) next.labelQuantity = *c.labelQuantity;
   return next;
 }
 

@@ -46,6 +46,18 @@ struct AppSettings {
   // leaves them out of the EPCIS document.
   std::string epcisReadPoint;
   std::string epcisBizLocation;
+  // The print job: how many copies of the whole job, and its title in the printer's queue (empty:
+  // "Kelm label").
+  std::int64_t jobCopies = 1;
+  std::string jobTitle;
+  // A label printer's settings, written into the ZPL; 0 and `printer` leave the printer's own.
+  // Darkness is ^MD's adjustment (-30 to 30), speed ^PR's inches a second (1 to 14), quantity
+  // ^PQ's labels printed of each label (1 to 99,999,999).
+  std::int64_t darkness = 0;
+  std::int64_t printSpeed = 0;
+  MediaType mediaType = MediaType::printer;
+  MediaTracking mediaTracking = MediaTracking::printer;
+  std::int64_t labelQuantity = 1;
 
   // Fields to change; an absent one keeps its value. `logoImagePath` is the one field that can
   // be cleared: give it as an empty inner optional (see kClearPath).
@@ -73,6 +85,13 @@ struct AppSettings {
     std::optional<SerialSource> serialSource;
     std::optional<std::string> serialListPath;
     std::optional<ZplMode> zplMode;
+    std::optional<std::int64_t> jobCopies;
+    std::optional<std::string> jobTitle;
+    std::optional<std::int64_t> darkness;
+    std::optional<std::int64_t> printSpeed;
+    std::optional<MediaType> mediaType;
+    std::optional<MediaTracking> mediaTracking;
+    std::optional<std::int64_t> labelQuantity;
   };
   static inline const std::optional<std::string> kClearPath{};
 

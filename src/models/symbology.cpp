@@ -75,6 +75,32 @@ std::string_view enumName(SequenceStart v) {
   return v == SequenceStart::fromStart ? "false" : "true";
 }
 
+std::string_view enumName(MediaType v) {
+  switch (v) {
+    case MediaType::thermalTransfer:
+      return "thermalTransfer";
+    case MediaType::directThermal:
+      return "directThermal";
+    case MediaType::printer:
+      break;
+  }
+  return "printer";
+}
+
+std::string_view enumName(MediaTracking v) {
+  switch (v) {
+    case MediaTracking::gap:
+      return "gap";
+    case MediaTracking::mark:
+      return "mark";
+    case MediaTracking::continuous:
+      return "continuous";
+    case MediaTracking::printer:
+      break;
+  }
+  return "printer";
+}
+
 std::string_view enumName(DataSourceKind v) {
   switch (v) {
     case DataSourceKind::rawText:
@@ -169,6 +195,32 @@ std::string_view label(ZplMode v) {
 
 std::string_view label(SequenceStart v) {
   return v == SequenceStart::fromStart ? "From the start number" : "After the last issued";
+}
+
+std::string_view label(MediaType v) {
+  switch (v) {
+    case MediaType::thermalTransfer:
+      return "Thermal transfer (ribbon)";
+    case MediaType::directThermal:
+      return "Direct thermal";
+    case MediaType::printer:
+      break;
+  }
+  return "As the printer is set";
+}
+
+std::string_view label(MediaTracking v) {
+  switch (v) {
+    case MediaTracking::gap:
+      return "Gap (web) between labels";
+    case MediaTracking::mark:
+      return "Black mark";
+    case MediaTracking::continuous:
+      return "Continuous";
+    case MediaTracking::printer:
+      break;
+  }
+  return "As the printer is set";
 }
 
 std::string_view label(DataSourceKind v) {

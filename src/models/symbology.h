@@ -21,6 +21,10 @@ enum class ZplMode { graphic, native };
 // register issued for its GTIN (serialization.continue=true).
 enum class SequenceStart { fromStart, afterRegister };
 enum class DataSourceKind { rawText, sgtin, nsn };
+// What a label printer is told of its media (^MT, ^MN); `printer` sends no command and leaves the
+// printer's own setting.
+enum class MediaType { printer, thermalTransfer, directThermal };
+enum class MediaTracking { printer, gap, mark, continuous };
 enum class SgtinFormat { elementString, digitalLink, epcTagUri };
 
 // Every value of each enumeration, in declaration order.
@@ -63,6 +67,16 @@ struct EnumValues<SequenceStart> {
   static constexpr std::array all{SequenceStart::fromStart, SequenceStart::afterRegister};
 };
 template <>
+struct EnumValues<MediaType> {
+  static constexpr std::array all{MediaType::printer, MediaType::thermalTransfer,
+                                  MediaType::directThermal};
+};
+template <>
+struct EnumValues<MediaTracking> {
+  static constexpr std::array all{MediaTracking::printer, MediaTracking::gap, MediaTracking::mark,
+                                  MediaTracking::continuous};
+};
+template <>
 struct EnumValues<DataSourceKind> {
   static constexpr std::array all{DataSourceKind::rawText, DataSourceKind::sgtin,
                                   DataSourceKind::nsn};
@@ -83,6 +97,8 @@ std::string_view enumName(SerialSource v);
 std::string_view enumName(ZplMode v);
 std::string_view enumName(SequenceStart v);
 std::string_view enumName(DataSourceKind v);
+std::string_view enumName(MediaType v);
+std::string_view enumName(MediaTracking v);
 std::string_view enumName(SgtinFormat v);
 
 // Texts the user sees.
@@ -95,6 +111,8 @@ std::string_view label(SerialSource v);
 std::string_view label(ZplMode v);
 std::string_view label(SequenceStart v);
 std::string_view label(DataSourceKind v);
+std::string_view label(MediaType v);
+std::string_view label(MediaTracking v);
 std::string_view label(SgtinFormat v);
 
 bool hasOneD(AppMode m);

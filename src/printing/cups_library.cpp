@@ -54,9 +54,11 @@ CupsLibrary load() {
   KELM_RESOLVE(ippFindAttribute);
   KELM_RESOLVE(ippFirstAttribute);
   KELM_RESOLVE(ippGetBoolean);
+  KELM_RESOLVE(ippGetCount);
   KELM_RESOLVE(ippGetGroupTag);
   KELM_RESOLVE(ippGetInteger);
   KELM_RESOLVE(ippGetName);
+  KELM_RESOLVE(ippGetResolution);
   KELM_RESOLVE(ippGetString);
   KELM_RESOLVE(ippNewRequest);
   KELM_RESOLVE(ippNextAttribute);

@@ -28,9 +28,11 @@ struct CupsLibrary {
   decltype(&::ippFindAttribute) ippFindAttribute;
   decltype(&::ippFirstAttribute) ippFirstAttribute;
   decltype(&::ippGetBoolean) ippGetBoolean;
+  decltype(&::ippGetCount) ippGetCount;
   decltype(&::ippGetGroupTag) ippGetGroupTag;
   decltype(&::ippGetInteger) ippGetInteger;
   decltype(&::ippGetName) ippGetName;
+  decltype(&::ippGetResolution) ippGetResolution;
   decltype(&::ippGetString) ippGetString;
   decltype(&::ippNewRequest) ippNewRequest;
   decltype(&::ippNextAttribute) ippNextAttribute;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <memory>
+#include <regex>
 
 #include "models/message_text.h"
 #include "printing/cups_library.h"
@@ -84,6 +85,22 @@ bool Queue::takesRaw() const {
          model.find("zpl") != std::string::npos;
 }
 
+std::optional<std::string> Queue::otherLanguage() const {
+  // Named as a word: "Zebra LP2844 (EPL2)", "TSC TTP-244 TSPL", "Datamax DPL".
+  static const std::regex kLanguage(R"((^|[^A-Za-z])(EPL|TSPL|DPL)[0-9]*($|[^A-Za-z]))",
+                                    std::regex::icase);
+  if (lower(makeAndModel).find("zpl") != std::string::npos) return std::nullopt;
+  for (const std::string* text : {&makeAndModel, &info}) {
+    std::smatch match;
+    if (std::regex_search(*text, match, kLanguage)) {
+      std::string language = match[2];
+      for (char& c : language) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      return language;
+    }
+  }
+  return std::nullopt;
+}
+
 std::string schedulerName() {
   const char* server = cupsLibrary().cupsServer();
   return server == nullptr ? std::string("localhost") : std::string(server);
@@ -96,7 +113,9 @@ std::vector<Queue> listQueues() {
   static const char* const kAttributes[] = {"printer-name", "printer-make-and-model",
                                             "device-uri", "printer-info",
                                             "printer-state", "printer-is-accepting-jobs",
-                                            "printer-state-message"};
+                                            "printer-state-message",
+                                            "printer-resolution-default", "media-default",
+                                            "media-supported"};
   cups.ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                      static_cast<int>(std::size(kAttributes)), nullptr, kAttributes);
   const Ipp response = owned(cups, cups.cupsDoRequest(http.get(), request, "/"));
@@ -134,6 +153,23 @@ std::vector<Queue> listQueues() {
       current.stopped = cups.ippGetInteger(a, 0) == IPP_PSTATE_STOPPED;
     if (name == "printer-is-accepting-jobs") current.acceptingJobs = cups.ippGetBoolean(a, 0) != 0;
     if (name == "printer-state-message") current.stateMessage = attributeText(cups, a);
+    if (name == "printer-resolution-default") {
+      int vertical = 0;
+      ipp_res_t units = IPP_RES_PER_INCH;
+      const int horizontal = cups.ippGetResolution(a, 0, &vertical, &units);
+      if (horizontal > 0) {
+        current.resolutionDpi = units == IPP_RES_PER_CM
+                                    ? static_cast<int>(horizontal * 2.54 + 0.5)
+                                    : horizontal;
+      }
+    }
+    if (name == "media-default") current.mediaDefault = attributeText(cups, a);
+    if (name == "media-supported") {
+      for (int i = 0; i < cups.ippGetCount(a); ++i) {
+        const char* text = cups.ippGetString(a, i, nullptr);
+        if (text != nullptr) current.mediaSupported.emplace_back(text);
+      }
+    }
   }
   if (open && !current.name.empty()) queues.push_back(current);
   for (Queue& q : queues) q.isDefault = q.name == defaultName;
@@ -218,8 +254,10 @@ struct RawJob::Open {
   StartedJob job;
 };
 
-RawJob::RawJob(std::string queue, std::string title)
-    : queue_(std::move(queue)), title_(std::move(title)) {}
+RawJob::RawJob(std::string queue, std::string title, std::vector<JobOption> options)
+    : queue_(std::move(queue)), title_(std::move(title)), options_(std::move(options)) {
+  options_.push_back({"raw", "true"});
+}
 
 RawJob::~RawJob() = default;
 
@@ -227,7 +265,7 @@ void RawJob::write(std::string_view bytes) {
   const CupsLibrary& cups = cupsLibrary();
   if (!open_) {
     open_ = std::make_unique<Open>(
-        Open{startJob(cups, queue_, title_, CUPS_FORMAT_RAW, {{"raw", "true"}})});
+        Open{startJob(cups, queue_, title_, CUPS_FORMAT_RAW, options_)});
   }
   writeDocument(cups, open_->job, queue_, bytes, sent_);
 }

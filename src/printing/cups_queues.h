@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "printing/pwg_media.h"
+
 namespace kelm::printing {
 
 struct Queue {
@@ -22,10 +24,19 @@ struct Queue {
   bool stopped = false;
   bool acceptingJobs = true;
   std::string stateMessage;
+  // What CUPS knows of the driver: the resolution it prints at (printer-resolution-default, from
+  // a PPD's DefaultResolution), the paper a job gets when it names none (media-default) and the
+  // media it names (media-supported, whose custom_min_/custom_max_ give a custom size range).
+  std::optional<int> resolutionDpi;
+  std::string mediaDefault;
+  std::vector<std::string> mediaSupported;
 
   // A queue without a driver passes jobs to the printer as they are: the kind a ZPL label
   // printer is set up with, and the one Kelm sends ZPL to. Any other queue prints pages.
   bool takesRaw() const;
+  // The label printer language other than ZPL that the queue's make and model or description
+  // name ("EPL", "TSPL", "DPL"), or none.
+  std::optional<std::string> otherLanguage() const;
 };
 
 // Every queue of the scheduler, in its order. Throws PrintError when the scheduler cannot be
@@ -37,6 +48,12 @@ std::vector<Queue> listQueues();
 // listQueues.
 Queue findQueue(const std::string& name);
 
+// A job option, as `lp -o NAME=VALUE` gives it.
+struct JobOption {
+  std::string name;
+  std::string value;
+};
+
 // Sends `bytes` to `queue` as one raw job titled `title`; returns the job's id. Throws
 // PrintError when the scheduler cannot be reached or refuses the job.
 int printRaw(const std::string& queue, std::string_view bytes, const std::string& title);
@@ -46,7 +63,7 @@ int printRaw(const std::string& queue, std::string_view bytes, const std::string
 // cannot be reached or refuses the job.
 class RawJob {
  public:
-  RawJob(std::string queue, std::string title);
+  RawJob(std::string queue, std::string title, std::vector<JobOption> options = {});
   RawJob(const RawJob&) = delete;
   RawJob& operator=(const RawJob&) = delete;
   ~RawJob();
@@ -60,14 +77,9 @@ class RawJob {
   struct Open;
   std::string queue_;
   std::string title_;
+  std::vector<JobOption> options_;
   std::unique_ptr<Open> open_;
   std::uint64_t sent_ = 0;
-};
-
-// A job option, as `lp -o NAME=VALUE` gives it.
-struct JobOption {
-  std::string name;
-  std::string value;
 };
 
 // Sends a PDF document to `queue` as one job titled `title`, with `options` (media, scaling,

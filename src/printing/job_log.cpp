@@ -51,6 +51,8 @@ std::string jobLine(const JobRecord& r) {
                          {"jobId", orNull(r.jobId)},
                          {"design", orNull(r.design)},
                          {"designSha256", orNull(r.designSha256)},
+                         {"title", orNull(r.title)},
+                         {"copies", r.copies},
                          {"items", itemsJson(r.items)},
                          {"bytes", r.bytes},
                          {"outcome", r.outcome}};

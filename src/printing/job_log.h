@@ -23,6 +23,8 @@ struct JobRecord {
   std::optional<int> jobId;  // a CUPS job's id
   std::optional<std::string> design;  // the project file printed, none for defaults and --set
   std::optional<std::string> designSha256;
+  std::optional<std::string> title;  // the job's title in a CUPS queue
+  std::int64_t copies = 1;  // of the whole job; `items` counts every copy's
   JobItems items;  // what the job was to print
   std::uint64_t bytes = 0;  // handed to the printer
   std::string outcome;  // "sent", "failed" or "refused"

@@ -61,6 +61,13 @@ std::vector<ProjectMember> buildMembers() {
       {"zpl", "mode", field(&S::zplMode)},
       {"epcis", "readPoint", field(&S::epcisReadPoint)},
       {"epcis", "bizLocation", field(&S::epcisBizLocation)},
+      {"printer", "copies", field(&S::jobCopies)},
+      {"printer", "jobTitle", field(&S::jobTitle)},
+      {"printer", "darkness", field(&S::darkness)},
+      {"printer", "speed", field(&S::printSpeed)},
+      {"printer", "mediaType", field(&S::mediaType)},
+      {"printer", "mediaTracking", field(&S::mediaTracking)},
+      {"printer", "quantity", field(&S::labelQuantity)},
   };
 }
 

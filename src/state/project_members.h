@@ -29,7 +29,8 @@ using MemberField =
     std::variant<FieldAccess<AppMode>, FieldAccess<Symbology>, FieldAccess<QrEcLevel>,
                  FieldAccess<LabelArrangement>, FieldAccess<PageFormat>, FieldAccess<SerialSource>,
                  FieldAccess<ZplMode>, FieldAccess<SequenceStart>,
-                 FieldAccess<DataSourceKind>, FieldAccess<SgtinFormat>, FieldAccess<std::string>,
+                 FieldAccess<DataSourceKind>, FieldAccess<SgtinFormat>, FieldAccess<MediaType>,
+                 FieldAccess<MediaTracking>, FieldAccess<std::string>,
                  FieldAccess<double>, FieldAccess<std::int64_t>,
                  FieldAccess<std::optional<std::string>>>;
 
@@ -45,8 +46,8 @@ struct ProjectMember {
 };
 
 // The eight sections, in the order a file holds them.
-inline constexpr std::array<std::string_view, 8> kProjectSections{
-    "workspace", "data", "print", "logo", "label", "serialization", "zpl", "epcis"};
+inline constexpr std::array<std::string_view, 9> kProjectSections{
+    "workspace", "data", "print", "logo", "label", "serialization", "zpl", "epcis", "printer"};
 
 // Every member, section by section, in the order a file holds them.
 const std::vector<ProjectMember>& projectMembers();

@@ -29,6 +29,22 @@ std::string singleElements(const AppSettings& s) {
   }
 }
 
+// The value of `ai` in an element string in bracket form, or none. No value holds a '[' (no GS1
+// character set has it), so each "[AI]" starts an element.
+std::optional<std::string_view> bracketedValue(std::string_view bracketed, std::string_view ai) {
+  std::size_t at = 0;
+  while ((at = bracketed.find('[', at)) != std::string_view::npos) {
+    const std::size_t close = bracketed.find(']', at);
+    if (close == std::string_view::npos) return std::nullopt;
+    const std::size_t end = std::min(bracketed.find('[', close), bracketed.size());
+    if (bracketed.substr(at + 1, close - at - 1) == ai) {
+      return bracketed.substr(close + 1, end - close - 1);
+    }
+    at = end;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::string csvField(std::string_view text) {
@@ -58,12 +74,9 @@ void SerialLogCsv::write(std::size_t number, const SerialLogRow& row) {
   row_ = std::to_string(number);
   row_ += ',';
   row_ += csvField(row.serial);
-  const Gs1Elements elements = elementsOf(row.elements);
   for (const std::string& ai : ais_) {
     row_ += ',';
-    const auto value = std::find_if(elements.begin(), elements.end(),
-                                    [&](const Gs1Element& e) { return e.ai == ai; });
-    if (value != elements.end()) row_ += csvField(value->value);
+    if (const auto value = bracketedValue(row.elements, ai)) row_ += csvField(*value);
   }
   row_ += ',';
   if (combined_) {
@@ -95,9 +108,10 @@ std::vector<std::string> SerialLogCsv::aiColumns(const std::vector<std::string>&
 
 void writeRunLogCsv(std::ostream& out, const AppSettings& settings, const SerialRun& run,
                     const RunFiles& files) {
-  // Items of one set of list values carry the same AIs: the first of each names the columns.
+  // Items whose list cells are blank in the same columns carry the same AIs: the first of each
+  // such set names the columns.
   std::vector<std::string> samples;
-  for (const std::size_t first : run.firstOfEachGroup()) {
+  for (const std::size_t first : run.firstOfEachAiSet()) {
     run.forEach(first, first + 1,
                 [&](std::size_t, const BatchItem& item) { samples.push_back(item.elements); });
   }

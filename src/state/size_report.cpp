@@ -77,6 +77,25 @@ SizeReport combinedLabelReport(const std::optional<CombinedLabel>& label) {
   return report;
 }
 
+// How the captions size a sheet's cells, as a single code's caption line says it for its label:
+// "Caption: up to 3 lines of up to 12 characters (its least width), widening the cell to
+// 16.74 × 27.37 mm".
+std::string sheetCaptionText(const Batch& batch) {
+  const std::size_t lines = std::max(batch.twoD ? batch.twoDCaptionLines : 0,
+                                     batch.oneD ? batch.oneDCaptionLines : 0);
+  if (lines == 0) return {};
+  const SheetCell cell = batch.cell();
+  const std::size_t capacity = CaptionLayout::capacity(
+      cell.contentWidthMm, SheetCell::kTextSizePt / SheetCell::kPointsPerMm);
+  std::string text = std::string(batch.twoD && batch.oneD ? "Captions: " : "Caption: ") +
+                     "up to " + std::to_string(lines) + (lines == 1 ? " line" : " lines") +
+                     " of up to " + std::to_string(capacity) + " characters";
+  if (capacity == CaptionMetrics::kMinCells) text += " (its least width)";
+  const bool widened = cell.contentWidthMm > batch.cellWidthMm();
+  return text + (widened ? ", widening the cell to " : "; cell ") +
+         fixedDecimal(cell.widthMm, 2) + " × " + fixedDecimal(cell.heightMm, 2) + " mm";
+}
+
 SizeReport batchReport(const std::optional<Batch>& batch, double dpi) {
   SizeReport report;
   // A batch may hold none or part of its run's items (SerialRun::layout): the run is reported.
@@ -113,6 +132,7 @@ SizeReport batchReport(const std::optional<Batch>& batch, double dpi) {
   if (report.size) {
     report.description = "Per cell: " + perCell + "\nGrid " + grid + " · " +
                          std::to_string(items) + " codes";
+    if (batch->hasGrid()) report.captionText = sheetCaptionText(*batch);
   }
   if (!reference->fits && !reference->refusal) {
     report.warnings.emplace_back("Data does not fit the chosen symbol.");

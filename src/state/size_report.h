@@ -28,7 +28,9 @@ struct SizeReport {
   bool countsCodewords = false;
   std::optional<LogoLine> logoLine;
   // How a single code's caption sizes its label (empty without a caption): "Caption: 2 lines of
-  // up to 13 characters; label 20.83 × 29.38 mm (246 × 347 px)".
+  // up to 13 characters; label 20.83 × 29.38 mm (246 × 347 px)"; for a sheet, how the captions
+  // size its cells: "Caption: up to 3 lines of up to 12 characters (its least width), widening
+  // the cell to 16.74 × 27.37 mm".
   std::string captionText;
   // A single code's label with its caption, in dots: the symbol centred across it, its left edge
   // symbolLeftPx in (none without a caption).

@@ -8,6 +8,7 @@
 #include "encoders/sgtin.h"
 #include "models/data_source.h"
 #include "models/errors.h"
+#include "symbols/sgtin_run_encoders.h"
 
 namespace kelm {
 namespace {
@@ -83,29 +84,8 @@ DataSourceInput::SerialEncoder DataSourceInput::serialEncoder(
   }
   // Everything but the serial is checked once, with a stand-in serial; each serial then passes
   // the serial's own rules, the only part of the element string that changes.
-  const std::string gtin14 = Gtin::normalize14(gtin);
-  const SgtinFormat chosen = format.value_or(sgtinFormat);
-  const Gs1Elements fixed = checkedElements(*this, Sgtin::fromNormalized(gtin14, "1"));
-  if (chosen == SgtinFormat::epcTagUri) {
-    return [input = *this, gtin14](const std::string& serialText) {
-      return Sgtin::fromNormalized(gtin14, serialText).toEpcTagUri(input.companyPrefixLength);
-    };
-  }
-  // The serial is last in GS1's order, so the element string is the fixed part and the serial.
-  Gs1Elements head(fixed.begin(), fixed.end() - 1);
-  if (chosen == SgtinFormat::elementString) {
-    return [head = gs1Bracketed(head) + "[21]"](const std::string& serialText) {
-      checkGs1Serial(serialText);
-      return head + serialText;
-    };
-  }
-  return [head = std::move(head), base = digitalLinkBase(digitalLinkDomain)](
-             const std::string& serialText) {
-    checkGs1Serial(serialText);
-    Gs1Elements elements = head;
-    elements.push_back({"21", serialText});
-    return gs1DigitalLink(base, elements);
-  };
+  const SgtinRunEncoders encoders(*this);
+  return encoders.encoder(encoders.rowHead({}, {}), format);
 }
 
 }  // namespace kelm

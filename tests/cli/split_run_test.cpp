@@ -93,7 +93,7 @@ TEST(SplitListRun, FilesNameTheirItemsScanInOrderAndAgreeWithTheLog) {
       const QImage page = test::rasterisedPage(pdf, static_cast<int>(place.page) + 1, 300);
       const test::Scan scan =
           test::scan(test::cropMm(page, place.leftMm + SheetCell::kMarginMm,
-                                  place.topMm + cell.twoD->symbolTopMm, cell.symbolWidthMm,
+                                  place.topMm + cell.twoD->symbolTopMm, cell.contentWidthMm,
                                   cell.twoD->heightMm, 300),
                      ZXing::BarcodeFormat::QRCode);
       EXPECT_EQ(scan.text, payloadOf(item)) << part.name << ", item " << item;

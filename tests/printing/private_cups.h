@@ -178,19 +178,32 @@ class PrivateCups {
   // A queue with a driver (a PPD that passes PDF through) whose device is `uri`: an office
   // printer taking PDF.
   void addPageQueue(const std::string& name, const std::string& uri) const {
+    addDriverQueue(name, uri, PpdShape{});
+  }
+
+  // What a test queue's driver says of itself.
+  struct PpdShape {
+    std::string model = "Kelm Test Office";
+    int dpi = 300;
+    // The custom page range in points (ParamCustomPageSize), or none for a driver that takes
+    // only its named sizes.
+    bool customSizes = true;
+    int minWidthPt = 1, maxWidthPt = 14400, minHeightPt = 1, maxHeightPt = 14400;
+  };
+  void addDriverQueue(const std::string& name, const std::string& uri,
+                      const PpdShape& shape) const {
     const std::filesystem::path ppd = dir_ / (name + ".ppd");
-    std::ofstream(ppd) << R"PPD(*PPD-Adobe: "4.3"
+    std::ofstream file(ppd);
+    file << R"PPD(*PPD-Adobe: "4.3"
 *FormatVersion: "4.3"
 *FileVersion: "1.0"
 *LanguageVersion: English
 *LanguageEncoding: ISOLatin1
 *PCFileName: "KELMTEST.PPD"
 *Manufacturer: "Kelm"
-*Product: "(Kelm Test Office)"
-*ModelName: "Kelm Test Office"
-*ShortNickName: "Kelm Test Office"
-*NickName: "Kelm Test Office"
-*PSVersion: "(3010.000) 0"
+)PPD" << "*Product: \"(" << shape.model << ")\"\n*ModelName: \"" << shape.model
+         << "\"\n*ShortNickName: \"" << shape.model << "\"\n*NickName: \"" << shape.model
+         << "\"\n" << R"PPD(*PSVersion: "(3010.000) 0"
 *LanguageLevel: "3"
 *ColorDevice: False
 *DefaultColorSpace: Gray
@@ -213,26 +226,33 @@ class PrivateCups {
 *ImageableArea A4/A4: "0 0 595 842"
 *DefaultPaperDimension: A4
 *PaperDimension A4/A4: "595 842"
-*VariablePaperSize: True
-*MaxMediaWidth: "14400"
-*MaxMediaHeight: "14400"
 *HWMargins: 0 0 0 0
-*CustomPageSize True: "pop pop pop <</PageSize[5 -2 roll]/ImagingBBox null>>setpagedevice"
-*ParamCustomPageSize Width: 1 points 1 14400
-*ParamCustomPageSize Height: 2 points 1 14400
-*ParamCustomPageSize WidthOffset: 3 points 0 0
-*ParamCustomPageSize HeightOffset: 4 points 0 0
-*ParamCustomPageSize Orientation: 5 int 0 0
-*OpenUI *Resolution/Resolution: PickOne
-*OrderDependency: 10 AnySetup *Resolution
-*DefaultResolution: 300dpi
-*Resolution 300dpi/300 DPI: ""
-*CloseUI: *Resolution
 )PPD";
+    if (shape.customSizes) {
+      file << "*VariablePaperSize: True\n*MaxMediaWidth: \"" << shape.maxWidthPt
+           << "\"\n*MaxMediaHeight: \"" << shape.maxHeightPt << "\"\n"
+           << "*CustomPageSize True: \"pop pop pop <</PageSize[5 -2 roll]/ImagingBBox "
+              "null>>setpagedevice\"\n"
+           << "*ParamCustomPageSize Width: 1 points " << shape.minWidthPt << " "
+           << shape.maxWidthPt << "\n*ParamCustomPageSize Height: 2 points " << shape.minHeightPt
+           << " " << shape.maxHeightPt << "\n"
+           << "*ParamCustomPageSize WidthOffset: 3 points 0 0\n"
+              "*ParamCustomPageSize HeightOffset: 4 points 0 0\n"
+              "*ParamCustomPageSize Orientation: 5 int 0 0\n";
+    }
+    file << "*OpenUI *Resolution/Resolution: PickOne\n*OrderDependency: 10 AnySetup "
+            "*Resolution\n*DefaultResolution: "
+         << shape.dpi << "dpi\n*Resolution " << shape.dpi << "dpi/" << shape.dpi
+         << " DPI: \"\"\n*CloseUI: *Resolution\n";
+    file.close();
     admin(name, "lpadmin -p " + name + " -E -v " + uri + " -P '" + ppd.string() + "'");
   }
+  // A queue without a driver described as `description` (lpadmin -D).
+  void addDescribedRawQueue(const std::string& name, const std::string& uri,
+                            const std::string& description) const {
+    admin(name, "lpadmin -p " + name + " -E -v " + uri + " -D '" + description + "'");
+  }
 
- private:
   // Runs an lpadmin command line; a scheduler still settling after its start (busy with another
   // scheduler's start on a loaded machine) is given a few more tries.
   void admin(const std::string& name, const std::string& command) const {
@@ -246,6 +266,7 @@ class PrivateCups {
                              std::string(std::istreambuf_iterator<char>(file), {}) + log());
   }
 
+ private:
   TempDir dir_;
   pid_t pid_ = -1;
 };

@@ -57,6 +57,13 @@ AppSettings unusualSettings() {
       .batchPadding = 0,
       .batchColumns = -1,
       .pageFormat = PageFormat::letter,
+      .jobCopies = 3,
+      .jobTitle = "Lot \"7\"",
+      .darkness = -12,
+      .printSpeed = 14,
+      .mediaType = MediaType::directThermal,
+      .mediaTracking = MediaTracking::mark,
+      .labelQuantity = 99999999,
   });
 }
 
@@ -77,7 +84,8 @@ TEST(ProjectIoEncode, MembersInFileOrder) {
   for (const auto& [key, value] : map.items())
     keys.push_back(key);
   EXPECT_EQ(keys, (std::vector<std::string>{"format", "version", "workspace", "data", "print",
-                                            "logo", "label", "serialization", "zpl", "epcis"}));
+                                            "logo", "label", "serialization", "zpl", "epcis",
+                                            "printer"}));
   std::vector<std::string> dataKeys;
   for (const auto& [key, value] : map["data"].items())
     dataKeys.push_back(key);
@@ -459,7 +467,7 @@ TEST(ProjectMembers, EmptyImagePathClearsIt) {
 }
 
 TEST(ProjectMembers, NamesAreExactAndUnique) {
-  EXPECT_EQ(projectMembers().size(), 38u);
+  EXPECT_EQ(projectMembers().size(), 45u);
   for (const ProjectMember& m : projectMembers()) {
     EXPECT_EQ(findProjectMember(m.name()), &m) << m.name();
   }

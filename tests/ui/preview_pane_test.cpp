@@ -287,7 +287,7 @@ TEST(PreviewPane, TheSheetShowsThePdfsPagesAndGrid) {
                                Symbology symbology) {
           const double w = size.physical.widthMm;
           const QRect box(
-              static_cast<int>((place.leftMm + SheetCell::kMarginMm + (cell.symbolWidthMm - w) / 2) *
+              static_cast<int>((place.leftMm + SheetCell::kMarginMm + (cell.contentWidthMm - w) / 2) *
                                dotsPerMm),
               static_cast<int>((place.topMm + part.symbolTopMm) * dotsPerMm),
               static_cast<int>(w * dotsPerMm) + 1,

@@ -108,7 +108,7 @@ std::optional<std::string> gs1ValueProblem(std::string_view ai, std::string_view
   return std::nullopt;
 }
 
-void checkGs1Elements(const Gs1Elements& elements, const Gs1SyntaxDictionary& dictionary) {
+void checkGs1Repeats(const Gs1Elements& elements) {
   for (std::size_t i = 0; i < elements.size(); ++i) {
     for (std::size_t j = 0; j < i; ++j) {
       // GS1 allows an AI again with the same value; with another value the code contradicts
@@ -119,11 +119,9 @@ void checkGs1Elements(const Gs1Elements& elements, const Gs1SyntaxDictionary& di
       }
     }
   }
-  for (const Gs1Element& e : elements) {
-    if (const auto problem = gs1ValueProblem(e.ai, e.value, dictionary)) {
-      throw FormatError(*problem, e.value);
-    }
-  }
+}
+
+void checkGs1Combination(const Gs1Elements& elements, const Gs1SyntaxDictionary& dictionary) {
   for (const Gs1Element& e : elements) {
     const Gs1AiSpec& spec = *dictionary.find(e.ai);
     for (const std::string& pattern : spec.exclusions) {
@@ -144,6 +142,16 @@ void checkGs1Elements(const Gs1Elements& elements, const Gs1SyntaxDictionary& di
       }
     }
   }
+}
+
+void checkGs1Elements(const Gs1Elements& elements, const Gs1SyntaxDictionary& dictionary) {
+  checkGs1Repeats(elements);
+  for (const Gs1Element& e : elements) {
+    if (const auto problem = gs1ValueProblem(e.ai, e.value, dictionary)) {
+      throw FormatError(*problem, e.value);
+    }
+  }
+  checkGs1Combination(elements, dictionary);
 }
 
 void checkGs1Elements(const Gs1Elements& elements) {

@@ -18,6 +18,12 @@ namespace kelm {
 void checkGs1Elements(const Gs1Elements& elements);
 void checkGs1Elements(const Gs1Elements& elements, const Gs1SyntaxDictionary& dictionary);
 
+// The rules between the AIs, in the order checkGs1Elements applies them around the values
+// checks: no AI twice with different values (first), and, once every value is known to be good,
+// each AI's requisites and exclusions.
+void checkGs1Repeats(const Gs1Elements& elements);
+void checkGs1Combination(const Gs1Elements& elements, const Gs1SyntaxDictionary& dictionary);
+
 // What is wrong with one AI's value by itself, as checkGs1Elements says it, or none.
 std::optional<std::string> gs1ValueProblem(std::string_view ai, std::string_view value,
                                            const Gs1SyntaxDictionary& dictionary);

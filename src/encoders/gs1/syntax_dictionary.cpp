@@ -216,7 +216,27 @@ int Gs1AiSpec::maxLength() const {
   return total;
 }
 
+namespace {
+
+// Where an AI of two to four digits sits in the slot table: the 100 two-digit AIs first, then the
+// 1,000 three-digit and the 10,000 four-digit ones.
+constexpr std::size_t kSlotCount = 100 + 1000 + 10000;
+std::optional<std::size_t> slotOf(std::string_view ai) {
+  if (ai.size() < 2 || ai.size() > 4 || !allDigits(ai)) return std::nullopt;
+  std::size_t number = 0;
+  for (const char c : ai) number = number * 10 + static_cast<std::size_t>(c - '0');
+  const std::size_t base = ai.size() == 2 ? 0 : ai.size() == 3 ? 100 : 1100;
+  return base + number;
+}
+
+}  // namespace
+
 const Gs1AiSpec* Gs1SyntaxDictionary::find(std::string_view ai) const {
+  if (!slots.empty()) {
+    const std::optional<std::size_t> slot = slotOf(ai);
+    if (!slot || slots[*slot] == 0) return nullptr;
+    return &entries[slots[*slot] - 1];
+  }
   const auto it = std::find_if(entries.begin(), entries.end(),
                                [&](const Gs1AiSpec& e) { return e.covers(ai); });
   return it == entries.end() ? nullptr : &*it;
@@ -241,15 +261,18 @@ Gs1SyntaxDictionary parseGs1SyntaxDictionary(std::string_view text) {
   if (dictionary.entries.empty()) {
     throw std::invalid_argument("GS1 syntax dictionary: no entries");
   }
+  // With the entries in the slot table, an AI that two entries cover is found in one pass.
+  std::vector<std::uint16_t> owner(kSlotCount, 0);
   for (std::size_t i = 0; i < dictionary.entries.size(); ++i) {
-    for (std::size_t j = 0; j < i; ++j) {
-      const Gs1AiSpec& a = dictionary.entries[i];
-      const Gs1AiSpec& b = dictionary.entries[j];
-      if (a.covers(b.first) || b.covers(a.first)) {
-        throw std::invalid_argument("GS1 syntax dictionary: AI " + a.first + " is given twice");
+    const Gs1AiSpec& e = dictionary.entries[i];
+    for (std::size_t slot = *slotOf(e.first); slot <= *slotOf(e.last); ++slot) {
+      if (owner[slot] != 0) {
+        throw std::invalid_argument("GS1 syntax dictionary: AI " + e.first + " is given twice");
       }
+      owner[slot] = static_cast<std::uint16_t>(i + 1);
     }
   }
+  dictionary.slots = std::move(owner);
   return dictionary;
 }
 

@@ -3,6 +3,7 @@
 // GS1 Digital Link. The file's own syntax is described in its header.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,7 @@ struct Gs1AiSpec {
   std::vector<std::vector<std::string>> qualifierSequences;
   std::string title;
 
+  bool operator==(const Gs1AiSpec&) const = default;
   bool covers(std::string_view ai) const;
   int minLength() const;  // of the whole value: the mandatory parts
   int maxLength() const;
@@ -46,8 +48,14 @@ struct Gs1SyntaxDictionary {
   std::string release;  // "2026-01-27", from the "# Release:" line
   std::vector<Gs1AiSpec> entries;
 
+  // For each AI of two to four digits, 1 + the position of the entry covering it, or 0: lookups
+  // are a table read, not a search (an element string is checked AI by AI, a row at a time).
+  std::vector<std::uint16_t> slots;
+
   // The entry covering `ai`, or none.
   const Gs1AiSpec* find(std::string_view ai) const;
+
+  bool operator==(const Gs1SyntaxDictionary&) const = default;
 };
 
 // Reads the dictionary's text. std::invalid_argument naming the line for anything it cannot read.

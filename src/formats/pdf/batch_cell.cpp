@@ -22,7 +22,7 @@ void addPart(BatchCell& out, const SheetCell& cell, const SheetCell::Part& part,
   const ConfiguredSymbol encoded = encodeFor(config);
   const double w = size.physical.widthMm;
   const double h = size.physical.heightMm;
-  const double left = SheetCell::kMarginMm + (cell.symbolWidthMm - w) / 2;
+  const double left = SheetCell::kMarginMm + (cell.contentWidthMm - w) / 2;
   const PdfSymbolDrawing drawing =
       PdfSymbol::draw(encoded, config, w, h, false, MatrixDrawing::imageMask);
   out.bars +=
@@ -31,9 +31,9 @@ void addPart(BatchCell& out, const SheetCell& cell, const SheetCell::Part& part,
     out.logo = BatchCell::LogoSpot{left + w / 2, part.symbolTopMm + h / 2};
   }
   const CaptionBox box =
-      SheetCell::captionBox(LabelCaption::hri(config.shownText(), number), cell.symbolWidthMm);
+      SheetCell::captionBox(LabelCaption::hri(config.shownText(), number), cell.contentWidthMm);
   // Centred across the cell's symbol column, on the grid every format sets captions on.
-  const double blockLeft = SheetCell::kMarginMm + (cell.symbolWidthMm - box.blockWidth) / 2;
+  const double blockLeft = SheetCell::kMarginMm + (cell.contentWidthMm - box.blockWidth) / 2;
   BatchCell::Text text;
   text.content = PdfGlyphForms::placements(
       CaptionOutline::glyphs(font, box, blockLeft, part.textTopMm, false), box.fontSize,

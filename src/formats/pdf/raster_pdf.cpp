@@ -1,5 +1,7 @@
 #include "formats/pdf/raster_pdf.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdint>
 
@@ -11,9 +13,21 @@ RasterPdf::RasterPdf(std::string_view title) : document_(std::make_unique<PdfDoc
 
 void RasterPdf::addPage(const DotScene& scene, double dpi) {
   if (!(std::isfinite(dpi) && dpi > 0)) throw RenderError("The resolution is not a number of dots.");
+  addCentredPage(scene, dpi, scene.width() * 72.0 / dpi, scene.height() * 72.0 / dpi);
+}
+
+void RasterPdf::addCentredPage(const DotScene& scene, double dpi, double pageWidthPt,
+                               double pageHeightPt) {
+  if (!(std::isfinite(dpi) && dpi > 0)) throw RenderError("The resolution is not a number of dots.");
   const double widthPt = scene.width() * 72.0 / dpi;
   const double heightPt = scene.height() * 72.0 / dpi;
-  HPDF_Page page = document_->addPage(widthPt, heightPt);
+  // The margins in whole dots, so that the dots fall on the printer's grid as on the label's.
+  const double leftPt =
+      std::max(0.0, std::floor((pageWidthPt * dpi / 72.0 - scene.width()) / 2)) * 72.0 / dpi;
+  const double bottomPt =
+      std::max(0.0, std::floor((pageHeightPt * dpi / 72.0 - scene.height()) / 2)) * 72.0 / dpi;
+  HPDF_Page page =
+      document_->addPage(std::max(pageWidthPt, widthPt), std::max(pageHeightPt, heightPt));
   const auto width = static_cast<std::size_t>(scene.width());
   const bool colour = scene.hasColour();
   const std::size_t pitch = colour ? 3 * width : (width + 7) / 8;
@@ -38,7 +52,9 @@ void RasterPdf::addPage(const DotScene& scene, double dpi) {
       static_cast<HPDF_UINT>(scene.height()), colour ? HPDF_CS_DEVICE_RGB : HPDF_CS_DEVICE_GRAY,
       colour ? 8 : 1);
   document_->check();
-  HPDF_Page_DrawImage(page, image, 0, 0, static_cast<HPDF_REAL>(imageWidth * 72.0 / dpi),
+  HPDF_Page_DrawImage(page, image, static_cast<HPDF_REAL>(leftPt),
+                      static_cast<HPDF_REAL>(bottomPt),
+                      static_cast<HPDF_REAL>(imageWidth * 72.0 / dpi),
                       static_cast<HPDF_REAL>(heightPt));
   document_->check();
   ++pages_;

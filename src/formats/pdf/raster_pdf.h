@@ -19,6 +19,9 @@ class RasterPdf {
   // A page of the scene's size at `dpi`, its dots a 1-bit image (8-bit RGB when the scene has
   // colour). Throws PdfError for a page past PDF's limits and RenderError for a bad dpi.
   void addPage(const DotScene& scene, double dpi);
+  // A page of `widthPt` × `heightPt` (no smaller than the scene) with the scene's dots at their
+  // size in its middle, moved by whole dots: a label on a sheet of paper.
+  void addCentredPage(const DotScene& scene, double dpi, double widthPt, double heightPt);
   std::size_t pages() const { return pages_; }
 
   // The whole document. Throws PdfError.

@@ -1,5 +1,7 @@
 #include "formats/zpl/zpl_native.h"
 
+#include "formats/zpl/zpl_control.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -478,11 +480,7 @@ bool writeRun(const AppSettings& settings, ZplSink& sink) {
   return true;
 }
 
-}  // namespace
-
-bool writeNativeZpl(const AppSettings& settings, ZplSink& sink) {
-  dotsPerMm(settings.dpi);
-  if (const auto refusal = nativeRefusal(settings)) throw ZplError(*refusal);
+bool writeNativeLabels(const AppSettings& settings, ZplSink& sink) {
   if (settings.mode == AppMode::combo) {
     const auto label = combinedLabelFor(settings);
     if (!label) return false;
@@ -497,6 +495,18 @@ bool writeNativeZpl(const AppSettings& settings, ZplSink& sink) {
     return true;
   }
   return writeRun(settings, sink);
+}
+
+}  // namespace
+
+bool writeNativeZpl(const AppSettings& settings, ZplSink& sink) {
+  dotsPerMm(settings.dpi);
+  if (const auto refusal = nativeRefusal(settings)) throw ZplError(*refusal);
+  const PrinterControl control = PrinterControl::of(settings);
+  if (const auto refusal = controlRefusal(control)) throw ZplError(*refusal);
+  if (!control.writesAnything()) return writeNativeLabels(settings, sink);
+  ControlledSink controlled(sink, control);
+  return writeNativeLabels(settings, controlled);
 }
 
 std::optional<std::string> nativeZpl(const AppSettings& settings) {

@@ -37,7 +37,7 @@ void addPart(DotScene& scene, const SheetCell& cell, const SheetCell::Part& part
   const double w = size.physical.widthMm;
   const double h = size.physical.heightMm;
   // The symbol's box centred across the cell, the bars centred in the box as the PDF lays them.
-  const double boxLeft = x + (SheetCell::kMarginMm + (cell.symbolWidthMm - w) / 2) * dotsPerMm;
+  const double boxLeft = x + (SheetCell::kMarginMm + (cell.contentWidthMm - w) / 2) * dotsPerMm;
   const double boxTop = y + part.symbolTopMm * dotsPerMm;
   const auto m = static_cast<double>(Dpi::moduleDots(config.xDimensionMm, config.dpi));
   const auto n = static_cast<double>(encoded.symbol.moduleCount());
@@ -60,12 +60,12 @@ void addPart(DotScene& scene, const SheetCell& cell, const SheetCell::Part& part
   const LabelCaption caption = LabelCaption::hri(config.shownText(), number);
   if (!caption.isNotEmpty()) return;
   font->requireShowable(caption.text());
-  const CaptionBox box = SheetCell::captionBox(caption, cell.symbolWidthMm);
+  const CaptionBox box = SheetCell::captionBox(caption, cell.contentWidthMm);
   auto text = std::make_shared<const DotText>(font, caption.plain, caption.boldTail,
                                               box.fontSize * dotsPerMm, box.wrapWidth * dotsPerMm,
                                               TextAlign::center, box.lineSpacing);
   const double textLeft =
-      x + (SheetCell::kMarginMm + (cell.symbolWidthMm - box.blockWidth) / 2) * dotsPerMm;
+      x + (SheetCell::kMarginMm + (cell.contentWidthMm - box.blockWidth) / 2) * dotsPerMm;
   const double textTop = y + part.textTopMm * dotsPerMm;
   scene.add(text->reach(textLeft, textTop), std::nullopt,
             [text, textLeft, textTop](DotBand& band) { text->paint(band, textLeft, textTop); });

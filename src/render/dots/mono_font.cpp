@@ -75,7 +75,24 @@ struct MonoFont::Faces {
     return true;
   }
 
-  bool has(int i, char32_t c) const { return FT_Get_Char_Index(faces[i], c) != 0; }
+  // Opens face `i` unless it is open. Throws std::bad_alloc or RenderError naming the file.
+  void open(std::size_t i) {
+    if (faces[i] != nullptr) return;
+    if (const FT_Error error = FT_New_Face(library, kFaceFiles[i].path, 0, &faces[i]); error != 0) {
+      faces[i] = nullptr;
+      if (error == FT_Err_Out_Of_Memory) throw std::bad_alloc();
+      // FreeType reports a face it had no memory to map or read as a stream or format fault: a
+      // readable file whose size in memory cannot be had now is said as memory.
+      if (lacksMemoryFor(kFaceFiles[i].path)) throw std::bad_alloc();
+      throw RenderError("The print font " + std::string(kFaceFiles[i].path) +
+                        " cannot be read (package " + kFaceFiles[i].package + ").");
+    }
+  }
+
+  bool has(int i, char32_t c) {
+    open(static_cast<std::size_t>(i));
+    return FT_Get_Char_Index(faces[i], c) != 0;
+  }
 
   ~Faces() {
     for (FT_Face face : faces) {
@@ -91,18 +108,10 @@ std::shared_ptr<const MonoFont> MonoFont::open() {
   const FT_Error started = FT_Init_FreeType(&faces->library);
   if (started == FT_Err_Out_Of_Memory) throw std::bad_alloc();
   if (started != 0) throw RenderError("The font engine did not start.");
-  for (std::size_t i = 0; i < kFaceFiles.size(); ++i) {
-    if (const FT_Error error = FT_New_Face(faces->library, kFaceFiles[i].path, 0, &faces->faces[i]);
-        error != 0) {
-      faces->faces[i] = nullptr;
-      if (error == FT_Err_Out_Of_Memory) throw std::bad_alloc();
-      // FreeType reports a face it had no memory to map or read as a stream or format fault: a
-      // readable file whose size in memory cannot be had now is said as memory.
-      if (lacksMemoryFor(kFaceFiles[i].path)) throw std::bad_alloc();
-      throw RenderError("The print font " + std::string(kFaceFiles[i].path) +
-                        " cannot be read (package " + kFaceFiles[i].package + ").");
-    }
-  }
+  // The monospaced faces set nearly every caption; the fallbacks (megabytes of Han and emoji) are
+  // opened when a character first needs them.
+  faces->open(kRegular);
+  faces->open(kBold);
   return std::shared_ptr<const MonoFont>(new MonoFont(std::move(faces)));
 }
 
@@ -138,9 +147,17 @@ void MonoFont::requireShowable(std::string_view text) const {
 
 MonoFont::Setting MonoFont::setting(char32_t character, bool bold) const {
   const std::lock_guard lock(mutex_);
-  auto [at, fresh] = settings_.try_emplace({character, bold});
-  if (!fresh) return at->second;
-  Setting& setting = at->second;
+  if (const auto known = settings_.find({character, bold}); known != settings_.end()) {
+    return known->second;
+  }
+  // Kept only once found: a fallback face that cannot be opened is said again next time.
+  const Setting found = newSetting(character, bold);
+  settings_.emplace(std::pair(character, bold), found);
+  return found;
+}
+
+MonoFont::Setting MonoFont::newSetting(char32_t character, bool bold) const {
+  Setting setting;
   if (bold && faces_->has(kBold, character)) {
     setting.face = kBold;
     return setting;

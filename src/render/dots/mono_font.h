@@ -90,6 +90,8 @@ class MonoFont {
  private:
   struct Faces;
   explicit MonoFont(std::unique_ptr<Faces> faces);
+  // The face and placement of `character`, looked up in the faces in turn; mutex_ held.
+  Setting newSetting(char32_t character, bool bold) const;
 
   std::unique_ptr<Faces> faces_;
   mutable std::map<std::pair<char32_t, bool>, Setting> settings_;

@@ -230,7 +230,7 @@ TEST(DotSheetPage, EveryPageIsTheSheetPdfsPageDotForDot) {
         const auto check = [&](const SheetCell::Part& part, const SizeResult& size,
                                Symbology symbology, const std::string& data) {
           const double w = size.physical.widthMm;
-          const double left = place.leftMm + SheetCell::kMarginMm + (cell.symbolWidthMm - w) / 2;
+          const double left = place.leftMm + SheetCell::kMarginMm + (cell.contentWidthMm - w) / 2;
           const Box symbol =
               dotsBox(left, place.topMm + part.symbolTopMm, w, size.physical.heightMm, dpi);
           EXPECT_EQ(edgeMismatches(ours, theirs, symbol), 0) << "cell " << i;
