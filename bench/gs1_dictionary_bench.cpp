@@ -1,5 +1,6 @@
-// What GS1's syntax dictionary costs: reading the embedded file once at first use, and holding an
-// SGTIN element string to every rule.
+// What GS1's syntax dictionary costs: reading the file's text, building the records compiled in at
+// build time (what a process does once, at first use), and holding an SGTIN element string to
+// every rule.
 #include <benchmark/benchmark.h>
 
 #include "encoders/gs1/carried_dictionary.h"
@@ -12,6 +13,12 @@ void BM_Gs1DictionaryParse(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(kelm::parseGs1SyntaxDictionary(text));
 }
 BENCHMARK(BM_Gs1DictionaryParse)->Unit(benchmark::kMicrosecond);
+
+// What a process pays at its first GS1 check: the records compiled in at build time.
+void BM_Gs1DictionaryCompiled(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(kelm::compiledGs1Dictionary());
+}
+BENCHMARK(BM_Gs1DictionaryCompiled)->Unit(benchmark::kMicrosecond);
 
 void BM_Gs1ElementRules(benchmark::State& state) {
   const kelm::Gs1Elements elements = kelm::parseGs1Elements(

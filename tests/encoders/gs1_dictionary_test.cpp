@@ -3,6 +3,7 @@
 // itself, and the cases GS1's rules settle that Kelm once got wrong.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <stdexcept>
 
@@ -46,6 +47,36 @@ TEST(Gs1SyntaxDictionary, CarriesGs1sReleaseWithEveryLinterKnown) {
   for (const std::string& linter : named) EXPECT_TRUE(isKnownGs1Linter(linter)) << linter;
   EXPECT_GE(named.size(), 34u);
   EXPECT_THROW(gs1LintProblem("nosuchlinter", "1"), std::invalid_argument);
+}
+
+// The records compiled in at build time are the dictionary file as read at run time, and their
+// lookup table finds for every AI the entry that covers it.
+TEST(Gs1SyntaxDictionary, CompiledRecordsAreTheDictionaryText) {
+  const Gs1SyntaxDictionary read = parseGs1SyntaxDictionary(gs1DictionaryText());
+  const Gs1SyntaxDictionary compiled = compiledGs1Dictionary();
+  EXPECT_EQ(compiled.release, read.release);
+  ASSERT_EQ(compiled.entries.size(), read.entries.size());
+  for (std::size_t i = 0; i < read.entries.size(); ++i) {
+    EXPECT_EQ(compiled.entries[i], read.entries[i]) << "AI " << read.entries[i].first;
+  }
+  EXPECT_EQ(compiled, read);
+  for (const std::size_t digits : {2u, 3u, 4u}) {
+    std::size_t limit = 1;
+    for (std::size_t d = 0; d < digits; ++d) limit *= 10;
+    for (std::size_t number = 0; number < limit; ++number) {
+      std::string ai = std::to_string(number);
+      ai.insert(0, digits - ai.size(), '0');
+      const auto covering = std::find_if(read.entries.begin(), read.entries.end(),
+                                         [&](const Gs1AiSpec& e) { return e.covers(ai); });
+      const Gs1AiSpec* expected = covering == read.entries.end() ? nullptr : &*covering;
+      const Gs1AiSpec* found = gs1Dictionary().find(ai);
+      ASSERT_EQ(found == nullptr, expected == nullptr) << "AI " << ai;
+      if (found) EXPECT_EQ(found->first, expected->first) << "AI " << ai;
+    }
+  }
+  for (const std::string_view notAnAi : {"", "0", "01x", "12345", "0a"}) {
+    EXPECT_EQ(gs1Dictionary().find(notAnAi), nullptr) << notAnAi;
+  }
 }
 
 TEST(Gs1SyntaxDictionary, ReadsEveryFormOfEntry) {

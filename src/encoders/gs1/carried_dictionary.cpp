@@ -3,9 +3,9 @@
 namespace kelm {
 
 const Gs1SyntaxDictionary& gs1Dictionary() {
-  // The build has already read this text and checked every linter it names, so reading it
-  // again cannot fail.
-  static const Gs1SyntaxDictionary dictionary = parseGs1SyntaxDictionary(gs1DictionaryText());
+  // The build has read the text, checked every linter it names and compiled the records, so a
+  // start reads nothing.
+  static const Gs1SyntaxDictionary dictionary = compiledGs1Dictionary();
   return dictionary;
 }
 

@@ -231,18 +231,6 @@ std::optional<std::size_t> slotOf(std::string_view ai) {
 
 }  // namespace
 
-void Gs1SyntaxDictionary::index() {
-  slots.assign(kSlotCount, 0);
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    const Gs1AiSpec& e = entries[i];
-    const std::size_t first = *slotOf(e.first);
-    const std::size_t last = *slotOf(e.last);
-    for (std::size_t slot = first; slot <= last; ++slot) {
-      if (slots[slot] == 0) slots[slot] = static_cast<std::uint16_t>(i + 1);
-    }
-  }
-}
-
 const Gs1AiSpec* Gs1SyntaxDictionary::find(std::string_view ai) const {
   if (!slots.empty()) {
     const std::optional<std::size_t> slot = slotOf(ai);

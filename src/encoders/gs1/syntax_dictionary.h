@@ -54,8 +54,6 @@ struct Gs1SyntaxDictionary {
 
   // The entry covering `ai`, or none.
   const Gs1AiSpec* find(std::string_view ai) const;
-  // Fills `slots` from `entries`.
-  void index();
 
   bool operator==(const Gs1SyntaxDictionary&) const = default;
 };
