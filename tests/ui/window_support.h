@@ -45,6 +45,10 @@ class FakeDialogs : public Dialogs {
   std::vector<std::pair<double, double>> measured;
   std::optional<std::vector<unsigned char>> clipboardPng;
   std::optional<std::string> clipboardText;
+  // The printers set up, and the Print dialog's answer (none: cancelled).
+  bool printers = false;
+  std::optional<PrintRequest> printAnswer;
+  int printDialogs = 0;
 
   std::optional<std::filesystem::path> saveFile(const FileTypeGroup& type,
                                                 const std::string& suggestedName) override {
@@ -61,6 +65,11 @@ class FakeDialogs : public Dialogs {
     ++unsavedQuestions;
     unsavedBefore.push_back(before);
     return unsavedAnswer;
+  }
+  bool hasPrinters() override { return printers; }
+  std::optional<PrintRequest> choosePrint() override {
+    ++printDialogs;
+    return printAnswer;
   }
   std::optional<double> measureOnScreen(double shownMm, double pxPerMm) override {
     measured.push_back({shownMm, pxPerMm});
