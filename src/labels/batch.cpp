@@ -118,7 +118,8 @@ std::vector<std::string> Batch::warnings() const {
   const std::int64_t columns = grid().columns;
   if (requestedColumns <= columns) return {};
   return {std::to_string(requestedColumns) + " columns do not fit on " +
-          std::string(label(pageFormat)) + "; " + std::to_string(columns) + " are used."};
+          std::string(label(pageFormat)) + "; " + std::to_string(columns) +
+          (columns == 1 ? " column is used." : " columns are used.")};
 }
 
 std::optional<std::string> Batch::gapProblem() const {

@@ -626,7 +626,7 @@ std::vector<std::string> batchAdjustments(const AppSettings& s) {
   const auto noteColumns = [&] {
     note(s.batchColumns, 0, Batch::kMaxColumns, "Columns",
          columns == 0 ? "as many columns as fit are used"
-                      : std::to_string(columns) + " columns are used");
+                      : std::to_string(columns) + (columns == 1 ? " column is used" : " columns are used"));
   };
   // A list run takes its serials and their count from the list.
   if (s.serialSource == SerialSource::list) {

@@ -23,7 +23,12 @@ std::optional<std::string> outsideRange(std::string_view name, double value, dou
 
 std::string shortNumber(double value) {
   char text[32];
-  std::snprintf(text, sizeof text, "%g", value);
+  // A whole number people type (a resolution of 1000000) reads as typed, not as 1e+06.
+  if (std::isfinite(value) && std::fabs(value) < 1e15 && value == std::trunc(value)) {
+    std::snprintf(text, sizeof text, "%.0f", value);
+  } else {
+    std::snprintf(text, sizeof text, "%g", value);
+  }
   return text;
 }
 

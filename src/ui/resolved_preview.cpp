@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QTextLayout>
 #include <QTextOption>
+#include <algorithm>
 #include <cmath>
 
 #include "ui/form_style.h"
@@ -30,6 +31,7 @@ void ResolvedPreview::setResolution(const Resolution& resolution) {
   if (text == text_ && error == showsError_) return;
   text_ = text;
   showsError_ = error;
+  setToolTip(isCut() ? text_ : QString());
   updateGeometry();
   update();
 }
@@ -40,22 +42,34 @@ QTextOption ResolvedPreview::textOption() {
   return option;
 }
 
-qreal ResolvedPreview::textHeight(qreal width) const {
-  QTextLayout layout(text_.isEmpty() ? QStringLiteral(" ") : text_, font());
+ResolvedPreview::Lines ResolvedPreview::linesFor(qreal width) const {
+  // A text layout breaks lines only at the line separator: the 1D and 2D payloads of a combined
+  // sheet stand on lines of their own.
+  QString text = text_.isEmpty() ? QStringLiteral(" ") : text_;
+  text.replace(QChar('\n'), QChar::LineSeparator);
+  QTextLayout layout(text, font());
   layout.setTextOption(textOption());
   layout.beginLayout();
-  qreal height = 0;
+  Lines lines;
   for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
     line.setLineWidth(width);
-    height += line.height();
+    lines.starts.push_back(line.textStart());
+    lines.lengths.push_back(line.textLength());
+    lines.height = std::max(lines.height, line.height());
   }
   layout.endLayout();
-  return height;
+  lines.text = text;
+  return lines;
+}
+
+bool ResolvedPreview::isCut() const {
+  return static_cast<int>(linesFor(std::max(1, width() - 2 * kPaddingX)).starts.size()) > kMaxLines;
 }
 
 int ResolvedPreview::heightForWidth(int width) const {
-  const qreal inner = std::max(1, width - 2 * kPaddingX);
-  return static_cast<int>(std::ceil(textHeight(inner))) + 2 * kPaddingY;
+  const Lines lines = linesFor(std::max(1, width - 2 * kPaddingX));
+  const int shown = std::min(static_cast<int>(lines.starts.size()), kMaxLines);
+  return static_cast<int>(std::ceil(lines.height * shown)) + 2 * kPaddingY;
 }
 
 QSize ResolvedPreview::sizeHint() const {
@@ -65,6 +79,12 @@ QSize ResolvedPreview::sizeHint() const {
 
 QSize ResolvedPreview::minimumSizeHint() const {
   return {2 * kPaddingX + fontMetrics().averageCharWidth() * 4, heightForWidth(width())};
+}
+
+void ResolvedPreview::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  // A payload too long to show whole is shown whole in the tooltip.
+  setToolTip(isCut() ? text_ : QString());
 }
 
 void ResolvedPreview::paintEvent(QPaintEvent*) {
@@ -80,8 +100,19 @@ void ResolvedPreview::paintEvent(QPaintEvent*) {
   painter.setPen(showsError_ ? form_style::errorColor(palette())
                              : palette().color(QPalette::WindowText));
   painter.setFont(font());
-  painter.drawText(QRectF(rect()).adjusted(kPaddingX, kPaddingY, -kPaddingX, -kPaddingY), text_,
-                   textOption());
+  const int inner = std::max(1, width() - 2 * kPaddingX);
+  const Lines lines = linesFor(inner);
+  const int count = static_cast<int>(lines.starts.size());
+  const QFontMetricsF metrics(font());
+  for (int i = 0; i < std::min(count, kMaxLines); ++i) {
+    const bool last = i == kMaxLines - 1 && count > kMaxLines;
+    QString line = lines.text.mid(lines.starts[i], last ? -1 : lines.lengths[i]);
+    line.replace(QChar::LineSeparator, QChar(' '));
+    // The last line shown of a longer text ends in an ellipsis; the tooltip holds the rest.
+    if (last) line = metrics.elidedText(line, Qt::ElideRight, inner);
+    painter.drawText(QPointF(kPaddingX, kPaddingY + lines.height * i + metrics.ascent()),
+                     line.trimmed());
+  }
 }
 
 }  // namespace kelm

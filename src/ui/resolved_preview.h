@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <vector>
 
 #include "models/data_source.h"
 
@@ -13,12 +14,18 @@ namespace kelm {
 
 class ResolvedPreview : public QWidget {
  public:
+  // A longer payload (a long paste) shows this many lines, the last ending in "…", and the
+  // whole text in its tooltip, so the box never grows over the panel.
+  static constexpr int kMaxLines = 8;
+
   explicit ResolvedPreview(QWidget* parent = nullptr);
 
   void setResolution(const Resolution& resolution);
 
   QString text() const { return text_; }
   bool showsError() const { return showsError_; }
+  // Whether the text is longer than the box shows at its width.
+  bool isCut() const;
 
   bool hasHeightForWidth() const override { return true; }
   int heightForWidth(int width) const override;
@@ -27,11 +34,18 @@ class ResolvedPreview : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   // Words wrap at spaces, and a web address, which has none, anywhere.
   static QTextOption textOption();
-  qreal textHeight(qreal width) const;
+  struct Lines {
+    QString text;  // with line separators for line breaks
+    std::vector<int> starts;
+    std::vector<int> lengths;
+    qreal height = 0;  // of a line
+  };
+  Lines linesFor(qreal width) const;
 
   QString text_;
   bool showsError_ = false;

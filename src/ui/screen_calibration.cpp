@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "state/number_text.h"
@@ -50,8 +51,15 @@ ScreenCalibrationSheet::ScreenCalibrationSheet(QWidget* parent, double shownMm, 
                      "size it prints."),
       this);
   intro->setWordWrap(true);
+  auto* bar = new CalibrationBar(shownMm * pxPerMm, this);
+  // A wrapped label is as high as its text at the width it gets: the width is fixed, so its
+  // last line and its descenders are never clipped.
+  const int textWidth = std::max(bar->width(), 380);
+  intro->setFixedWidth(textWidth);
+  intro->setMinimumHeight(intro->heightForWidth(textWidth));
+  layout->setSizeConstraint(QLayout::SetMinimumSize);
   layout->addWidget(intro);
-  layout->addWidget(new CalibrationBar(shownMm * pxPerMm, this), 0, Qt::AlignHCenter);
+  layout->addWidget(bar, 0, Qt::AlignHCenter);
   auto* row = new QHBoxLayout;
   row->addWidget(new QLabel(QStringLiteral("The bar measures"), this));
   entry_ = new QLineEdit(QString::number(shownMm, 'g', 6), this);

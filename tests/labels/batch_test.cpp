@@ -181,11 +181,11 @@ TEST(Batch, GridIsTheSheetsCells) {
   const auto tooMany = buildBatchFor(kTwoDSerial.copyWith({.batchColumns = 20}));
   EXPECT_EQ(tooMany->grid().columns, 7);
   EXPECT_EQ(tooMany->warnings(),
-            std::vector<std::string>{"20 columns do not fit on A4; 7 are used."});
+            std::vector<std::string>{"20 columns do not fit on A4; 7 columns are used."});
   const auto letter =
       buildBatchFor(kTwoDSerial.copyWith({.batchColumns = 8, .pageFormat = PageFormat::letter}));
   EXPECT_EQ(letter->warnings(),
-            std::vector<std::string>{"8 columns do not fit on US Letter; 7 are used."});
+            std::vector<std::string>{"8 columns do not fit on US Letter; 7 columns are used."});
   EXPECT_TRUE(batch->warnings().empty());
   EXPECT_TRUE(buildBatchFor(kTwoDSerial.copyWith({.batchColumns = 7}))->warnings().empty());
 

@@ -196,7 +196,7 @@ TEST(BatchPdf, RequestedColumnsThatDoNotFitWrapInsideTheContentBox) {
   ASSERT_TRUE(batch);
   EXPECT_EQ(batch->grid().columns, 7);
   EXPECT_EQ(batch->warnings(),
-            std::vector<std::string>{"20 columns do not fit on A4; 7 are used."});
+            std::vector<std::string>{"20 columns do not fit on A4; 7 columns are used."});
   TempDir dir;
   const auto pdf = writeSheet(dir, *batch);
   const QImage page = test::rasterisedPage(pdf, 1, 150);
