@@ -118,7 +118,8 @@ int run(const std::vector<Command>& all, const std::vector<std::string>& args, s
 
 std::vector<Command> commands() {
   return {sizeCommand(),   logCommand(),      projectCommand(), exportCommand(),
-          printCommand(),  serialsCommand(), registerCommand(), epcisCommand()};
+          printCommand(),  serialsCommand(), registerCommand(), epcisCommand(),
+          verifyCommand()};
 }
 
 }  // namespace kelm::cli

@@ -52,5 +52,6 @@ Command printCommand();
 Command serialsCommand();
 Command registerCommand();
 Command epcisCommand();
+Command verifyCommand();
 
 }  // namespace kelm::cli

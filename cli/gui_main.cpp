@@ -8,6 +8,7 @@
 
 #include "descriptor_output.h"
 #include "cli.h"
+#include "verify_handoff.h"
 #include "window_launch.h"
 
 int main(int argc, char** argv) {
@@ -18,6 +19,6 @@ int main(int argc, char** argv) {
   }
   kelm::cli::DescriptorOutput standardOutput(STDOUT_FILENO);
   std::ostream out(&standardOutput);
-  return kelm::cli::run(kelm::cli::commands(), args, out, std::cerr,
+  return kelm::cli::run(kelm::cli::commandsWithVerifier(), args, out, std::cerr,
                         ::isatty(STDERR_FILENO) == 1);
 }

@@ -7,6 +7,7 @@
 
 #include "cli.h"
 #include "descriptor_output.h"
+#include "verify_handoff.h"
 #include "window_handoff.h"
 #include "window_request.h"
 
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
   if (kelm::cli::windowRequest(args)) {
     return kelm::cli::execWindowBinary(commandLine, std::cerr);
   }
+  if (kelm::cli::verifyRequest(args)) return kelm::cli::execVerifyBinary(commandLine, std::cerr);
   kelm::cli::DescriptorOutput standardOutput(STDOUT_FILENO);
   std::ostream out(&standardOutput);
   return kelm::cli::run(kelm::cli::commands(), args,

@@ -3,7 +3,7 @@
 # examples in share/.
 
 # The programs bin/kelm hands work to; each is looked for in libexec/kelm.
-set(KELM_LIBEXEC_PROGRAMS kelm-gui)
+set(KELM_LIBEXEC_PROGRAMS kelm-gui kelm-verify)
 
 install(TARGETS kelm RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS ${KELM_LIBEXEC_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/kelm)

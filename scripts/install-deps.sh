@@ -42,6 +42,9 @@ packages=(
   libcups2-dev  # raw print jobs and the list of printers (kelm print)
   libsqlite3-dev  # the serial register on one machine
   libpq-dev  # the serial register shared through PostgreSQL (libpq, opened on first use)
+  libzxing-dev  # kelm verify finds and decodes the codes in scans and PDFs
+  libpoppler-cpp-dev  # kelm verify renders PDF pages
+  libtiff-dev  # kelm verify reads TIFF scans
 )
 package_packages=(
   dpkg-dev  # dpkg-shlibdeps: the package's dependencies are read from its programs' libraries
@@ -51,7 +54,6 @@ test_packages=(
   libgtest-dev
   libgmock-dev
   libbenchmark-dev
-  libzxing-dev
   poppler-utils
   qpdf
   librsvg2-bin  # rsvg-convert: the tests draw exported SVG documents and scan them

@@ -17,6 +17,16 @@ struct FileTypeGroup {
 
 enum class UnsavedChoice { save, discard, cancel };
 
+// The Print dialog's answer: a printer (its CUPS name) or a PDF file to print to, the copies and
+// the range of a run's sheet pages (0 for every page).
+struct PrintRequest {
+  std::string printer;
+  std::optional<std::filesystem::path> pdfFile;  // "Print to File (PDF)"
+  int copies = 1;
+  int fromPage = 0;
+  int toPage = 0;
+};
+
 class Dialogs {
  public:
   virtual ~Dialogs() = default;
@@ -41,8 +51,10 @@ class Dialogs {
   // measures on a ruler held against the screen; none when cancelled.
   virtual std::optional<double> measureOnScreen(double shownMm, double pxPerMm) = 0;
 
-  // The printer to print on (its CUPS name), or none when cancelled.
-  virtual std::optional<std::string> choosePrinter() { return std::nullopt; }
+  // Whether any printer is set up to print on.
+  virtual bool hasPrinters() { return false; }
+  // What the Print dialog was answered with, or none when cancelled.
+  virtual std::optional<PrintRequest> choosePrint() { return std::nullopt; }
 };
 
 // Cancels every dialog and leaves the clipboard alone: for windows nobody answers (screenshots,

@@ -38,6 +38,7 @@ class QToolButton;
 namespace kelm {
 
 class Dialogs;
+struct PrintRequest;
 class PreviewPane;
 class SerializationLog;
 class SizeReadout;
@@ -132,6 +133,7 @@ class HomePage : public QMainWindow {
   void exportListRunPdf();
   void exportZpl();
   void printDesign();
+  void printToPdf(const PrintRequest& request);
   void showAbout();
   void saveLogText(const std::string& text);
   void saveLogCsv(const LogSource& source);

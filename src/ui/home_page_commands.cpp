@@ -20,6 +20,7 @@
 #include "printing/cups_queues.h"
 #include "printing/design_print.h"
 #include "printing/print_error.h"
+#include "printing/window_print.h"
 #include "state/atomic_file.h"
 #include "state/derived_values.h"
 #include "state/project_io.h"
@@ -248,30 +249,105 @@ void HomePage::exportZpl() {
       [settings] { return pdfProblem(settings); }, isSerial(settings.mode));
 }
 
-// A label printer (a CUPS queue without a driver) gets the ZPL; any other printer a PDF, as
-// `kelm print` sends them (printing/design_print).
+// A label printer (a CUPS queue without a driver) gets the ZPL, streamed; any other printer a
+// PDF, as `kelm print` sends them (printing/window_print), off the window's thread with progress
+// and Stop, and recorded in the job log. "Print to File (PDF)" writes the PDF export there.
 void HomePage::printDesign() {
   statusBar()->clearMessage();
+  const QString command = "Print";
   const AppSettings settings = state_.appControllerProvider.state();
-  const std::optional<std::string> printer = dialogs_.choosePrinter();
-  if (!printer) return finish("Print", {CommandOutcome::Status::cancelled, {}});
+  if (!dialogs_.hasPrinters()) {
+    return fail(command, "no printer is set up. Add one in the system's printer settings (CUPS), "
+                         "or export a PDF and print that");
+  }
+  const std::optional<PrintRequest> request = dialogs_.choosePrint();
+  if (!request) return finish(command, {CommandOutcome::Status::cancelled, {}});
+  if (request->pdfFile) return printToPdf(*request);
+  const AppSettings printed = settings.copyWith({.jobCopies = request->copies});
+  printing::WindowPrint print;
+  print.printer = request->printer;
+  if (request->fromPage > 0) {
+    print.pageRanges = std::to_string(request->fromPage) + "-" +
+                       std::to_string(std::max(request->fromPage, request->toPage));
+  }
+  // The record names the project file only when the design printed is the file's.
+  if (projectPath_ && !hasUnsavedChanges()) print.design = projectPath_->string();
+  auto stop = std::make_shared<std::atomic<bool>>(false);
+  stopRequested_ = stop;
+  startProgress("Printing");
+  stop_->setEnabled(true);
+  stop_->show();
+  auto sent = std::make_shared<std::string>();
   runInBackground(
       this,
-      [settings, printer = *printer] {
-        const printing::PrintTarget target = printing::PrintTarget::of(printer);
-        if (target.takesZpl()) {
-          const std::optional<ExportedFile> zpl = ZplExport::exportZpl(settings);
-          if (!zpl) throw printing::PrintError(pdfProblem(settings));
-          printing::sendZpl(target, std::string(zpl->text()));
-          return;
-        }
-        const std::optional<printing::PageJob> pages = printing::pageJob(settings);
-        if (!pages) throw printing::PrintError(pdfProblem(settings));
-        printing::sendPages(target, *pages, "Kelm label");
+      [printed, print, stop, sent, progress = progressReporter()] {
+        *sent = printing::printFromWindow(printed, print, progress, [stop] { return stop->load(); });
       },
-      [this](std::exception_ptr error) {
-        if (error) return failWith("Print", error);
-        finish("Print", {CommandOutcome::Status::done, {}});
+      [this, command, sent](std::exception_ptr error) {
+        stop_->hide();
+        stopRequested_.reset();
+        endProgress();
+        if (error) {
+          try {
+            std::rethrow_exception(error);
+          } catch (const printing::PrintStopped& e) {
+            statusBar()->showMessage(QString("Print ") + QString::fromStdString(e.what()) + ".");
+            return finish(command, {CommandOutcome::Status::cancelled, {}});
+          } catch (...) {
+          }
+          return failWith(command, error);
+        }
+        std::string message = *sent;
+        if (!message.empty()) message[0] = static_cast<char>(std::toupper(message[0]));
+        statusBar()->showMessage(QString::fromStdString(utf::sanitize(message)) + ".");
+        finish(command, {CommandOutcome::Status::done, {}});
+      });
+}
+
+// The PDF the export writes, at the file the Print dialog named.
+void HomePage::printToPdf(const PrintRequest& request) {
+  const QString command = "Print";
+  const AppSettings settings = state_.appControllerProvider.state();
+  const std::filesystem::path path = *request.pdfFile;
+  if (isListRun(settings)) {
+    auto written = std::make_shared<ListRunWritten>();
+    startProgress("Writing the list run");
+    runInBackground(
+        this,
+        [settings, path, written, progress = progressReporter()] {
+          *written = writeListRunPdf(settings, path, RunFiles::kDefaultPerFile, progress,
+                                     [] { return false; });
+        },
+        [this, command, written](std::exception_ptr error) {
+          endProgress();
+          if (error) return failWith(command, error);
+          const auto& files = written->files;
+          statusBar()->showMessage("Wrote " + count(written->items) + " codes to " +
+                                   fileName(files.front()) +
+                                   (files.size() == 1 ? QString() : " and the files after it") +
+                                   ".");
+          finish(command, {CommandOutcome::Status::done, {}});
+        });
+    return;
+  }
+  const std::optional<SizeResult> single = state_.singleSizeProvider.value();
+  const bool serial = isSerial(settings.mode);
+  if (serial) startProgress("Writing the sheet");
+  auto made = std::make_shared<bool>(false);
+  runInBackground(
+      this,
+      [settings, single, path, made, progress = serial ? progressReporter() : ExportProgress{}] {
+        const std::optional<ExportedFile> pdf = ExportActions::exportPdf(settings, single, progress);
+        if (!pdf) return;
+        writeFileAtomic(path, std::string(pdf->bytes.begin(), pdf->bytes.end()));
+        *made = true;
+      },
+      [this, command, settings, path, made, serial](std::exception_ptr error) {
+        if (serial) endProgress();
+        if (error) return failWith(command, error);
+        if (!*made) return fail(command, pdfProblem(settings));
+        statusBar()->showMessage("Wrote " + fileName(path) + ".");
+        finish(command, {CommandOutcome::Status::done, {}});
       });
 }
 

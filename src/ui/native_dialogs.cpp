@@ -7,6 +7,8 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QPrinterInfo>
+#include <algorithm>
 #include <QPrinter>
 #include <QMimeData>
 #include <QSettings>
@@ -61,11 +63,29 @@ void NativeDialogs::copyText(const std::string& text) {
   QGuiApplication::clipboard()->setText(QString::fromStdString(text));
 }
 
-std::optional<std::string> NativeDialogs::choosePrinter() {
+bool NativeDialogs::hasPrinters() {
+  return !QPrinterInfo::availablePrinterNames().isEmpty();
+}
+
+std::optional<PrintRequest> NativeDialogs::choosePrint() {
   QPrinter printer;
   QPrintDialog dialog(&printer, parent_);
+  dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+  dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+  dialog.setMinMax(1, 9999);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-  return printer.printerName().toStdString();
+  PrintRequest request;
+  request.copies = std::max(1, printer.copyCount());
+  if (printer.printRange() == QPrinter::PageRange) {
+    request.fromPage = printer.fromPage();
+    request.toPage = printer.toPage();
+  }
+  if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+    request.pdfFile = std::filesystem::path(printer.outputFileName().toStdString());
+  } else {
+    request.printer = printer.printerName().toStdString();
+  }
+  return request;
 }
 
 UnsavedChoice NativeDialogs::askToSaveChanges(const std::string& documentName,

@@ -22,7 +22,8 @@ class NativeDialogs : public Dialogs {
   UnsavedChoice askToSaveChanges(const std::string& documentName,
                                  const std::string& before) override;
   std::optional<double> measureOnScreen(double shownMm, double pxPerMm) override;
-  std::optional<std::string> choosePrinter() override;
+  bool hasPrinters() override;
+  std::optional<PrintRequest> choosePrint() override;
 
   // The QSettings key of the last folder a dialog answered.
   static constexpr const char* kLastFolderKey = "dialogs/lastFolder";

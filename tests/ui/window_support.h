@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QString>
 #include <QTimer>
@@ -44,6 +45,10 @@ class FakeDialogs : public Dialogs {
   std::vector<std::pair<double, double>> measured;
   std::optional<std::vector<unsigned char>> clipboardPng;
   std::optional<std::string> clipboardText;
+  // The printers set up, and the Print dialog's answer (none: cancelled).
+  bool printers = false;
+  std::optional<PrintRequest> printAnswer;
+  int printDialogs = 0;
 
   std::optional<std::filesystem::path> saveFile(const FileTypeGroup& type,
                                                 const std::string& suggestedName) override {
@@ -60,6 +65,11 @@ class FakeDialogs : public Dialogs {
     ++unsavedQuestions;
     unsavedBefore.push_back(before);
     return unsavedAnswer;
+  }
+  bool hasPrinters() override { return printers; }
+  std::optional<PrintRequest> choosePrint() override {
+    ++printDialogs;
+    return printAnswer;
   }
   std::optional<double> measureOnScreen(double shownMm, double pxPerMm) override {
     measured.push_back({shownMm, pxPerMm});
@@ -90,6 +100,18 @@ inline CommandOutcome waitForCommand(HomePage& page, const std::function<void()>
   if (!outcome) loop.exec();
   QObject::disconnect(connection);
   return outcome.value_or(CommandOutcome{CommandOutcome::Status::failed, "timed out"});
+}
+
+// Waits until the serial list of the window's list run has been read (on a thread of its own) and
+// the views have been told; true when it was.
+inline bool waitForList(AppState& state, int timeoutMs = 60000) {
+  QElapsedTimer clock;
+  clock.start();
+  while (state.liveSheetProvider.value().pending && clock.elapsed() < timeoutMs) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  QCoreApplication::processEvents();
+  return !state.liveSheetProvider.value().pending;
 }
 
 // Triggers the toolbar command `label` and waits until it has ended.
