@@ -27,7 +27,10 @@ void editThroughTheWindow(benchmark::State& state, const kelm::AppSettings::Chan
   kelm::HomePage window(app, dialogs);
   window.resize(1440, 900);
   window.show();
-  for (int round = 0; round < 1000 && !window.preview()->isSettled(); ++round) {
+  // A list run's list is read on a thread of its own first.
+  for (int round = 0; round < 60000 && (!window.preview()->isSettled() ||
+                                        app.liveSheetProvider.value().pending);
+       ++round) {
     QCoreApplication::processEvents();
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
@@ -63,8 +66,8 @@ BENCHMARK(BM_WindowEditComboSerial5000)
     ->Repetitions(5)
     ->ReportAggregatesOnly();
 
-// A list run's edit rebuilds the run from its file: the list read again, every item's payloads
-// made, the sheet's captions measured and the log's lines written.
+// A list run's edit lays the run out from its list, read once: the first items' payloads made,
+// the sheet's captions measured for each shape of item and the log's lines written.
 void BM_WindowEditListRun(benchmark::State& state) {
   const auto rows = static_cast<int>(state.range(0));
   const std::filesystem::path list =

@@ -161,6 +161,20 @@ std::string digitShape(std::string_view text) {
   return shape;
 }
 
+// `text` with every digit as "0", every capital as "A" and every small letter as "a": characters
+// of one class are alike to every encoder (one QR Code mode, one Data Matrix and Code 128 set, one
+// byte a payload, allowed alike by GS1's character sets) and to the caption, whose face sets each
+// in one cell, so values of one shape make payloads and codes of one size.
+std::string classShape(std::string_view text) {
+  std::string shape(text);
+  for (char& c : shape) {
+    if (c >= '0' && c <= '9') c = '0';
+    else if (c >= 'A' && c <= 'Z') c = 'A';
+    else if (c >= 'a' && c <= 'z') c = 'a';
+  }
+  return shape;
+}
+
 // The bytes of an item's payloads: a longer payload may need a larger code.
 std::size_t payloadBytes(const BatchItem& item) {
   return item.oneDData.value_or("").size() + item.twoDData.value_or("").size();
@@ -307,10 +321,10 @@ std::optional<std::string> sequenceRefusal(const AppSettings& s) {
   return std::nullopt;
 }
 
-// Value sets that differ only in the digits of a lot make payloads of one length, codes of one
-// size and captions of one width (a digit is valid anywhere in a lot, and the caption fonts give
-// every digit one width): each set's shape, numbered, so that such sets are checked and measured
-// once, not once a row.
+// Value sets that differ only in the class of each character of a lot (see classShape) make
+// payloads of one length, codes of one size and captions of one width: each set's shape,
+// numbered, so that such sets are checked and measured once, not once a row. Other columns are
+// taken as they are (a date's digits matter).
 std::vector<std::uint32_t> valueShapes(const SerialList& list) {
   std::vector<std::uint32_t> shapes(list.valueSetCount());
   const auto lot = std::find(list.ais.begin(), list.ais.end(), "10");
@@ -326,7 +340,7 @@ std::vector<std::uint32_t> valueShapes(const SerialList& list) {
     for (std::size_t i = 0; i < list.ais.size(); ++i) {
       const std::string_view value = list.value(set, i);
       if (i == lotColumn) {
-        key += digitShape(value);
+        key += classShape(value);
       } else {
         key += value;
       }
@@ -349,62 +363,110 @@ std::size_t encodedWeight(std::string_view serial) {
   return weight;
 }
 
-// The list of a list run, read and checked: every set of values a row holds can be encoded
-// with the longest serial that holds it. Otherwise why not, naming the file and the line.
-std::variant<SerialList, std::string> checkedList(const AppSettings& s) {
-  if (s.serialListPath.empty()) {
-    return std::string("The serial source is a list, but no list file is named "
-                       "(serialization.listPath).");
+std::string listPlace(const AppSettings& s, std::size_t line) {
+  return "Serial list " + quotedPath(s.serialListPath) + ", line " + std::to_string(line) + ": ";
+}
+
+}  // namespace
+
+ListRows ListRows::of(SerialList read) {
+  constexpr std::size_t kNone = SIZE_MAX;
+  ListRows rows;
+  auto list = std::make_shared<const SerialList>(std::move(read));
+  const std::vector<std::uint32_t> shapes = valueShapes(*list);
+  const std::size_t count =
+      shapes.empty() ? 0 : *std::max_element(shapes.begin(), shapes.end()) + 1;
+  rows.valueShapeRows.assign(count, {kNone, kNone});
+  std::vector<std::size_t> longestWeight(count, 0);
+  std::unordered_map<std::string, std::uint32_t> serialShapes;
+  std::vector<std::uint32_t> serialShapeOf;
+  std::unordered_set<std::uint64_t> seen;
+  std::string shape;
+  for (std::size_t row = 0; row < list->size(); ++row) {
+    const std::string_view serial = list->serial(row);
+    const std::uint32_t valueShape = shapes[list->valueSet(row)];
+    const std::size_t weight = encodedWeight(serial);
+    ShapeRows& of = rows.valueShapeRows[valueShape];
+    if (of.first == kNone) of.first = row;
+    if (of.longest == kNone || weight > longestWeight[valueShape]) {
+      of.longest = row;
+      longestWeight[valueShape] = weight;
+    }
+    shape = classShape(serial);
+    const std::uint32_t serialShape =
+        serialShapes.emplace(shape, static_cast<std::uint32_t>(serialShapes.size())).first->second;
+    if (seen.insert((std::uint64_t{valueShape} << 32) | serialShape).second) {
+      rows.firstOfShape.push_back(row);
+    }
   }
-  SerialList list;
+  rows.list = std::move(list);
+  return rows;
+}
+
+std::variant<ListRows, std::string> readListRows(const AppSettings& s) {
+  if (s.serialListPath.empty()) {
+    return std::string("The serial source is a list, but no list file is named.");
+  }
   try {
-    list = readSerialList(s.serialListPath);
+    return ListRows::of(readSerialList(s.serialListPath));
   } catch (const SerialListError& e) {
     if (e.namesFile()) return std::string(e.what());
     return "Serial list " + quotedPath(s.serialListPath) + (e.line() == 0 ? ": " : ", ") +
            e.what();
   }
-  constexpr std::size_t kNone = SIZE_MAX;
-  const std::vector<std::uint32_t> shapes = valueShapes(list);
-  const std::size_t count = shapes.empty() ? 0 : *std::max_element(shapes.begin(), shapes.end()) + 1;
-  std::vector<std::size_t> firstRow(count, kNone);
-  std::vector<std::size_t> longestRow(count, kNone);
-  std::vector<std::size_t> longestWeight(count, 0);
-  for (std::size_t row = 0; row < list.size(); ++row) {
-    const std::uint32_t shape = shapes[list.valueSet(row)];
-    const std::size_t weight = encodedWeight(list.serial(row));
-    if (firstRow[shape] == kNone) firstRow[shape] = row;
-    if (longestRow[shape] == kNone || weight > longestWeight[shape]) {
-      longestRow[shape] = row;
-      longestWeight[shape] = weight;
-    }
-  }
-  for (std::size_t shape = 0; shape < count; ++shape) {
-    if (firstRow[shape] == kNone) continue;
-    const std::size_t row = longestRow[shape];
-    const std::string where = "Serial list " + quotedPath(s.serialListPath) + ", line " +
-                              std::to_string(list.line(firstRow[shape])) + ": ";
-    const AppSettings rows = rowSettings(s, list.ais, list.values(list.valueSet(row)));
-    const std::string serial(list.serial(row));
-    if (auto refusal = symbolsRefusal(s, rows, serial)) {
+}
+
+std::optional<std::string> listRefusal(const AppSettings& s, const ListRows& rows) {
+  const SerialList& list = *rows.list;
+  for (const ListRows::ShapeRows& shape : rows.valueShapeRows) {
+    if (shape.first == SIZE_MAX) continue;
+    const AppSettings rowData = rowSettings(s, list.ais, list.values(list.valueSet(shape.longest)));
+    const std::string serial(list.serial(shape.longest));
+    if (auto refusal = symbolsRefusal(s, rowData, serial)) {
       // A fault of the design's own data is the design's, not the list's line.
-      if (symbolsRefusal(s, s, serial) == refusal) return std::move(*refusal);
-      return where + *refusal;
+      if (symbolsRefusal(s, s, serial) == refusal) return refusal;
+      return listPlace(s, list.line(shape.first)) + *refusal;
     }
   }
-  return list;
+  return std::nullopt;
+}
+
+namespace {
+
+// The list of a list run, read and checked: every set of values a row holds can be encoded
+// with the longest serial that holds it. Otherwise why not, naming the file and the line.
+std::variant<std::shared_ptr<const ListRows>, std::string> checkedList(const AppSettings& s) {
+  std::variant<ListRows, std::string> read = readListRows(s);
+  if (std::string* refusal = std::get_if<std::string>(&read)) return std::move(*refusal);
+  auto rows = std::make_shared<const ListRows>(std::move(std::get<ListRows>(read)));
+  if (auto refusal = listRefusal(s, *rows)) return std::move(*refusal);
+  return rows;
 }
 
 }  // namespace
 
 std::variant<SerialRun, std::string> SerialRun::of(const AppSettings& s) {
   if (!isSerial(s.mode)) return std::string("the workspace has no serialized sheet");
+  if (s.serialSource == SerialSource::list) {
+    auto rows = checkedList(s);
+    if (std::string* refusal = std::get_if<std::string>(&rows)) return std::move(*refusal);
+    return of(s, std::get<std::shared_ptr<const ListRows>>(rows));
+  }
+  return laidOut(s, nullptr);
+}
+
+std::variant<SerialRun, std::string> SerialRun::of(const AppSettings& s,
+                                                   std::shared_ptr<const ListRows> rows) {
+  if (!isSerial(s.mode)) return std::string("the workspace has no serialized sheet");
+  return laidOut(s, std::move(rows));
+}
+
+std::variant<SerialRun, std::string> SerialRun::laidOut(const AppSettings& s,
+                                                        std::shared_ptr<const ListRows> rows) {
   SerialRun run;
   run.settings_ = s;
-  if (s.serialSource == SerialSource::list) {
-    std::variant<SerialList, std::string> list = checkedList(s);
-    if (std::string* refusal = std::get_if<std::string>(&list)) return std::move(*refusal);
-    run.list_ = std::make_shared<const SerialList>(std::move(std::get<SerialList>(list)));
+  if (rows) {
+    run.list_ = rows->list;
     run.size_ = run.list_->size();
   } else {
     if (auto refusal = sequenceRefusal(s)) return std::move(*refusal);
@@ -421,14 +483,22 @@ std::variant<SerialRun, std::string> SerialRun::of(const AppSettings& s) {
     run.layout_ = Batch::fromItems({maker.make(0)}, layout);
     std::size_t longestPayload = payloadBytes(maker.make(0));
     std::vector<BatchItem> captions;
-    std::pair<std::size_t, std::string> shape;
-    const std::vector<std::uint32_t> shapes =
-        run.list_ ? valueShapes(*run.list_) : std::vector<std::uint32_t>{0};
-    for (std::size_t i = 1; i < run.size_; ++i) {
-      std::pair<std::size_t, std::string> next{shapes[run.groupOf(i)],
-                                               digitShape(run.serialOf(i))};
-      if (next == shape) continue;
-      shape = std::move(next);
+    // The items that can differ from those before them: a list's first of each shape; of running
+    // numbers, each whose digits' shape differs from the one before.
+    std::vector<std::size_t> candidates;
+    if (rows) {
+      candidates = rows->firstOfShape;
+    } else {
+      std::string shape = digitShape(run.serialOf(0));
+      for (std::size_t i = 1; i < run.size_; ++i) {
+        std::string next = digitShape(run.serialOf(i));
+        if (next == shape) continue;
+        shape = std::move(next);
+        candidates.push_back(i);
+      }
+    }
+    for (const std::size_t i : candidates) {
+      if (i == 0) continue;
       BatchItem item = maker.make(i);
       if (const std::size_t bytes = payloadBytes(item); bytes > longestPayload) {
         longestPayload = bytes;
@@ -538,8 +608,8 @@ std::optional<Batch> buildBatchFor(const AppSettings& s) {
 std::optional<std::string> batchRefusal(const AppSettings& s) {
   if (!isSerial(s.mode)) return std::nullopt;
   if (s.serialSource != SerialSource::list) return sequenceRefusal(s);
-  std::variant<SerialList, std::string> list = checkedList(s);
-  if (std::string* refusal = std::get_if<std::string>(&list)) return std::move(*refusal);
+  auto rows = checkedList(s);
+  if (std::string* refusal = std::get_if<std::string>(&rows)) return std::move(*refusal);
   return std::nullopt;
 }
 

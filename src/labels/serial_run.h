@@ -16,11 +16,37 @@
 
 namespace kelm {
 
+// A serial list with what a run's layout needs of it, found once for the file whatever the
+// design: for each shape of the rows' values, its first row and the row of its longest serial;
+// and the first row of each shape of item (values and serial), in row order. Rows of one shape
+// make payloads, codes and captions of one size.
+struct ListRows {
+  std::shared_ptr<const SerialList> list;
+  struct ShapeRows {
+    std::size_t first;
+    std::size_t longest;
+  };
+  std::vector<ShapeRows> valueShapeRows;
+  std::vector<std::size_t> firstOfShape;
+
+  static ListRows of(SerialList list);
+};
+
+// The list `s` names, read, or why it cannot be read (naming the file and the line).
+std::variant<ListRows, std::string> readListRows(const AppSettings& s);
+
+// Why the design `s` cannot encode every row of `rows`, naming the line, or none.
+std::optional<std::string> listRefusal(const AppSettings& s, const ListRows& rows);
+
 class SerialRun {
  public:
   // The run of a serialized workspace, its list read and checked once, or why it has none (what
   // batchRefusal says, or the encoder's message when the design's data cannot be encoded).
   static std::variant<SerialRun, std::string> of(const AppSettings& settings);
+  // The run of a list workspace from its list already read, which listRefusal accepts for
+  // `settings`: the file is not read again.
+  static std::variant<SerialRun, std::string> of(const AppSettings& settings,
+                                                 std::shared_ptr<const ListRows> rows);
 
   std::size_t size() const { return size_; }
   // The run's symbols, cell and grid, without items.
@@ -51,6 +77,8 @@ class SerialRun {
   class Maker;
 
   SerialRun() = default;
+  static std::variant<SerialRun, std::string> laidOut(const AppSettings& settings,
+                                                      std::shared_ptr<const ListRows> rows);
   std::string serialOf(std::size_t index) const;
   std::size_t groupOf(std::size_t index) const;
   AppSettings groupSettings(std::size_t group) const;

@@ -43,6 +43,9 @@ class AppController {
   bool redo() { return step(history_.redo(state())); }
   bool canUndo() const { return history_.canUndo(); }
   bool canRedo() const { return history_.canRedo(); }
+  // Something the settings name outside them has changed (a serial list has been read): every
+  // view reads the settings again. Not a step of the history.
+  void republish() { state_.set(state()); }
   // The next edit is a step of its own (the field being typed in lost the focus).
   void closeEditGroup() { history_.closeGroup(); }
 

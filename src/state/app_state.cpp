@@ -9,8 +9,9 @@ AppState::AppState()
                          appControllerProvider.node()),
       combinedLabelProvider([this] { return combinedLabelFor(appControllerProvider.state()); },
                             appControllerProvider.node()),
-      batchProvider([this] { return liveBatchFor(appControllerProvider.state()); },
-                    appControllerProvider.node()),
+      liveSheetProvider([this] { return liveSheetFor(appControllerProvider.state(), listScans); },
+                        appControllerProvider.node()),
+      batchProvider([this] { return liveSheetProvider.value().batch; }, liveSheetProvider),
       serialLogProvider(
           [this] {
             return serialLogFor(appControllerProvider.state(), batchProvider.value(),

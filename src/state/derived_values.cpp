@@ -50,7 +50,29 @@ std::optional<Batch> liveBatchFor(const AppSettings& settings) {
   }
 }
 
-Resolution firstItemResolution(const AppSettings& settings, const std::optional<Batch>& batch) {
+LiveSheet liveSheetFor(const AppSettings& settings, ListScans& scans) {
+  if (!isListRun(settings)) {
+    LiveSheet sheet{.batch = buildBatchFor(settings)};
+    if (!sheet.batch && isSerial(settings.mode)) sheet.refusal = batchRefusal(settings);
+    return sheet;
+  }
+  ListScans::Status status = scans.status(settings);
+  if (!status.rows) return {.refusal = std::move(status.refusal), .pending = status.pending};
+  std::variant<SerialRun, std::string> made = SerialRun::of(settings, status.rows);
+  if (std::string* refusal = std::get_if<std::string>(&made)) return {.refusal = std::move(*refusal)};
+  auto run = std::make_shared<const SerialRun>(std::move(std::get<SerialRun>(made)));
+  if (run->size() == 0) return {.refusal = "the list holds no serials"};
+  try {
+    return {.batch = run->batch(0, std::min(run->size(), kLiveListItems)), .run = std::move(run)};
+  } catch (const std::bad_alloc&) {
+    throw;
+  } catch (const std::exception& e) {
+    return {.refusal = e.what()};
+  }
+}
+
+Resolution firstItemResolution(const AppSettings& settings, const std::optional<Batch>& batch,
+                               const std::optional<std::string>& sheetRefusal) {
   if (!isSerial(settings.mode)) return settings.data.resolve();
   if (batch && !batch->items.empty()) {
     const BatchItem& item = batch->items.front();
@@ -69,6 +91,7 @@ Resolution firstItemResolution(const AppSettings& settings, const std::optional<
             .resolve();
     if (!first.isOk()) return first;
   }
+  if (sheetRefusal) return Resolution::failure(*sheetRefusal);
   return Resolution::failure(batchRefusal(settings).value_or("Set a valid data source and count"));
 }
 

@@ -1,6 +1,7 @@
 // The derived values of the workspace as pure functions of the settings (and of each other).
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -8,6 +9,8 @@
 #include "models/app_settings.h"
 #include "labels/batch.h"
 #include "labels/combined_label.h"
+#include "labels/serial_run.h"
+#include "state/list_scans.h"
 #include "models/size_result.h"
 
 namespace kelm {
@@ -29,9 +32,23 @@ inline constexpr std::size_t kLiveListItems = 300;
 // million-row list is shown without making a million items. None as buildBatchFor.
 std::optional<Batch> liveBatchFor(const AppSettings& settings);
 
+// The sheet the window's live views show, with why there is none; a list run's list comes from
+// `scans`, so it is read and checked once, not once an edit.
+struct LiveSheet {
+  std::optional<Batch> batch;
+  // Why there is no batch: a refusal, or while `pending` what is being done.
+  std::optional<std::string> refusal;
+  bool pending = false;
+  // A list run, laid out whole (its items made when wanted): the full log reads it.
+  std::shared_ptr<const SerialRun> run;
+};
+LiveSheet liveSheetFor(const AppSettings& settings, ListScans& scans);
+
 // What the Data card shows the workspace encodes: the single code's payload, or on a sheet the
 // first item's (the 1D and 2D payloads on two lines on a combined sheet), or why there is none.
-Resolution firstItemResolution(const AppSettings& settings, const std::optional<Batch>& batch);
+// `sheetRefusal`, when given, is why there is no batch (the caller knows it already).
+Resolution firstItemResolution(const AppSettings& settings, const std::optional<Batch>& batch,
+                               const std::optional<std::string>& sheetRefusal = std::nullopt);
 
 // One item the workspace prints: the payload of each of its symbols as people read it (a GS1
 // element string with its AIs in parentheses).

@@ -159,7 +159,8 @@ namespace {
 
 SizeReport modeReport(const AppSettings& settings, const std::optional<SizeResult>& single,
                       const std::optional<CombinedLabel>& label,
-                      const std::optional<Batch>& batch);
+                      const std::optional<Batch>& batch,
+                      const std::optional<std::string>& sheetRefusal);
 
 }  // namespace
 
@@ -187,8 +188,9 @@ std::vector<std::string> settingsNotInUse(const AppSettings& settings) {
 
 SizeReport workspaceReport(const AppSettings& settings, const std::optional<SizeResult>& single,
                            const std::optional<CombinedLabel>& label,
-                           const std::optional<Batch>& batch) {
-  SizeReport report = modeReport(settings, single, label, batch);
+                           const std::optional<Batch>& batch,
+                           const std::optional<std::string>& sheetRefusal) {
+  SizeReport report = modeReport(settings, single, label, batch, sheetRefusal);
   appendWarnings(report.warnings, settingsNotInUse(settings));
   if (const auto note = zplNativeNote(settings)) appendWarnings(report.warnings, {*note});
   if (settings.zplMode == ZplMode::native && !isCombo(settings.mode) && !isSerial(settings.mode) &&
@@ -209,11 +211,16 @@ namespace {
 
 SizeReport modeReport(const AppSettings& settings, const std::optional<SizeResult>& single,
                       const std::optional<CombinedLabel>& label,
-                      const std::optional<Batch>& batch) {
+                      const std::optional<Batch>& batch,
+                      const std::optional<std::string>& sheetRefusal) {
   if (isSerial(settings.mode)) {
     SizeReport report = batchReport(batch, settings.dpi);
     if (!batch) {
-      if (const auto refusal = batchRefusal(settings)) report.warnings.push_back(*refusal);
+      if (sheetRefusal) {
+        report.warnings.push_back(*sheetRefusal);
+      } else if (const auto refusal = batchRefusal(settings)) {
+        report.warnings.push_back(*refusal);
+      }
     }
     appendWarnings(report.warnings, batchAdjustments(settings));
     if (settings.mode != AppMode::comboSerial) appendWarnings(report.warnings, settings.data.notes());

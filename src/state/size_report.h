@@ -77,6 +77,7 @@ std::vector<std::string> settingsNotInUse(const AppSettings& settings);
 // The report of whatever the workspace's mode shows.
 SizeReport workspaceReport(const AppSettings& settings, const std::optional<SizeResult>& single,
                            const std::optional<CombinedLabel>& label,
-                           const std::optional<Batch>& batch);
+                           const std::optional<Batch>& batch,
+                           const std::optional<std::string>& sheetRefusal = std::nullopt);
 
 }  // namespace kelm

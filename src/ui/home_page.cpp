@@ -91,9 +91,15 @@ HomePage::HomePage(AppState& state, Dialogs& dialogs, QWidget* parent)
                              [this] { state_.appControllerProvider.closeEditGroup(); });
   updateTitle();
   refreshHistoryActions();
+  // A serial list is read on a thread of its own; once read, every view reads the run again.
+  state_.listScans.setFinished([this] {
+    QMetaObject::invokeMethod(
+        this, [this] { state_.appControllerProvider.republish(); }, Qt::QueuedConnection);
+  });
 }
 
 HomePage::~HomePage() {
+  state_.listScans.setFinished({});
   disconnect(focusConnection_);
 }
 
@@ -220,8 +226,9 @@ void HomePage::buildPanes() {
       .firstItem =
           [this](const AppSettings& settings) {
             static const std::optional<Batch> noBatch;
-            return firstItemResolution(
-                settings, isSerial(settings.mode) ? state_.batchProvider.value() : noBatch);
+            if (!isSerial(settings.mode)) return firstItemResolution(settings, noBatch);
+            const LiveSheet& sheet = state_.liveSheetProvider.value();
+            return firstItemResolution(settings, sheet.batch, sheet.refusal);
           },
   };
   inputs_ = new InputsPanel(state_.appControllerProvider, std::move(hooks), splitter_);

@@ -177,7 +177,8 @@ void PreviewPane::rebuild() {
       std::shared_ptr<const std::optional<Batch>> batch = state_.batchProvider.get();
       if (!*batch || (*batch)->items.empty()) {
         return showMessage(
-            qs(batchRefusal(settings).value_or("Set a valid data source and count")), false);
+            qs(state_.liveSheetProvider.value().refusal.value_or("Set a valid data source and count")),
+            false);
       }
       if (!sameSheet) page_ = 0;
       view_ = View::batch;

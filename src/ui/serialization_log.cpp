@@ -8,6 +8,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <map>
 
 #include "state/derived_values.h"
 #include "ui/dialogs.h"
@@ -35,12 +36,64 @@ QListView* makeList(QWidget* parent, LogRowsModel* model, double pointSize, bool
   return list;
 }
 
+// Entries of a list run made together: a screenful and more, for a few milliseconds.
+constexpr std::size_t kPageItems = 256;
+constexpr std::size_t kKeptPages = 16;
+
 }  // namespace
 
-void LogRowsModel::setLog(LogSnapshot log, std::size_t limit) {
+struct LogEntries::Pages {
+  std::map<std::size_t, std::vector<std::string>> pages;  // by first entry
+};
+
+LogEntries::LogEntries(LogSnapshot lines) : lines_(std::move(lines)) {}
+
+LogEntries::LogEntries(std::shared_ptr<const SerialRun> run)
+    : run_(std::move(run)), pages_(std::make_shared<Pages>()) {}
+
+std::size_t LogEntries::size() const {
+  if (run_) return run_->size();
+  return lines_ ? lines_->size() : 0;
+}
+
+std::string LogEntries::at(std::size_t i) const {
+  if (!run_) return (*lines_)[i];
+  const std::size_t first = i - i % kPageItems;
+  auto page = pages_->pages.find(first);
+  if (page == pages_->pages.end()) {
+    if (pages_->pages.size() >= kKeptPages) pages_->pages.clear();
+    std::vector<std::string> lines;
+    try {
+      const Batch part = run_->batch(first, first + kPageItems);
+      lines.reserve(part.items.size());
+      for (const BatchItem& item : part.items) lines.push_back(serialLogRecord(part, item).line());
+    } catch (const std::exception& e) {
+      // The run was laid out from every shape of its items: an item that fails now is a fault
+      // shown in its row, not a crash.
+      lines.assign(std::min(kPageItems, size() - first), std::string("(") + e.what() + ")");
+    }
+    page = pages_->pages.emplace(first, std::move(lines)).first;
+  }
+  const std::vector<std::string>& lines = page->second;
+  return i - first < lines.size() ? lines[i - first] : std::string();
+}
+
+std::string LogEntries::text() const {
+  if (!run_) return lines_ ? serialLogText(*lines_) : std::string();
+  std::string text;
+  run_->forEach(0, run_->size(), [&](std::size_t index, const BatchItem& item) {
+    if (index > 0) text += '\n';
+    text += std::to_string(index + 1);
+    text += '\t';
+    text += serialLogRecord(run_->layout(), item).line();
+  });
+  return text;
+}
+
+void LogRowsModel::setLog(LogEntries log, std::size_t limit) {
   beginResetModel();
   log_ = std::move(log);
-  rows_ = log_ ? std::min(limit, log_->size()) : 0;
+  rows_ = std::min(limit, log_.size());
   width_ = digits(rows_);
   endResetModel();
 }
@@ -53,7 +106,7 @@ QVariant LogRowsModel::data(const QModelIndex& index, int role) const {
   if (role != Qt::DisplayRole || !index.isValid() || static_cast<std::size_t>(index.row()) >= rows_)
     return {};
   const auto row = static_cast<std::size_t>(index.row());
-  return rowText(row + 1, width_, (*log_)[row]);
+  return rowText(row + 1, width_, log_.at(row));
 }
 
 QString LogRowsModel::rowText(std::size_t position, int width, const std::string& entry) {
@@ -124,17 +177,14 @@ QString SerializationLog::countText() const {
   return count_->text();
 }
 
-LogSnapshot SerializationLog::fullLog() const {
+LogEntries SerializationLog::fullLog() const {
   if (log_->size() >= entries_) return log_;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  const AppSettings& settings = state_.appControllerProvider.state();
-  auto all = std::make_shared<const std::vector<std::string>>(
-      serialLogFor(settings, buildBatchFor(settings), std::nullopt));
-  QApplication::restoreOverrideCursor();
-  return all;
+  if (std::shared_ptr<const SerialRun> run = state_.liveSheetProvider.value().run)
+    return LogEntries(std::move(run));
+  return log_;
 }
 
-void SerializationLog::showSheet(QWidget* parent, LogSnapshot log, Dialogs& dialogs,
+void SerializationLog::showSheet(QWidget* parent, LogEntries log, Dialogs& dialogs,
                                  const SaveLogText& saveText, const SaveLogCsv& saveCsv,
                                  const LogSource& source) {
   SerialLogSheet sheet(parent, std::move(log), dialogs, saveText, saveCsv, source);
@@ -146,9 +196,9 @@ void SerializationLog::changeEvent(QEvent* event) {
   if (event->type() == QEvent::ApplicationPaletteChange) rebuild();
 }
 
-SerialLogSheet::SerialLogSheet(QWidget* parent, LogSnapshot log, Dialogs& dialogs,
+SerialLogSheet::SerialLogSheet(QWidget* parent, LogEntries log, Dialogs& dialogs,
                                SaveLogText saveText, SaveLogCsv saveCsv, LogSource source)
-    : QDialog(parent), text_(serialLogText(*log)) {
+    : QDialog(parent), log_(log) {
   setModal(true);
   setWindowTitle("Serialization Log");
   if (parent != nullptr) {
@@ -156,7 +206,7 @@ SerialLogSheet::SerialLogSheet(QWidget* parent, LogSnapshot log, Dialogs& dialog
     const QRect frame = parent->window()->geometry();
     resize(std::max(360, frame.width() - 280), std::max(240, frame.height() - 96));
   }
-  const std::size_t entries = log->size();
+  const std::size_t entries = log.size();
   rows_.setLog(std::move(log), entries);
 
   auto* layout = new QVBoxLayout(this);
@@ -182,9 +232,9 @@ SerialLogSheet::SerialLogSheet(QWidget* parent, LogSnapshot log, Dialogs& dialog
   copy->setAutoDefault(false);
   save->setAutoDefault(false);
   done->setDefault(true);
-  connect(copy, &QPushButton::clicked, this, [this, &dialogs] { dialogs.copyText(text_); });
+  connect(copy, &QPushButton::clicked, this, [this, &dialogs] { dialogs.copyText(text()); });
   connect(save, &QPushButton::clicked, this, [this, saveText = std::move(saveText)] {
-    if (saveText) saveText(text_);
+    if (saveText) saveText(text());
   });
   connect(done, &QPushButton::clicked, this, &QDialog::accept);
   buttons->addWidget(copy);
@@ -200,6 +250,15 @@ SerialLogSheet::SerialLogSheet(QWidget* parent, LogSnapshot log, Dialogs& dialog
   }
   buttons->addWidget(done);
   layout->addLayout(buttons);
+}
+
+const std::string& SerialLogSheet::text() const {
+  if (!text_) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    text_ = log_.text();
+    QApplication::restoreOverrideCursor();
+  }
+  return *text_;
 }
 
 QString SerialLogSheet::title() const {

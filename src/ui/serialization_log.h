@@ -14,6 +14,7 @@
 
 #include "labels/batch.h"
 #include "labels/combined_label.h"
+#include "labels/serial_run.h"
 #include "state/app_state.h"
 #include "state/reactive.h"
 
@@ -27,13 +28,35 @@ class Dialogs;
 
 using LogSnapshot = reactive::Snapshot<std::vector<std::string>>;
 
+// The entries of a log: listed, or of a list run made when read, a page of items at a time, so
+// that a log of a million codes opens at once.
+class LogEntries {
+ public:
+  LogEntries() = default;
+  LogEntries(LogSnapshot lines);  // NOLINT: a listed log is a log
+  explicit LogEntries(std::shared_ptr<const SerialRun> run);
+
+  std::size_t size() const;
+  bool empty() const { return size() == 0; }
+  // Entry `i`, from 0.
+  std::string at(std::size_t i) const;
+  // "1\t<entry>" lines joined by "\n" (serialLogText), every entry made.
+  std::string text() const;
+
+ private:
+  struct Pages;
+  LogSnapshot lines_;
+  std::shared_ptr<const SerialRun> run_;
+  std::shared_ptr<Pages> pages_;
+};
+
 // Rows "  1.  entry", the position padded with spaces to the digits of the row count.
 class LogRowsModel : public QAbstractListModel {
  public:
   using QAbstractListModel::QAbstractListModel;
 
   // Shows the first `limit` entries of `log`.
-  void setLog(LogSnapshot log, std::size_t limit);
+  void setLog(LogEntries log, std::size_t limit);
 
   int rowCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
@@ -42,7 +65,7 @@ class LogRowsModel : public QAbstractListModel {
   static QString rowText(std::size_t position, int width, const std::string& entry);
 
  private:
-  LogSnapshot log_;
+  LogEntries log_;
   std::size_t rows_ = 0;
   int width_ = 1;
 };
@@ -75,14 +98,14 @@ class SerializationLog : public QWidget {
   static QString countLine(std::size_t entries, const QString& listName = {});
 
   QString countText() const;
-  // Every entry of the log: a list run's live log holds its first items, so the whole is made
-  // when asked for.
-  LogSnapshot fullLog() const;
+  // Every entry of the log: a list run's live log holds its first items, so the rest are made
+  // as they are read.
+  LogEntries fullLog() const;
   const LogRowsModel& rows() const { return rows_; }
   QPushButton* openButton() const { return open_; }
 
   // The sheet with every entry of `log`; modal over `parent`, returns when it closes.
-  static void showSheet(QWidget* parent, LogSnapshot log, Dialogs& dialogs,
+  static void showSheet(QWidget* parent, LogEntries log, Dialogs& dialogs,
                         const SaveLogText& saveText, const SaveLogCsv& saveCsv = {},
                         const LogSource& source = {});
 
@@ -107,16 +130,18 @@ class SerializationLog : public QWidget {
 // window can save it) and "Done".
 class SerialLogSheet : public QDialog {
  public:
-  SerialLogSheet(QWidget* parent, LogSnapshot log, Dialogs& dialogs, SaveLogText saveText,
+  SerialLogSheet(QWidget* parent, LogEntries log, Dialogs& dialogs, SaveLogText saveText,
                  SaveLogCsv saveCsv = {}, LogSource source = {});
 
   QString title() const;
-  const std::string& text() const { return text_; }
+  // Every entry as text, made when first asked for (Copy all, Save .txt).
+  const std::string& text() const;
   const LogRowsModel& rows() const { return rows_; }
   QPushButton* button(const QString& label) const;
 
  private:
-  std::string text_;  // made once, when the sheet opens
+  LogEntries log_;
+  mutable std::optional<std::string> text_;
   LogRowsModel rows_;
   QLabel* title_;
 };

@@ -129,7 +129,8 @@ void SizeReadout::rebuild() {
   static const std::optional<Batch> noBatch;
   show(workspaceReport(settings, !serial && !combo ? state_.singleSizeProvider.value() : noSize,
                        combo ? state_.combinedLabelProvider.value() : noLabel,
-                       serial ? state_.batchProvider.value() : noBatch));
+                       serial ? state_.batchProvider.value() : noBatch,
+                       serial ? state_.liveSheetProvider.value().refusal : std::nullopt));
 }
 
 void SizeReadout::show(const SizeReport& report) {

@@ -370,6 +370,43 @@ TEST_F(Habits, SheetsOpenBelowTheToolbarUnderAVeil) {
   EXPECT_EQ(page.findChild<QWidget*>("sheetVeil"), nullptr);  // gone with the sheet
 }
 
+// A large list is read once, on a thread of its own: the window says so meanwhile, and edits of
+// the layout neither read nor check the list again; a newer list supersedes one being read.
+TEST_F(Habits, ALargeListIsReadOnceAndNotOnTheWindowsThread) {
+  const auto writeList = [](const std::filesystem::path& path, const std::string& prefix) {
+    std::string rows = "serial,lot\n";
+    for (int i = 0; i < 50000; ++i)
+      rows += prefix + std::to_string(100000 + i) + ",L" + std::string(1, 'A' + i % 26) + "\n";
+    writeText(path, rows);
+  };
+  writeList(dir / "first.csv", "F");
+  writeList(dir / "second.csv", "S");
+  edit({.mode = AppMode::comboSerial, .serialSource = SerialSource::list,
+        .serialListPath = (dir / "first.csv").string()});
+  EXPECT_TRUE(state.liveSheetProvider.value().pending);
+  EXPECT_TRUE(page.preview()->message().startsWith("Reading the serial list"));
+  // Superseded before it is read.
+  edit({.serialListPath = (dir / "second.csv").string()});
+  ASSERT_TRUE(testing::waitForList(state));
+  ASSERT_TRUE(state.batchProvider.value());
+  EXPECT_EQ(state.batchProvider.value()->items.front().serial(), "S100000");
+  EXPECT_EQ(state.batchProvider.value()->runItems, 50000u);
+  EXPECT_EQ(page.serialLog()->countText(),
+            "50000 codes from second.csv · full encoded link · first 300");
+  const std::uint64_t reads = state.listScans.reads();
+  for (const double x : {0.4, 0.45, 0.5}) {
+    edit({.xDimensionMm = x});
+    EXPECT_FALSE(state.liveSheetProvider.value().pending);
+    EXPECT_TRUE(state.batchProvider.value());
+  }
+  EXPECT_EQ(state.listScans.reads(), reads);
+  // The full log makes its rows as they are shown: the last is there at once.
+  const LogEntries log = page.serialLog()->fullLog();
+  ASSERT_EQ(log.size(), 50000u);
+  EXPECT_EQ(log.at(49999).substr(0, 20), "(01)80614141123458(1");
+  EXPECT_NE(log.at(49999).find("S149999"), std::string::npos);
+}
+
 TEST_F(Habits, AListRunIsWrittenAsNumberedPdfsOfFiveThousandCodes) {
   const auto list = dir / "serials.txt";
   std::string rows;
@@ -377,10 +414,11 @@ TEST_F(Habits, AListRunIsWrittenAsNumberedPdfsOfFiveThousandCodes) {
   writeText(list, rows);
   edit({.mode = AppMode::twoDSerial, .serialSource = SerialSource::list,
         .serialListPath = list.string()});
+  ASSERT_TRUE(testing::waitForList(state));
   // The live views make the list's first items, laid out as the whole run.
   ASSERT_EQ(state.batchProvider.value()->runItems, 5001u);
   EXPECT_EQ(state.batchProvider.value()->items.size(), kLiveListItems);
-  EXPECT_EQ(page.serialLog()->fullLog()->size(), 5001u);
+  EXPECT_EQ(page.serialLog()->fullLog().size(), 5001u);
   EXPECT_EQ(page.serialLog()->countText(), "5001 codes from serials.txt · full encoded link · first 300");
   dialogs.answers = {dir / "run.pdf"};
   EXPECT_EQ(runCommand(page, "PDF").status, Status::done);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QString>
 #include <QTimer>
@@ -99,6 +100,18 @@ inline CommandOutcome waitForCommand(HomePage& page, const std::function<void()>
   if (!outcome) loop.exec();
   QObject::disconnect(connection);
   return outcome.value_or(CommandOutcome{CommandOutcome::Status::failed, "timed out"});
+}
+
+// Waits until the serial list of the window's list run has been read (on a thread of its own) and
+// the views have been told; true when it was.
+inline bool waitForList(AppState& state, int timeoutMs = 60000) {
+  QElapsedTimer clock;
+  clock.start();
+  while (state.liveSheetProvider.value().pending && clock.elapsed() < timeoutMs) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  QCoreApplication::processEvents();
+  return !state.liveSheetProvider.value().pending;
 }
 
 // Triggers the toolbar command `label` and waits until it has ended.
