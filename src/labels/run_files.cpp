@@ -45,12 +45,13 @@ RunFiles::Part RunFiles::part(std::size_t index) const {
   return {first, std::min(items, first + perFile), partPath(output, index + 1)};
 }
 
+std::int64_t RunFiles::pageOf(std::size_t index) const {
+  const std::size_t first = split() ? partOf(index) * perFile : 0;
+  return perPage > 0 ? static_cast<std::int64_t>(index - first) / perPage + 1 : 0;
+}
+
 RunFiles::Place RunFiles::place(std::size_t index) const {
-  const std::size_t partIndex = split() ? index / perFile : 0;
-  const std::size_t first = split() ? partIndex * perFile : 0;
-  const std::int64_t page =
-      perPage > 0 ? static_cast<std::int64_t>(index - first) / perPage + 1 : 0;
-  return {split() ? partPath(output, partIndex + 1) : output, page};
+  return {split() ? partPath(output, partOf(index) + 1) : output, pageOf(index)};
 }
 
 }  // namespace kelm

@@ -49,6 +49,10 @@ struct RunFiles {
   };
   // Where item `index` (from 0) is printed.
   Place place(std::size_t index) const;
+  // The part item `index` is printed in (from 0), and its page there: place() without naming the
+  // file, for a log that names it only when the part changes.
+  std::size_t partOf(std::size_t index) const { return split() ? index / perFile : 0; }
+  std::int64_t pageOf(std::size_t index) const;
 };
 
 }  // namespace kelm

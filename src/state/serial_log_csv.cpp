@@ -118,11 +118,16 @@ void writeRunLogCsv(std::ostream& out, const AppSettings& settings, const Serial
   SerialLogCsv csv(out, isCombo(settings.mode), SerialLogCsv::aiColumns(samples));
   samples = {};
   SerialLogRow row;
+  std::optional<std::size_t> part;  // the file named in row.place
   run.forEach(0, run.size(), [&](std::size_t index, const BatchItem& item) {
     row.serial = item.serial();
     row.elements = item.elements;
     row.record = serialLogRecord(run.layout(), item);
-    row.place = files.place(index);
+    if (part != files.partOf(index)) {
+      row.place = files.place(index);
+      part = files.partOf(index);
+    }
+    row.place.page = files.pageOf(index);
     csv.write(index + 1, row);
   });
 }

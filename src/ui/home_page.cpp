@@ -242,6 +242,7 @@ void HomePage::buildPanes() {
   column->setSpacing(0);
   preview_ = new PreviewPane(state_, central);
   readout_ = new SizeReadout(state_, central);
+  preview_->setScanLineListener([this](const QString& line) { readout_->setScanLine(line); });
   column->addWidget(preview_, 1);
   column->addWidget(readout_);
 

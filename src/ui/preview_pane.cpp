@@ -202,6 +202,7 @@ void PreviewPane::request() {
 void PreviewPane::accept(PreviewRaster raster) {
   if (raster.generation != requestedGeneration_) return;  // a newer request is under way
   shownGeneration_ = raster.generation;
+  if (scanLineListener_) scanLineListener_(raster.scanLine.value_or(QString()));
   if (raster.refusal) {
     shown_ = {};
     printView_->setRaster(shown_);

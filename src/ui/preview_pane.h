@@ -9,6 +9,8 @@
 // pixels a printed millimetre, so at 100 % a ruler held against the screen reads the printed size.
 #pragma once
 
+#include <functional>
+
 #include <QString>
 #include <QWidget>
 #include <cstdint>
@@ -38,6 +40,9 @@ class PreviewPane : public QWidget {
 
   // Asks for the print of the current settings; the pane shows it when it is drawn.
   void rebuild();
+
+  // Told the scan line of each print shown (empty when there is none: a sheet, a refusal).
+  void setScanLineListener(std::function<void(const QString&)> listener) { scanLineListener_ = std::move(listener); }
 
   // Logical pixels a printed millimetre, or none for Fit.
   void setTrueScale(std::optional<double> pxPerMm);
@@ -98,6 +103,7 @@ class PreviewPane : public QWidget {
   QScrollArea* scroll_ = nullptr;
   QGridLayout* holderLayout_ = nullptr;
   QLabel* messageLabel_ = nullptr;
+  std::function<void(const QString&)> scanLineListener_;
   PrintView* printView_ = nullptr;
   std::unique_ptr<PreviewWorker> worker_;
 

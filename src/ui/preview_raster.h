@@ -60,6 +60,9 @@ struct PreviewRaster {
   // Device pixels a dot the framing gives, and below 1 the dots averaged to that scale (grey).
   double scale = 1;
   QImage shrunk;
+  // The print decoded back as a scanner would and held against the design ("Reads back · grade
+  // A", or why not); none for a sheet's page or a refusal.
+  std::optional<QString> scanLine;
 };
 
 // Thrown out of drawing when a newer edit has made the raster under way useless.

@@ -1,8 +1,29 @@
 #include "ui/preview_worker.h"
 
+#include <cstring>
 #include <exception>
 
+#include "verify/read_back.h"
+
 namespace kelm {
+namespace {
+
+// The print's dots read back by the verifier, on this worker's thread.
+QString scanLineOf(const PreviewRaster& raster, const AppSettings& settings) {
+  const QImage gray = raster.dots.convertToFormat(QImage::Format_Grayscale8);
+  GrayImage dots(gray.width(), gray.height());
+  dots.dpi = raster.dpi;
+  for (int y = 0; y < gray.height(); ++y) {
+    std::memcpy(&dots.at(0, y), gray.constScanLine(y), static_cast<std::size_t>(gray.width()));
+  }
+  try {
+    return QString::fromStdString(readBack(dots, settings).line);
+  } catch (const std::exception& error) {
+    return QStringLiteral("Scan: not checked (%1)").arg(QString::fromUtf8(error.what()));
+  }
+}
+
+}  // namespace
 
 PreviewWorker::PreviewWorker(std::function<void(PreviewRaster)> deliver)
     : deliver_(std::move(deliver)), thread_([this] { run(); }) {}
@@ -43,6 +64,9 @@ void PreviewWorker::run() {
     try {
       if (!font_) font_ = MonoFont::open();
       PreviewRaster raster = drawPreview(request, font_, superseded);
+      if (request.print && !raster.refusal && !raster.dots.isNull() && !superseded()) {
+        raster.scanLine = scanLineOf(raster, *request.print);
+      }
       if (!superseded()) deliver_(std::move(raster));
     } catch (const PreviewSuperseded&) {
       // A newer request waits.

@@ -90,6 +90,9 @@ SizeReadout::SizeReadout(AppState& state, QWidget* parent) : QWidget(parent), st
   facts->addSpacing(8);
   facts->addWidget(descriptionLabel_);
   facts->addWidget(bytes_);
+  scanLine_ = makeLabel(facts_, textFont(12));
+  scanLine_->hide();
+  facts->addWidget(scanLine_);
   facts->addStretch(1);
 
   notes_ = new QWidget(content_);
@@ -290,6 +293,16 @@ void SizeReadout::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
   // The appearance changed: the system colours change with it.
   if (event->type() == QEvent::ApplicationPaletteChange) rebuild();
+}
+
+void SizeReadout::setScanLine(const QString& line) {
+  scanLine_->setText(line);
+  scanLine_->setVisible(!line.isEmpty());
+  updateGeometry();
+}
+
+QString SizeReadout::scanLineText() const {
+  return scanLine_->isHidden() ? QString() : scanLine_->text();
 }
 
 }  // namespace kelm

@@ -38,6 +38,9 @@ class SizeReadout : public QWidget {
   QString detailText() const { return detail_; }
   QString description() const { return description_; }
   QString byteText() const;
+  // The print's scan line ("Reads back · grade A"); empty hides it.
+  void setScanLine(const QString& line);
+  QString scanLineText() const;
   QString logoText() const;  // empty without a logo line
   bool logoOk() const { return logoOk_; }
   QStringList warnings() const { return warnings_; }
@@ -78,6 +81,7 @@ class SizeReadout : public QWidget {
   QLabel* detailLabel_;
   QLabel* descriptionLabel_;
   QLabel* bytes_;
+  QLabel* scanLine_;
   QWidget* logoRow_;
   QLabel* logoIcon_;
   QLabel* logoText_;

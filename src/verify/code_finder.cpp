@@ -7,6 +7,9 @@
 #include <array>
 #include <cmath>
 #include <deque>
+#include <iterator>
+
+#include "verify/in_parallel.h"
 
 namespace kelm {
 namespace {
@@ -136,25 +139,44 @@ void whiteOut(GrayImage& image, const ZXing::Position& position) {
 Decoded decodeIsland(const GrayImage& crop, ZXing::DecodeHints hints) {
   Decoded out;
   const ZXing::ImageView view(crop.pixels.data(), crop.width, crop.height, ZXing::ImageFormat::Lum);
-  hints.setFormats(kKelmFormats & ZXing::BarcodeFormat::MatrixCodes);
-  for (ZXing::Result& r : ZXing::ReadBarcodes(view, hints)) {
-    out.results.push_back(std::move(r));
-    out.turned.push_back(false);
-  }
-  hints.setFormats(kKelmFormats & ZXing::BarcodeFormat::LinearCodes).setMaxNumberOfSymbols(1);
-  for (const bool turn : {false, true}) {
-    GrayImage image = turn ? turnedQuarter(crop) : crop;
-    for (int attempt = 0; attempt < 4; ++attempt) {
-      const ZXing::ImageView linearView(image.pixels.data(), image.width, image.height, ZXing::ImageFormat::Lum);
-      ZXing::Result r = ZXing::ReadBarcode(linearView, hints);
-      if (r.format() == ZXing::BarcodeFormat::None) break;
-      const bool valid = r.isValid();
-      whiteOut(image, r.position());
+  const auto anyValid = [&] {
+    return std::any_of(out.results.begin(), out.results.end(), [](const ZXing::Result& r) { return r.isValid(); });
+  };
+  // A clean print reads at the first, quick try; tryHarder's slower searches are for the rest.
+  for (const bool harder : {false, true}) {
+    if (harder && anyValid()) break;
+    out = {};
+    hints.setTryHarder(harder);
+    hints.setFormats(kKelmFormats & ZXing::BarcodeFormat::MatrixCodes).setMaxNumberOfSymbols(16);
+    for (ZXing::Result& r : ZXing::ReadBarcodes(view, hints)) {
       out.results.push_back(std::move(r));
-      out.turned.push_back(turn);
-      if (!valid) break;
+      out.turned.push_back(false);
     }
-    if (std::any_of(out.results.begin(), out.results.end(), [](const ZXing::Result& r) { return r.isValid(); })) break;
+    hints.setFormats(kKelmFormats & ZXing::BarcodeFormat::LinearCodes).setMaxNumberOfSymbols(1);
+    const bool matrixFound = anyValid();
+    for (const bool turn : {false, true}) {
+      GrayImage image = turn ? turnedQuarter(crop) : crop;
+      bool linearFound = false;
+      for (int attempt = 0; attempt < 4; ++attempt) {
+        const ZXing::ImageView linearView(image.pixels.data(), image.width, image.height, ZXing::ImageFormat::Lum);
+        ZXing::Result r = ZXing::ReadBarcode(linearView, hints);
+        if (r.format() == ZXing::BarcodeFormat::None) break;
+        // The same code read again where the white-out missed part of it is the same code.
+        if (std::any_of(out.results.begin(), out.results.end(), [&](const ZXing::Result& seen) {
+              return seen.format() == r.format() && seen.bytes() == r.bytes();
+            })) {
+          break;
+        }
+        const bool valid = r.isValid();
+        linearFound = linearFound || valid;
+        whiteOut(image, r.position());
+        out.results.push_back(std::move(r));
+        out.turned.push_back(turn);
+        if (!valid) break;
+      }
+      // A matrix symbol's island has no turned linear code to look for.
+      if (linearFound || matrixFound) break;
+    }
   }
   return out;
 }
@@ -197,9 +219,12 @@ int darkLightThreshold(const GrayImage& image) {
 }
 
 std::vector<FoundCode> findCodes(const GrayImage& page) {
+  return page.empty() ? std::vector<FoundCode>{} : findCodes(page, darkLightThreshold(page));
+}
+
+std::vector<FoundCode> findCodes(const GrayImage& page, int threshold) {
   std::vector<FoundCode> found;
   if (page.empty()) return found;
-  const int threshold = darkLightThreshold(page);
   const auto hints = ZXing::DecodeHints()
                          .setFormats(kKelmFormats)
                          .setTryHarder(true)
@@ -207,11 +232,17 @@ std::vector<FoundCode> findCodes(const GrayImage& page) {
                          // again; rotated codes get a pass of their own below.
                          .setTryRotate(false)
                          .setReturnErrors(true)
+                         // The crops are small; zxing-cpp's image pyramid would only cost time.
+                         .setTryDownscale(false)
                          .setMaxNumberOfSymbols(16);
-  for (const Island& island : islandsOf(page, threshold)) {
+  const std::vector<Island> islands = islandsOf(page, threshold);
+  std::vector<std::vector<FoundCode>> perIsland(islands.size());
+  inParallel(islands.size(), [&](std::size_t index) {
+    const Island& island = islands[index];
+    std::vector<FoundCode>& found = perIsland[index];
     const int width = island.right - island.left;
     const int height = island.bottom - island.top;
-    if (width < 8 || height < 8) continue;
+    if (width < 8 || height < 8) return;
     // The island alone on white, with a margin of a fifth of its size for the decoder's quiet
     // zone; its neighbours' ink stays out.
     // Its levels are stretched to the full range, as a scanner's gain control would, so a print
@@ -277,6 +308,20 @@ std::vector<FoundCode> findCodes(const GrayImage& page) {
                       PagePoint{double(island.right), double(island.bottom)},
                       PagePoint{double(island.left), double(island.bottom)}};
       found.push_back(std::move(code));
+    }
+  });
+  // A code whose island was split (a long linear code's bars, say) is read from each part.
+  for (std::vector<FoundCode>& codes : perIsland) {
+    for (FoundCode& code : codes) {
+      const PagePoint centre = code.centre();
+      const double reach = std::max(std::hypot(code.corners[0].x - code.corners[2].x, code.corners[0].y - code.corners[2].y),
+                                    std::hypot(code.corners[1].x - code.corners[3].x, code.corners[1].y - code.corners[3].y));
+      const bool again = code.readable && std::any_of(found.begin(), found.end(), [&](const FoundCode& other) {
+        const PagePoint c = other.centre();
+        return other.readable && other.format == code.format && other.bytes == code.bytes &&
+               std::hypot(c.x - centre.x, c.y - centre.y) < std::max(reach, 1.0);
+      });
+      if (!again) found.push_back(std::move(code));
     }
   }
   return found;

@@ -34,8 +34,11 @@ struct FoundCode {
   PagePoint centre() const;
 };
 
-// The islands are found at `dpiHint` (the page's resolution, 300 when it is unknown).
+// Islands are a millimetre's tiles at the page's resolution (300 DPI when it is unknown); they are
+// decoded on every core.
 std::vector<FoundCode> findCodes(const GrayImage& page);
+// The same with the page's dark/light threshold already known.
+std::vector<FoundCode> findCodes(const GrayImage& page, int threshold);
 
 // The threshold between dark and light that separates the page's two populations best (Otsu).
 int darkLightThreshold(const GrayImage& image);

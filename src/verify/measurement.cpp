@@ -233,8 +233,18 @@ std::optional<SymbolGrid> matrixGrid(const GrayImage& page, const FoundCode& cod
   int side = 0;
   double bestScore = -1;
   const double edge = std::max(length(width), length(height));
+  // Only sizes near the edges' pitch are tried (down to a quarter of its count, where short runs of
+  // noise halved the pitch).
+  std::vector<Edges> lines;
+  for (int i = 1; i < 10; ++i) {
+    const PagePoint rowStart = origin + (i / 10.0) * height;
+    lines.push_back(edgesOf(scanProfile(page, rowStart, rowStart + width).reflectance, threshold / 255.0));
+  }
+  const double pitch = modulePitch(lines);
+  const double estimate = pitch > 0 ? edge / pitch : 0;
   for (const int candidate : candidateSides(*code.symbology)) {
     if (edge / candidate < 1.5) break;
+    if (estimate > 0 && (candidate < 0.25 * estimate || candidate > 1.7 * estimate)) continue;
     const double score = structureScore(page, origin, width, height, candidate, *code.symbology, threshold);
     if (score > bestScore + 1e-9) {
       bestScore = score;

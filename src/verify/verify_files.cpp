@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "verify/image_files.h"
+#include "verify/in_parallel.h"
 #include "verify/pdf_pages.h"
 #include "verify/verify_error.h"
 #include "verify/zpl_graphics.h"
@@ -42,8 +43,11 @@ GrayImage pictureOf(const GrayImage& page, const FoundCode& code);
 std::vector<VerifiedCode> verifyPage(const GrayImage& page, const PageSource& source, bool grade) {
   std::vector<VerifiedCode> out;
   const int threshold = darkLightThreshold(page);
-  for (FoundCode& code : findCodes(page)) {
-    VerifiedCode verified{.code = std::move(code), .source = source, .dpi = page.dpi};
+  for (FoundCode& code : findCodes(page, threshold)) {
+    out.push_back(VerifiedCode{.code = std::move(code), .source = source, .dpi = page.dpi});
+  }
+  inParallel(out.size(), [&](std::size_t index) {
+    VerifiedCode& verified = out[index];
     if (verified.code.readable) {
       verified.measurement = measure(page, verified.code, threshold);
       if (grade && verified.measurement) {
@@ -56,8 +60,7 @@ std::vector<VerifiedCode> verifyPage(const GrayImage& page, const PageSource& so
         }
       }
     }
-    out.push_back(std::move(verified));
-  }
+  });
   return out;
 }
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QStatusBar>
+#include <QTimer>
+#include <QToolButton>
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -111,6 +113,44 @@ TEST_F(PrintDialog, CopiesAndRangeReachTheJob) {
   record = lastRecord();
   EXPECT_EQ(record["printer"], "postscript");
   EXPECT_EQ(record["outcome"], "sent");
+}
+
+// Stop ends a label run between pieces; the record says which labels the printer took whole.
+TEST_F(PrintDialog, StopEndsALabelRunAndTheRecordSaysWhatPrinted) {
+  testing::PrinterListener printer;
+  dialogs.printers = true;
+  edit({.mode = AppMode::twoDSerial, .batchCount = 5000});
+  dialogs.printAnswer = PrintRequest{.printer = printer.uri()};
+  QToolButton* stop = nullptr;
+  for (QToolButton* button : page.findChildren<QToolButton*>())
+    if (button->text() == "Stop") stop = button;
+  ASSERT_NE(stop, nullptr);
+  // Stop is pressed once the progress shows labels sent.
+  page.show();
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (status().contains(" of ") && stop->isVisible()) {
+      watch.stop();
+      stop->click();
+    }
+  });
+  const CommandOutcome outcome = testing::waitForCommand(page, [&] {
+    watch.start(10);
+    page.menuItem("File", "Print…")->trigger();
+  });
+  ASSERT_EQ(outcome.status, Status::cancelled) << outcome.message.toStdString();
+  EXPECT_TRUE(status().startsWith("Print stopped")) << status().toStdString();
+  const std::string job = printer.nextJob();
+  const nlohmann::json record = lastRecord();
+  EXPECT_EQ(record["outcome"], "failed");
+  EXPECT_TRUE(record["message"].get<std::string>().starts_with("stopped")) << record.dump();
+  EXPECT_LT(record["items"]["count"].get<int>(), 5000);
+  EXPECT_EQ(record["bytes"], job.size());
+  // Every label the record counts as taken is whole in what the printer received.
+  std::size_t labels = 0;
+  for (std::size_t at = job.find("^XZ"); at != std::string::npos; at = job.find("^XZ", at + 1))
+    ++labels;
+  EXPECT_LE(record["accepted"]["count"].get<std::size_t>(), labels);
 }
 
 }  // namespace

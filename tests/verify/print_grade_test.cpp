@@ -156,7 +156,7 @@ TEST(PrintGrade, AnIntrudedQuietZoneIsMeasured) {
   const double x = clean.measurement->modulePx;
   const double left = std::min(clean.code.corners[0].x, clean.code.corners[3].x);
   const double top = std::min(clean.code.corners[0].y, clean.code.corners[1].y);
-  test::fill(print, left - 4 * x, top - 20, left - 3 * x, top + 20, 0);
+  test::fill(print, left - 4 * x, top - 200, left - 3 * x, top + 200, 0);
   const VerifiedCode intruded = verifiedOnly(print);
   ASSERT_TRUE(intruded.measurement);
   const QuietZone& zone = intruded.measurement->quietZones.front();

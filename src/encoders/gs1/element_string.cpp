@@ -69,8 +69,19 @@ Gs1Elements parseGs1Elements(std::string_view text) {
 }
 
 Gs1Elements gs1Ordered(Gs1Elements elements) {
-  std::stable_sort(elements.begin(), elements.end(),
-                   [](const Gs1Element& a, const Gs1Element& b) { return rank(a) < rank(b); });
+  // An element string holds a handful of AIs: a stable insertion sort, which needs no buffer (a
+  // run of a million rows orders each row's elements).
+  for (std::size_t i = 1; i < elements.size(); ++i) {
+    const int r = rank(elements[i]);
+    std::size_t at = i;
+    while (at > 0 && rank(elements[at - 1]) > r) --at;
+    if (at == i) continue;
+    Gs1Element moved = std::move(elements[i]);
+    std::move_backward(elements.begin() + static_cast<std::ptrdiff_t>(at),
+                       elements.begin() + static_cast<std::ptrdiff_t>(i),
+                       elements.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+    elements[at] = std::move(moved);
+  }
   return elements;
 }
 

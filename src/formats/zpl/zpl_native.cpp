@@ -490,7 +490,12 @@ bool writeNativeLabels(const AppSettings& settings, ZplSink& sink) {
   if (!isSerial(settings.mode)) {
     if (!settings.data.resolve().isOk()) return false;
     const EncodeConfig config = settings.singleConfig();
-    MonoFont::open()->requireShowable(config.shownText());
+    // Printable ASCII is in the monospaced face, and ^A0 prints it: the faces are opened only
+    // for a caption that may need them.
+    const std::string shown = config.shownText();
+    const bool plainAscii = std::all_of(shown.begin(), shown.end(),
+                                        [](char c) { return c >= 0x20 && c < 0x7F; });
+    if (!plainAscii) MonoFont::open()->requireShowable(shown);
     sink.write(singleLabel(config, LabelCaption::hri(config.shownText())).text(), 1);
     return true;
   }
