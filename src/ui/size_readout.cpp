@@ -183,8 +183,6 @@ void SizeReadout::show(const SizeReport& report) {
   }
   notes_->setVisible(report.logoLine.has_value() || !lines.empty());
   arrange(width());
-  scroll_->setVerticalScrollBarPolicy(contentHeight(width()) <= height() ? Qt::ScrollBarAlwaysOff
-                                                                        : Qt::ScrollBarAsNeeded);
   updateGeometry();
 }
 
@@ -274,11 +272,6 @@ void SizeReadout::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   scroll_->setGeometry(0, 1, width(), std::max(0, height() - 1));  // below the divider line
   arrange(width());
-  // The scroll area would judge by its content's least height, which its wrapped labels state
-  // at their narrowest: it would scroll a strip that holds everything. The strip decides.
-  const Qt::ScrollBarPolicy policy =
-      contentHeight(width()) <= height() ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded;
-  if (scroll_->verticalScrollBarPolicy() != policy) scroll_->setVerticalScrollBarPolicy(policy);
 }
 
 void SizeReadout::paintEvent(QPaintEvent*) {

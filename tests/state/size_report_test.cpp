@@ -124,7 +124,7 @@ TEST(SizeReport, SerializedSheet) {
   const SizeReport wide =
       reportOf(AppSettings{}.copyWith({.mode = AppMode::twoDSerial, .batchColumns = 12}));
   EXPECT_NE(std::find(wide.warnings.begin(), wide.warnings.end(),
-                      "12 columns do not fit on A4; 7 are used."),
+                      "12 columns do not fit on A4; 7 columns are used."),
             wide.warnings.end());
   EXPECT_NE(wide.description.find("\nGrid 7 × "), std::string::npos) << wide.description;
   EXPECT_NE(overflow.description.find("\nGrid — · 24 codes"), std::string::npos)
