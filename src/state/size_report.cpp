@@ -132,7 +132,11 @@ SizeReport batchReport(const std::optional<Batch>& batch, double dpi) {
   if (report.size) {
     report.description = "Per cell: " + perCell + "\nGrid " + grid + " · " +
                          std::to_string(items) + " codes";
-    if (batch->hasGrid()) report.captionText = sheetCaptionText(*batch);
+    if (batch->hasGrid()) {
+      report.captionText = sheetCaptionText(*batch);
+      const SheetCell cell = batch->cell();
+      report.captionWidens = !report.captionText.empty() && cell.contentWidthMm > batch->cellWidthMm();
+    }
   }
   if (!reference->fits && !reference->refusal) {
     report.warnings.emplace_back("Data does not fit the chosen symbol.");
@@ -234,6 +238,7 @@ SizeReport modeReport(const AppSettings& settings, const std::optional<SizeResul
         CaptionedLabelDots::of(LabelCaption::hri(config.shownText()), single->drawn.widthPx,
                                single->drawn.heightPx, single->drawn.dpi);
     report.captionText = captionSizeText(captioned, single->drawn.widthPx, single->drawn.dpi);
+    report.captionWidens = captioned.box.layout.lineCount() > 0 && captioned.widened(single->drawn.widthPx);
     if (!captioned.box.layout.empty())
       report.captionedLabel = {captioned.width, captioned.height, captioned.symbolLeft};
   }

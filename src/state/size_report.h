@@ -32,6 +32,9 @@ struct SizeReport {
   // size its cells: "Caption: up to 3 lines of up to 12 characters (its least width), widening
   // the cell to 16.74 × 27.37 mm".
   std::string captionText;
+  // Whether the caption's least width makes the label (or the sheet's cells) wider than the
+  // symbol: the window states captionText then, since the size is not the symbol's alone.
+  bool captionWidens = false;
   // A single code's label with its caption, in dots: the symbol centred across it, its left edge
   // symbolLeftPx in (none without a caption).
   struct CaptionedLabel {

@@ -99,6 +99,9 @@ SizeReadout::SizeReadout(AppState& state, QWidget* parent) : QWidget(parent), st
   auto* notes = new QVBoxLayout(notes_);
   notes->setContentsMargins(0, 0, 0, 0);
   notes->setSpacing(6);
+  captionLine_ = makeLabel(notes_, textFont(12));
+  captionLine_->hide();
+  notes->addWidget(captionLine_);
   logoRow_ = new QWidget(notes_);
   auto* logoLayout = new QHBoxLayout(logoRow_);
   logoLayout->setContentsMargins(0, 0, 0, 0);
@@ -139,7 +142,7 @@ void SizeReadout::rebuild() {
 void SizeReadout::show(const SizeReport& report) {
   update();
   const SystemColours colours = systemColours();
-  for (QLabel* grey : {caption_, detailLabel_})
+  for (QLabel* grey : {caption_, detailLabel_, captionLine_})
     setTextColour(grey, colours.secondary);
   // A refused code has no size: "—" in its place and the whole reason among the warnings.
   size_->setText(wrapAtSeparators(qs(report.size ? report.size->mm() : std::string("—"))));
@@ -150,6 +153,9 @@ void SizeReadout::show(const SizeReport& report) {
   descriptionLabel_->setText(wrapAtSeparators(description_));
   bytes_->setText(wrapAtSeparators(qs(report.byteText())));
   bytes_->setVisible(report.byteCount.has_value());
+
+  captionLine_->setText(report.captionWidens ? wrapAtSeparators(qs(report.captionText)) : QString());
+  captionLine_->setVisible(report.captionWidens);
 
   logoRow_->setVisible(report.logoLine.has_value());
   logoOk_ = report.logoLine && report.logoLine->ok;
@@ -181,7 +187,7 @@ void SizeReadout::show(const SizeReport& report) {
     warningList_->addWidget(label);
     warningLabels_.push_back(label);
   }
-  notes_->setVisible(report.logoLine.has_value() || !lines.empty());
+  notes_->setVisible(report.captionWidens || report.logoLine.has_value() || !lines.empty());
   arrange(width());
   updateGeometry();
 }
@@ -196,13 +202,17 @@ QString SizeReadout::logoText() const {
   return logoRow_->isHidden() ? QString() : logoLine_;
 }
 
+QString SizeReadout::captionText() const {
+  return captionLine_->isHidden() ? QString() : plainReadoutText(captionLine_->text());
+}
+
 bool SizeReadout::notesBesideFacts() const {
   return columns_->direction() == QBoxLayout::LeftToRight && !notes_->isHidden();
 }
 
 std::vector<const QLabel*> SizeReadout::textLabels() const {
   std::vector<const QLabel*> labels{caption_, size_, detailLabel_, descriptionLabel_, bytes_,
-                                    logoText_};
+                                    captionLine_, logoText_};
   labels.insert(labels.end(), warningLabels_.begin(), warningLabels_.end());
   std::erase_if(labels, [this](const QLabel* l) { return !l->isVisibleTo(this); });
   return labels;

@@ -42,6 +42,8 @@ class SizeReadout : public QWidget {
   void setScanLine(const QString& line);
   QString scanLineText() const;
   QString logoText() const;  // empty without a logo line
+  // How the caption widens the label or the sheet's cells; empty when the symbol sets the width.
+  QString captionText() const;
   bool logoOk() const { return logoOk_; }
   QStringList warnings() const { return warnings_; }
   int paintCount() const { return paintCount_; }
@@ -82,6 +84,7 @@ class SizeReadout : public QWidget {
   QLabel* descriptionLabel_;
   QLabel* bytes_;
   QLabel* scanLine_;
+  QLabel* captionLine_;
   QWidget* logoRow_;
   QLabel* logoIcon_;
   QLabel* logoText_;

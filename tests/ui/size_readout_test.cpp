@@ -192,5 +192,31 @@ TEST(SizeReadout, ComboSerialDescriptionHasTheGridOnItsOwnLine) {
   EXPECT_TRUE(lines[1].endsWith(" page(s) · 24 codes"));
 }
 
+// A Data Matrix narrower than the caption's least width: the readout says the caption widens the
+// label (or the sheet's cells), since the size stated is no longer the symbol's own.
+TEST(SizeReadout, SaysWhenTheCaptionWidensTheLabel) {
+  struct Case {
+    AppMode mode;
+    const char* says;
+  };
+  for (const Case& c : {Case{AppMode::twoD, ", widening the label to "},
+                        Case{AppMode::twoDSerial, ", widening the cell to "}}) {
+    AppState state;
+    SizeReadout readout(state);
+    state.appControllerProvider.update([&](const AppSettings& s) {
+      return s.copyWith(
+          {.mode = c.mode, .twoDSymbology = Symbology::dataMatrix, .xDimensionMm = 0.25});
+    });
+    const QString text = readout.captionText();
+    EXPECT_TRUE(text.startsWith("Caption: ")) << text.toStdString();
+    EXPECT_TRUE(text.contains("(its least width)")) << text.toStdString();
+    EXPECT_TRUE(text.contains(c.says)) << text.toStdString();
+  }
+  // The default QR Code is wider than its caption: nothing to say.
+  AppState state;
+  SizeReadout readout(state);
+  EXPECT_TRUE(readout.captionText().isEmpty()) << readout.captionText().toStdString();
+}
+
 }  // namespace
 }  // namespace kelm
