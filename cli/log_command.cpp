@@ -1,5 +1,6 @@
 #include <nlohmann/json.hpp>
 
+#include <new>
 #include <string>
 #include <variant>
 #include <vector>
@@ -117,6 +118,8 @@ int printLog(const Arguments& args, Streams& io) {
         writer.add(serialLogRecord(run.layout(), item));
       });
       writer.finish();
+    } catch (const std::bad_alloc&) {
+      throw;  // said once, as every command says it
     } catch (const std::exception& e) {
       return refuse(e.what());
     }

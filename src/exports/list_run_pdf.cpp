@@ -1,5 +1,6 @@
 #include "exports/list_run_pdf.h"
 
+#include <new>
 #include <variant>
 
 #include "exports/vector_exports.h"
@@ -52,7 +53,8 @@ ListRunWritten writeListRunPdf(const AppSettings& settings, const std::filesyste
       writeFileAtomic(part.path, file.text());
       written.files.emplace_back(part.path);
     } catch (const std::exception& e) {
-      std::string why = e.what();
+      std::string why =
+          dynamic_cast<const std::bad_alloc*>(&e) ? std::string("ran out of memory") : e.what();
       if (why.ends_with('.')) why.pop_back();  // the completed files follow in the same sentence
       throw ListRunError(why, written.files, files.count());
     }

@@ -1,6 +1,7 @@
 #include "labels/serial_run.h"
 
 #include <algorithm>
+#include <new>
 #include <cstdint>
 #include <new>
 #include <unordered_map>
@@ -53,6 +54,8 @@ Batch::PayloadEncoder forgiving(DataSourceInput::SerialEncoder encoder) {
   return [encoder = std::move(encoder)](const std::string& serial) {
     try {
       return encoder(serial);
+    } catch (const std::bad_alloc&) {
+      throw;  // not the serial's fault: the command says it ran out of memory
     } catch (const std::exception&) {
       return std::string();
     }
@@ -64,6 +67,8 @@ Batch::PayloadEncoder elementsEncoder(const AppSettings& s) {
   if (s.data.kind != DataSourceKind::sgtin) return {};
   try {
     return forgiving(s.data.serialEncoder(SgtinFormat::elementString));
+  } catch (const std::bad_alloc&) {
+    throw;
   } catch (const std::exception&) {
     return {};
   }
@@ -95,6 +100,8 @@ std::optional<std::string> payloadRefusal(const AppSettings& s, const std::strin
     // GS1-128 is quick to make: its own refusal (48 data characters at most) is the message the
     // single code gives.
     if (gs1 && symbology == Symbology::gs1_128) BarcodeFactory::build(symbology).encode(payload);
+  } catch (const std::bad_alloc&) {
+    throw;  // a refusal would name the allocator, not the item
   } catch (const std::exception& e) {
     return std::string(e.what());
   }

@@ -8,8 +8,10 @@ namespace kelm {
 
 namespace {
 
-// ISO/IEC 18004 Annex E, Table E.1: alignment-pattern centre coordinates per version.
-const std::array<std::vector<int>, 40> kAlignCenters{{
+// ISO/IEC 18004 Annex E, Table E.1: alignment-pattern centre coordinates per version. Made on
+// first use, not before main: a process started short of memory must reach the code that says so.
+const std::vector<int>& alignCentersOf(int version) {
+  static const std::array<std::vector<int>, 40> kAlignCenters{{
     {},
     {6, 18},
     {6, 22},
@@ -50,7 +52,9 @@ const std::array<std::vector<int>, 40> kAlignCenters{{
     {6, 32, 58, 84, 110, 136, 162},
     {6, 26, 54, 82, 110, 138, 166},
     {6, 30, 58, 86, 114, 142, 170},
-}};
+  }};
+  return kAlignCenters[static_cast<std::size_t>(version - 1)];
+}
 
 }  // namespace
 
@@ -58,7 +62,7 @@ QrStructure::QrStructure(int version) : version_(version), size_(4 * version + 1
   if (version < 1 || version > 40) {
     throw std::out_of_range("version must be 1 to 40, not " + std::to_string(version));
   }
-  alignCenters_ = kAlignCenters[static_cast<std::size_t>(version - 1)];
+  alignCenters_ = alignCentersOf(version);
 
   const int s = size_;
   boxes_ = {
