@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QScrollArea>
@@ -95,8 +96,19 @@ TEST_P(ReadoutFit, EveryLabelHoldsItsTextWhole) {
                          SerializationLog::kMaxWidth;
       page.splitter()->setSizes({HomePage::kInputsMaxWidth, centre, SerializationLog::kMaxWidth});
     }
-    QApplication::processEvents();
     const SizeReadout* readout = page.readout();
+    // The scan line arrives from the preview's thread a moment later and the strip is laid out
+    // again after it: judge the strip once both have settled.
+    QElapsedTimer waited;
+    waited.start();
+    QApplication::processEvents();
+    while (readout->scanLineText().isEmpty() && waited.elapsed() < 3000) {
+      QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    for (int pass = 0; pass < 3; ++pass) {
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+      QApplication::processEvents();
+    }
     if (state.refusal) {
       EXPECT_EQ(readout->sizeText(), "—");
       ASSERT_FALSE(readout->warnings().isEmpty());
