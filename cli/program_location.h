@@ -4,11 +4,20 @@
 #pragma once
 
 #include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
 
 namespace kelm::cli {
 
 // `name` beside the running executable if it is there, else in the installed libexec folder
 // relative to it when that folder exists; a failure to start it then names the path tried.
 std::filesystem::path helperProgram(const char* name);
+
+// Replaces this process with the helper program `name`, run with `argv`. Returns only when it
+// could not start, having said on `err` which program (`what`) `who` ("kelm", "kelm verify")
+// could not start, and why.
+int execHelperProgram(const char* name, const std::vector<std::string>& argv, const char* who,
+                      const char* what, std::ostream& err);
 
 }  // namespace kelm::cli

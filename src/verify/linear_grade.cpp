@@ -14,16 +14,6 @@ namespace {
 PagePoint add(PagePoint a, PagePoint b) { return {a.x + b.x, a.y + b.y}; }
 PagePoint scaled(double k, PagePoint a) { return {k * a.x, k * a.y}; }
 
-std::string percent(double v) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%.0f%%", v * 100);
-  return text;
-}
-std::string ratio(double v) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%.2f", v);
-  return text;
-}
 
 double stepGrade(double value, double a, double b, double c, double d) {
   return value >= a ? 4 : value >= b ? 3 : value >= c ? 2 : value >= d ? 1 : 0;
@@ -177,13 +167,13 @@ PrintGrade gradeLinear(const GrayImage& page, const FoundCode& code, const Measu
   int decoded = 0;
   for (const ScanLine& s : lines) decoded += s.decodes;
   grade.parameters = {
-      {"Rmin", rMin, percent(rMin), rMin <= 0.5 * rMax ? 4.0 : 0.0},
-      {"Rmax", rMax, percent(rMax), std::nullopt},
-      {"symbol contrast", sc, percent(sc), symbolContrastGrade(sc)},
-      {"minimum edge contrast", ec, percent(ec), ec >= 0.15 ? 4.0 : 0.0},
-      {"modulation", mod, ratio(mod), stepGrade(mod, 0.70, 0.60, 0.50, 0.40)},
-      {"defects", defects, ratio(defects), defectsGrade(defects)},
-      {"decodability", decodability, ratio(decodability), stepGrade(decodability, 0.62, 0.50, 0.37, 0.25)},
+      {"Rmin", rMin, percentText(rMin), rMin <= 0.5 * rMax ? 4.0 : 0.0},
+      {"Rmax", rMax, percentText(rMax), std::nullopt},
+      {"symbol contrast", sc, percentText(sc), symbolContrastGrade(sc)},
+      {"minimum edge contrast", ec, percentText(ec), ec >= 0.15 ? 4.0 : 0.0},
+      {"modulation", mod, ratioText(mod), stepGrade(mod, 0.70, 0.60, 0.50, 0.40)},
+      {"defects", defects, ratioText(defects), defectsGrade(defects)},
+      {"decodability", decodability, ratioText(decodability), stepGrade(decodability, 0.62, 0.50, 0.37, 0.25)},
       {"decode", static_cast<double>(decoded), std::to_string(decoded) + " of 10 scan lines", decoded == 10 ? 4.0 : 0.0},
   };
   double sum = 0;

@@ -10,16 +10,6 @@
 namespace kelm {
 namespace {
 
-std::string percent(double v) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%.0f%%", v * 100);
-  return text;
-}
-std::string ratio(double v) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%.2f", v);
-  return text;
-}
 
 double moduleGrade(double modulation) {
   return modulation >= 0.50 ? 4 : modulation >= 0.40 ? 3 : modulation >= 0.30 ? 2 : modulation >= 0.20 ? 1 : 0;
@@ -165,7 +155,7 @@ PrintGrade gradeMatrix(const GrayImage& page, const FoundCode& code, const Symbo
   } else {
     map = dataMatrixCodewordMap(side);
   }
-  grade.parameters.push_back({"symbol contrast", sc, percent(sc), symbolContrastGrade(sc)});
+  grade.parameters.push_back({"symbol contrast", sc, percentText(sc), symbolContrastGrade(sc)});
   const double modulation = map ? codewordGrade(*map, modulationGrades)
                                 : *std::min_element(modulationGrades.begin(), modulationGrades.end());
   grade.parameters.push_back({"modulation", modulation, PrintGrade::letter(modulation), modulation});
@@ -229,12 +219,12 @@ PrintGrade gradeMatrix(const GrayImage& page, const FoundCode& code, const Symbo
     for (bool e : inError) errors += e;
     const double uec = unusedErrorCorrection(*map, inError);
     grade.parameters.push_back({"unused error correction", uec,
-                                percent(uec) + " (" + std::to_string(errors) + " codewords in error)", uecGrade(uec)});
+                                percentText(uec) + " (" + std::to_string(errors) + " codewords in error)", uecGrade(uec)});
   }
   const double across = std::hypot(grid.across.x, grid.across.y);
   const double down = std::hypot(grid.down.x, grid.down.y);
   const double axial = std::abs(across - down) / ((across + down) / 2);
-  grade.parameters.push_back({"axial non-uniformity", axial, ratio(axial), upToGrade(axial, 0.06, 0.08, 0.10, 0.12)});
+  grade.parameters.push_back({"axial non-uniformity", axial, ratioText(axial), upToGrade(axial, 0.06, 0.08, 0.10, 0.12)});
   // The timing patterns (QR: row and column 6) or clock tracks (Data Matrix: top row, right
   // column) show where the module centres really lie.
   const bool qr = *code.symbology == Symbology::qrCode;
@@ -245,12 +235,12 @@ PrintGrade gradeMatrix(const GrayImage& page, const FoundCode& code, const Symbo
                                : fitTrack(page, grid, false, side - 1, 1, side - 2, threshold);
   if (horizontal.measured && vertical.measured) {
     const double gn = std::max(horizontal.deviation, vertical.deviation);
-    grade.parameters.push_back({"grid non-uniformity", gn, ratio(gn), upToGrade(gn, 0.38, 0.50, 0.63, 0.75)});
+    grade.parameters.push_back({"grid non-uniformity", gn, ratioText(gn), upToGrade(gn, 0.38, 0.50, 0.63, 0.75)});
     grade.parameters.push_back({"print growth (horizontal)", horizontal.growth,
-                                (horizontal.growth >= 0 ? "+" : "") + percent(horizontal.growth) + " of a module",
+                                (horizontal.growth >= 0 ? "+" : "") + percentText(horizontal.growth) + " of a module",
                                 std::nullopt});
     grade.parameters.push_back({"print growth (vertical)", vertical.growth,
-                                (vertical.growth >= 0 ? "+" : "") + percent(vertical.growth) + " of a module",
+                                (vertical.growth >= 0 ? "+" : "") + percentText(vertical.growth) + " of a module",
                                 std::nullopt});
   }
   grade.parameters.push_back({"decode", 1, "decodes", 4.0});

@@ -1,5 +1,7 @@
 #include "verify/print_grade.h"
 
+#include <cstdio>
+
 #include "encoders/gs1/element_string.h"
 #include "symbols/barcode_factory.h"
 #include "verify/scanned_gs1.h"
@@ -19,6 +21,18 @@ const GradedValue* PrintGrade::find(const std::string& name) const {
     if (p.name == name) return &p;
   }
   return nullptr;
+}
+
+std::string percentText(double share) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%.0f%%", share * 100);
+  return text;
+}
+
+std::string ratioText(double value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%.2f", value);
+  return text;
 }
 
 double symbolContrastGrade(double contrast) {

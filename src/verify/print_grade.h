@@ -44,6 +44,10 @@ inline constexpr const char* kGradeCaveat =
     "show how the image reads but do not replace a calibrated verifier's measured aperture, "
     "illumination and reflectance calibration.";
 
+// A graded value as reports show it: "72%" for a share, "0.81" for a ratio.
+std::string percentText(double share);
+std::string ratioText(double value);
+
 // Symbol contrast graded as both standards do: A ≥ 70%, B ≥ 55%, C ≥ 40%, D ≥ 20%.
 double symbolContrastGrade(double contrast);
 
