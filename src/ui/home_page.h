@@ -158,6 +158,9 @@ class HomePage : public QMainWindow {
   void showProgress(std::size_t done, std::size_t total);
   void endProgress();
   ExportProgress progressReporter();
+  // A job the Stop button can end: progress shown, Stop offered; the flag the job reads.
+  std::shared_ptr<std::atomic<bool>> startStoppable(const QString& what);
+  void endStoppable();
 
   // Asks about unsaved changes before `before` ("closing") would lose them; false to stay.
   bool mayDiscardChanges(const std::string& before);

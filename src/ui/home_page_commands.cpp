@@ -132,6 +132,21 @@ void HomePage::endProgress() {
   statusBar()->clearMessage();
 }
 
+std::shared_ptr<std::atomic<bool>> HomePage::startStoppable(const QString& what) {
+  auto stop = std::make_shared<std::atomic<bool>>(false);
+  stopRequested_ = stop;
+  startProgress(what);
+  stop_->setEnabled(true);
+  stop_->show();
+  return stop;
+}
+
+void HomePage::endStoppable() {
+  stop_->hide();
+  stopRequested_.reset();
+  endProgress();
+}
+
 // Reports to the window from the export's thread at most once per percent or quarter second, so a
 // long run never floods the window with events.
 ExportProgress HomePage::progressReporter() {
@@ -272,11 +287,7 @@ void HomePage::printDesign() {
   }
   // The record names the project file only when the design printed is the file's.
   if (projectPath_ && !hasUnsavedChanges()) print.design = projectPath_->string();
-  auto stop = std::make_shared<std::atomic<bool>>(false);
-  stopRequested_ = stop;
-  startProgress("Printing");
-  stop_->setEnabled(true);
-  stop_->show();
+  const auto stop = startStoppable("Printing");
   auto sent = std::make_shared<std::string>();
   runInBackground(
       this,
@@ -284,9 +295,7 @@ void HomePage::printDesign() {
         *sent = printing::printFromWindow(printed, print, progress, [stop] { return stop->load(); });
       },
       [this, command, sent](std::exception_ptr error) {
-        stop_->hide();
-        stopRequested_.reset();
-        endProgress();
+        endStoppable();
         if (error) {
           try {
             std::rethrow_exception(error);
@@ -363,11 +372,7 @@ void HomePage::exportListRunPdf() {
       dialogs_.saveFile(kPdfType, suggestedExportName(settings.mode));
   if (!path) return finish(command, {CommandOutcome::Status::cancelled, {}});
   auto written = std::make_shared<ListRunWritten>();
-  auto stop = std::make_shared<std::atomic<bool>>(false);
-  stopRequested_ = stop;
-  startProgress("Writing the list run");
-  stop_->setEnabled(true);
-  stop_->show();
+  const auto stop = startStoppable("Writing the list run");
   runInBackground(
       this,
       [settings, path = *path, written, stop, progress = progressReporter()] {
@@ -375,9 +380,7 @@ void HomePage::exportListRunPdf() {
                                    [stop] { return stop->load(); });
       },
       [this, command, written](std::exception_ptr error) {
-        stop_->hide();
-        stopRequested_.reset();
-        endProgress();
+        endStoppable();
         if (error) {
           try {
             std::rethrow_exception(error);
