@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/loopback_socket.h"
 #include "cli.h"
 #include "peak_memory.h"
 
@@ -38,16 +39,9 @@ std::filesystem::path listDirectory() {
 class DiscardingPrinter {
  public:
   DiscardingPrinter() {
-    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(fd_, 4) != 0 ||
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-      throw std::runtime_error("cannot listen");
-    port_ = ntohs(address.sin_port);
+    const kelm::testing::LoopbackSocket listening = kelm::testing::listenOnLoopback(4);
+    fd_ = listening.fd;
+    port_ = listening.port;
     thread_ = std::thread([this] {
       std::vector<char> buffer(1 << 16);
       while (!stop_) {

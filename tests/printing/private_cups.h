@@ -26,6 +26,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/loopback_socket.h"
 #include "support/shell.h"
 #include "support/temp_dir.h"
 
@@ -35,17 +36,9 @@ namespace kelm::testing {
 class PrinterListener {
  public:
   PrinterListener() {
-    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(fd_, 8) != 0 ||
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-      throw std::runtime_error("the test printer cannot listen");
-    }
-    port_ = ntohs(address.sin_port);
+    const LoopbackSocket listening = listenOnLoopback(8);
+    fd_ = listening.fd;
+    port_ = listening.port;
     thread_ = std::thread([this] { serve(); });
   }
   PrinterListener(const PrinterListener&) = delete;

@@ -17,6 +17,7 @@
 #include <string>
 #include <thread>
 
+#include "support/loopback_socket.h"
 #include "support/run_binary.h"
 #include "support/temp_dir.h"
 
@@ -33,17 +34,9 @@ class MisbehavingPrinter {
  public:
   explicit MisbehavingPrinter(std::function<void(int)> behave) : behave_(std::move(behave)) {
     commandEnded = false;
-    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(fd_, 1) != 0 ||
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-      throw std::runtime_error("the test printer cannot listen");
-    }
-    port_ = ntohs(address.sin_port);
+    const testing::LoopbackSocket listening = testing::listenOnLoopback(1);
+    fd_ = listening.fd;
+    port_ = listening.port;
     thread_ = std::thread([this] {
       pollfd p{fd_, POLLIN, 0};
       if (::poll(&p, 1, 60000) <= 0) return;

@@ -21,6 +21,7 @@
 #include <set>
 #include <thread>
 
+#include "support/loopback_socket.h"
 #include "register/serial_register.h"
 #include "register/spawned_kelm.h"
 #include "support/temp_dir.h"
@@ -35,16 +36,9 @@ using namespace std::chrono_literals;
 class TestPrinter {
  public:
   explicit TestPrinter(std::size_t stallAfter) : stallAfter_(stallAfter) {
-    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(fd_, 4) != 0 ||
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-      throw std::runtime_error("the test printer cannot listen");
-    port_ = ntohs(address.sin_port);
+    const testing::LoopbackSocket listening = testing::listenOnLoopback(4);
+    fd_ = listening.fd;
+    port_ = listening.port;
     thread_ = std::thread([this] { serve(); });
   }
   ~TestPrinter() {
