@@ -15,7 +15,7 @@
 #include <regex>
 #include <set>
 
-#include "printing/private_cups.h"
+#include "printing/cups_suite.h"
 #include "support/run_binary.h"
 #include "support/pdf_tools.h"
 #include "support/shell.h"
@@ -25,57 +25,36 @@ namespace kelm {
 namespace {
 
 using testing::ChildOutcome;
-using testing::ChildSetup;
 using testing::PrinterListener;
 using testing::PrivateCups;
 
-class OfficePrint : public ::testing::Test {
+class OfficePrint : public testing::CupsSuite {
  protected:
   static void SetUpTestSuite() {
-    dataFolder_ = std::make_unique<testing::TempDir>();
-    try {
-      cups_ = std::make_unique<PrivateCups>();
+    startCups([](PrivateCups& cups) {
       printer_ = std::make_unique<PrinterListener>();
-      cups_->admin("postscript", "lpadmin -p postscript -E -v " + printer_->uri() +
-                                     " -m drv:///sample.drv/generic.ppd");
+      cups.admin("postscript", "lpadmin -p postscript -E -v " + printer_->uri() +
+                                   " -m drv:///sample.drv/generic.ppd");
       PrivateCups::PpdShape narrow;
       narrow.minWidthPt = 72;
       narrow.maxWidthPt = 9999;
       narrow.minHeightPt = 288;
       narrow.maxHeightPt = 9999;
-      cups_->addDriverQueue("narrow", printer_->uri(), narrow);
+      cups.addDriverQueue("narrow", printer_->uri(), narrow);
       PrivateCups::PpdShape fixed;
       fixed.customSizes = false;
-      cups_->addDriverQueue("fixed", printer_->uri(), fixed);
-    } catch (const std::exception& e) {
-      setupFailure_ = e.what();
-    }
-  }
-  void SetUp() override {
-    if (!setupFailure_.empty()) FAIL() << "the private CUPS scheduler: " << setupFailure_;
+      cups.addDriverQueue("fixed", printer_->uri(), fixed);
+    });
   }
   static void TearDownTestSuite() {
-    cups_.reset();
+    stopCups();
     printer_.reset();
   }
 
-  static ChildOutcome kelm(const std::vector<std::string>& args) {
-    ChildSetup setup;
-    setup.environment = {"CUPS_SERVER=" + cups_->socket(),
-                         "XDG_DATA_HOME=" + dataFolder_->path().string()};
-    return testing::runBinary(KELM_BINARY, args, {}, {}, setup);
-  }
-
-  static std::unique_ptr<PrivateCups> cups_;
   static std::unique_ptr<PrinterListener> printer_;
-  static std::string setupFailure_;
-  static std::unique_ptr<testing::TempDir> dataFolder_;
 };
 
-std::unique_ptr<PrivateCups> OfficePrint::cups_;
 std::unique_ptr<PrinterListener> OfficePrint::printer_;
-std::string OfficePrint::setupFailure_;
-std::unique_ptr<testing::TempDir> OfficePrint::dataFolder_;
 
 // Ghostscript's rendering of every page of `document` (PDF or PostScript) at 200 DPI, grey.
 std::vector<QImage> renderedPages(const std::filesystem::path& document) {

@@ -13,49 +13,31 @@
 #include "printing/print_error.h"
 #include "support/run_binary.h"
 #include "support/temp_dir.h"
-#include "printing/private_cups.h"
+#include "printing/cups_suite.h"
 
 namespace kelm {
 namespace {
 
 using testing::ChildOutcome;
-using testing::ChildSetup;
 using testing::PrinterListener;
 using testing::PrivateCups;
 
-class PrintCommand : public ::testing::Test {
+class PrintCommand : public testing::CupsSuite {
  protected:
-  // A scheduler that cannot be set up fails every test with the reason (an exception here would
-  // have GoogleTest report the tests as skipped).
   static void SetUpTestSuite() {
-    dataFolder_ = std::make_unique<testing::TempDir>();
-    try {
-      cups_ = std::make_unique<PrivateCups>();
+    startCups([](PrivateCups& cups) {
       label_ = std::make_unique<PrinterListener>();
       office_ = std::make_unique<PrinterListener>();
-      cups_->addRawQueue("zebra", label_->uri());
-      cups_->addPageQueue("office", office_->uri());
-    } catch (const std::exception& e) {
-      setupFailure_ = e.what();
-    }
-  }
-  void SetUp() override {
-    if (!setupFailure_.empty()) FAIL() << "the private CUPS scheduler: " << setupFailure_;
+      cups.addRawQueue("zebra", label_->uri());
+      cups.addPageQueue("office", office_->uri());
+    });
   }
   static void TearDownTestSuite() {
-    cups_.reset();
+    stopCups();
     label_.reset();
     office_.reset();
   }
 
-  // The real `kelm` binary against the private scheduler.
-  static ChildOutcome kelm(const std::vector<std::string>& args,
-                           const std::string& server = "") {
-    ChildSetup setup;
-    setup.environment = {"CUPS_SERVER=" + (server.empty() ? cups_->socket() : server),
-                         "XDG_DATA_HOME=" + dataFolder_->path().string()};
-    return testing::runBinary(KELM_BINARY, args, {}, {}, setup);
-  }
   // What `kelm export` writes for the same arguments.
   static std::string exported(std::vector<std::string> args, const std::string& name) {
     const testing::TempDir dir;
@@ -69,26 +51,12 @@ class PrintCommand : public ::testing::Test {
     return {std::istreambuf_iterator<char>(file), {}};
   }
 
-  static std::unique_ptr<PrivateCups> cups_;
   static std::unique_ptr<PrinterListener> label_;
   static std::unique_ptr<PrinterListener> office_;
-  static std::string setupFailure_;
-  static std::unique_ptr<testing::TempDir> dataFolder_;
-
-  // The job log's last record.
-  static nlohmann::json lastRecord() {
-    std::ifstream log(dataFolder_->path() / "kelm/jobs.jsonl");
-    std::string line, last;
-    while (std::getline(log, line)) last = line;
-    return last.empty() ? nlohmann::json() : nlohmann::json::parse(last);
-  }
 };
 
-std::unique_ptr<PrivateCups> PrintCommand::cups_;
 std::unique_ptr<PrinterListener> PrintCommand::label_;
 std::unique_ptr<PrinterListener> PrintCommand::office_;
-std::string PrintCommand::setupFailure_;
-std::unique_ptr<testing::TempDir> PrintCommand::dataFolder_;
 
 TEST_F(PrintCommand, ListNamesTheQueuesAndWhatTheyTake) {
   const ChildOutcome list = kelm({"print", "--list"});

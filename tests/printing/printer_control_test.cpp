@@ -8,7 +8,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "printing/private_cups.h"
+#include "printing/cups_suite.h"
 #include "support/run_binary.h"
 #include "support/temp_dir.h"
 
@@ -16,68 +16,42 @@ namespace kelm {
 namespace {
 
 using testing::ChildOutcome;
-using testing::ChildSetup;
 using testing::PrinterListener;
 using testing::PrivateCups;
 
-class PrinterControl : public ::testing::Test {
+class PrinterControl : public testing::CupsSuite {
  protected:
   static void SetUpTestSuite() {
-    dataFolder_ = std::make_unique<testing::TempDir>();
-    try {
-      cups_ = std::make_unique<PrivateCups>();
+    startCups([](PrivateCups& cups) {
       label_ = std::make_unique<PrinterListener>();
-      cups_->addRawQueue("zebra", label_->uri());
+      cups.addRawQueue("zebra", label_->uri());
       PrivateCups::PpdShape zpl;
       zpl.model = "Kelm Test ZPL Label Printer";
       zpl.dpi = 203;
-      cups_->addDriverQueue("zebra203", label_->uri(), zpl);
-      cups_->addDescribedRawQueue("eltron", label_->uri(), "Zebra LP2844 (EPL2)");
-    } catch (const std::exception& e) {
-      setupFailure_ = e.what();
-    }
-  }
-  void SetUp() override {
-    if (!setupFailure_.empty()) FAIL() << "the private CUPS scheduler: " << setupFailure_;
+      cups.addDriverQueue("zebra203", label_->uri(), zpl);
+      cups.addDescribedRawQueue("eltron", label_->uri(), "Zebra LP2844 (EPL2)");
+    });
   }
   static void TearDownTestSuite() {
-    cups_.reset();
+    stopCups();
     label_.reset();
   }
 
-  static ChildOutcome kelm(const std::vector<std::string>& args) {
-    ChildSetup setup;
-    setup.environment = {"CUPS_SERVER=" + cups_->socket(),
-                         "XDG_DATA_HOME=" + dataFolder_->path().string()};
-    return testing::runBinary(KELM_BINARY, args, {}, {}, setup);
-  }
   static std::string exported(std::vector<std::string> args) {
     args.insert(args.begin(), {"export", "--format", "zpl", "-o", "-"});
     const ChildOutcome result = kelm(args);
     EXPECT_EQ(result.status, 0) << result.err;
     return result.out;
   }
-  static nlohmann::json lastRecord() {
-    std::ifstream log(dataFolder_->path() / "kelm/jobs.jsonl");
-    std::string line, last;
-    while (std::getline(log, line)) last = line;
-    return last.empty() ? nlohmann::json() : nlohmann::json::parse(last);
-  }
   static std::vector<std::string> plus(std::vector<std::string> a, const std::vector<std::string>& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
   }
 
-  static std::unique_ptr<PrivateCups> cups_;
   static std::unique_ptr<PrinterListener> label_;
-  static std::string setupFailure_;
-  static std::unique_ptr<testing::TempDir> dataFolder_;
 };
 
-std::unique_ptr<PrivateCups> PrinterControl::cups_;
 std::unique_ptr<PrinterListener> PrinterControl::label_;
-std::string PrinterControl::setupFailure_;
-std::unique_ptr<testing::TempDir> PrinterControl::dataFolder_;
 
 const std::vector<std::string> kRun = {"--set", "workspace.mode=twoDSerial", "--set",
                                        "serialization.count=3", "--set", "zpl.mode=native"};
