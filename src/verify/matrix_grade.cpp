@@ -63,16 +63,8 @@ double codewordGrade(const CodewordMap& map, const std::vector<double>& moduleGr
 
 // The module at (row, column) of `ideal` seen in orientation `o` (four turns, each mirrored).
 bool idealAt(const ModuleMatrix& ideal, int o, int row, int column) {
-  const int n = ideal.rows - 1;
-  int r = row;
-  int c = column;
-  for (int t = 0; t < o % 4; ++t) {
-    const int nr = c;
-    c = n - r;
-    r = nr;
-  }
-  if (o >= 4) c = n - c;
-  return ideal.at(r, c);
+  const GridCell cell = orientedCell(row, column, ideal.rows, o);
+  return ideal.at(cell.row, cell.column);
 }
 
 // Module centres along a clock track or timing pattern against the ideal grid: the largest
@@ -188,14 +180,8 @@ PrintGrade gradeMatrix(const GrayImage& page, const FoundCode& code, const Symbo
       for (int column = 0; column < side; ++column) {
         const std::size_t m = static_cast<std::size_t>(row) * side + column;
         // Where this module sits in the ideal symbol.
-        int ir = row, ic = column;
-        for (int t = 0; t < bestOrientation % 4; ++t) {
-          const int nr = ic;
-          ic = side - 1 - ir;
-          ir = nr;
-        }
-        if (bestOrientation >= 4) ic = side - 1 - ic;
-        const int codeword = map->codewordOf[static_cast<std::size_t>(ir) * side + ic];
+        const GridCell cell = orientedCell(row, column, side, bestOrientation);
+        const int codeword = map->codewordOf[static_cast<std::size_t>(cell.row) * side + cell.column];
         oriented.codewordOf[m] = codeword;
         const bool wrong = idealAt(*ideal, bestOrientation, row, column) != readDark[m];
         marginGrades[m] = wrong ? 0.0 : modulationGrades[m];

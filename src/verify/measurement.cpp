@@ -70,14 +70,8 @@ double structureScore(const GrayImage& page, PagePoint origin, PagePoint width, 
     int right = 0, counted = 0;
     for (int r = 0; r < n; ++r) {
       for (int c = 0; c < n; ++c) {
-        int rr = r, cc = c;
-        for (int t = 0; t < o % 4; ++t) {
-          const int nr = cc;
-          cc = n - 1 - rr;
-          rr = nr;
-        }
-        if (o >= 4) cc = n - 1 - cc;
-        const int expected = patternModule(symbology, n, rr, cc);
+        const GridCell cell = orientedCell(r, c, n, o);
+        const int expected = patternModule(symbology, n, cell.row, cell.column);
         if (expected < 0) continue;
         ++counted;
         right += dark[static_cast<std::size_t>(r) * n + c] == expected;

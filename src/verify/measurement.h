@@ -48,4 +48,20 @@ struct SymbolGrid {
 };
 std::optional<SymbolGrid> matrixGrid(const GrayImage& page, const FoundCode& code, int threshold);
 
+// Where module (row, column) of a `side`-square symbol read in `orientation` (0–3: turned a
+// quarter that many times; 4–7: the same, mirrored) sits in the symbol as encoded.
+struct GridCell {
+  int row = 0;
+  int column = 0;
+};
+constexpr GridCell orientedCell(int row, int column, int side, int orientation) {
+  for (int t = 0; t < orientation % 4; ++t) {
+    const int turned = column;
+    column = side - 1 - row;
+    row = turned;
+  }
+  if (orientation >= 4) column = side - 1 - column;
+  return {row, column};
+}
+
 }  // namespace kelm
