@@ -158,5 +158,49 @@ TEST(GraphicZplTruth, NoFieldReachesPastTheLabel) {
   }
 }
 
+// The printer's settings (darkness, speed, media, quantity) change how the printer runs, never
+// what it draws: rendered, each label is the same dots as without them and reads the same GS1
+// data with its AIM identifier, in both ZPL modes.
+TEST(ZplTruth, PrinterSettingsLeaveTheDrawingAlone) {
+  const std::vector<std::string> settings = {
+      "printer.darkness=-4", "printer.speed=6", "printer.mediaType=thermalTransfer",
+      "printer.mediaTracking=continuous", "printer.quantity=2"};
+  for (const char* mode : {"native", "graphic"}) {
+    SCOPED_TRACE(mode);
+    const auto exported = [&](bool withSettings) {
+      std::vector<std::string> args{"export", "-o", "-", "--format", "zpl", "--set",
+                                    std::string("zpl.mode=") + mode, "--set",
+                                    "workspace.mode=oneD", "--set",
+                                    "data.sgtinFormat=elementString"};
+      for (const std::string& set : withSettings ? settings : std::vector<std::string>{}) {
+        args.push_back("--set");
+        args.push_back(set);
+      }
+      const testing::ChildOutcome r = testing::runBinary(KELM_BINARY, args);
+      EXPECT_EQ(r.status, kExitOk) << r.err;
+      return r.out;
+    };
+    const std::string plain = exported(false);
+    const std::string controlled = exported(true);
+    ASSERT_NE(controlled.find("^MD-4"), std::string::npos) << controlled.substr(0, 200);
+    ASSERT_NE(controlled.find("^PQ2"), std::string::npos);
+    const std::vector<std::string> labels = testing::zplLabels(plain);
+    ASSERT_FALSE(labels.empty());
+    const std::int64_t width = *zplNumber(labels[0], "^PW");
+    const std::int64_t height = *zplNumber(labels[0], "^LL");
+    const int dotsPerMm = zpl::dotsPerMm(300);
+    const std::vector<QImage> before = testing::renderZpl(plain, width, height, dotsPerMm);
+    const std::vector<QImage> after = testing::renderZpl(controlled, width, height, dotsPerMm);
+    ASSERT_EQ(before.size(), 1u);
+    ASSERT_GE(after.size(), 1u);
+    EXPECT_EQ(after[0].convertToFormat(QImage::Format_Grayscale8),
+              before[0].convertToFormat(QImage::Format_Grayscale8));
+    const test::Scan scan = test::scan(onWhite(after[0]), ZXing::BarcodeFormat::Code128);
+    ASSERT_TRUE(scan.valid);
+    EXPECT_EQ(scan.symbologyIdentifier, "]C1");
+    EXPECT_EQ(scan.bytes, "0180614141123458" "216789");
+  }
+}
+
 }  // namespace
 }  // namespace kelm::cli
